@@ -1,0 +1,199 @@
+// The engine stand-in: owns the object tree, runs frames, keeps the clocks and delivers the
+// application notices. Hosts and tests create one Engine; it is the "current" one until destroyed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class PrefsStore;
+class ResourceFolder;
+
+enum class KeyCode { None, Escape, Home, Menu, Space, Return, Backspace, F1, F2, F3, F4, F5 };
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+struct EngineConfig {
+    std::filesystem::path persistentDataPath = "pelorim-data";
+    std::filesystem::path streamingAssetsPath = "assets/StreamingAssets";
+    std::filesystem::path resourcesPath = "assets/Resources";
+    // "OSX", "Windows", "iOS", "Android" or "Webgl".
+    std::string platform = "Windows";
+    bool isEditor = false;
+    std::string engineVersion = "2021.3.45f1";
+    std::string appVersion = "1.0.0";
+    std::string productName = "Pelorim";
+    std::string identifier = "com.pelorim.game";
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 420;
+    // Wall clock at frame 0 (Unix milliseconds, UTC); 0 takes the system clock.
+    int64_t wallClockStartUnixMs = 0;
+    // Local time zone offset in minutes from UTC used for local wall-clock readings.
+    int timeZoneOffsetMinutes = 0;
+    // Real-time mode: the real and wall clocks follow the system's clocks. Test mode (false):
+    // both advance by each frame's unscaled delta, so runs are deterministic.
+    bool realTime = false;
+    bool consoleEcho = true;
+};
+
+// Where in a frame a hook runs. The order is that of the enum.
+enum class FramePhase {
+    EarlyUpdate,   // main-thread queues are drained before game logic sees the frame
+    FixedUpdate,   // after every fixed step
+    Update,        // after every component's Update: resumed routines, tweens
+    LateUpdate,    // after every component's LateUpdate
+    EndOfFrame,    // after rendering would happen: end-of-frame waits
+};
+
+struct TimeState {
+    float time = 0, unscaledTime = 0, deltaTime = 0, unscaledDeltaTime = 0;
+    float fixedTime = 0, fixedDeltaTime = 0.02f, fixedUnscaledTime = 0;
+    float timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
+    double realtimeSinceStartup = 0;
+    int64_t frameCount = 0;
+    bool inFixedTimeStep = false;
+};
+
+struct AppSettings {
+    int targetFrameRate = -1;
+    int vSyncCount = 1;
+    bool runInBackground = false;
+    int sleepTimeout = -2;  // -1 never sleep, -2 system setting
+    bool autoSimulation2D = true;
+    bool autoSimulation3D = true;
+    int qualityLevel = 0;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::string clipboard;
+    std::vector<std::string> openedUrls;
+    bool quitRequested = false;
+    int quitExitCode = 0;
+    bool isFocused = true;
+    bool isPaused = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    static Engine& Get();  // throws std::logic_error without an engine
+
+    const EngineConfig& config() const { return config_; }
+    TimeState& time() { return time_; }
+    AppSettings& app() { return app_; }
+    PrefsStore& prefs() { return *prefs_; }
+    ResourceFolder& resources() { return *resources_; }
+
+    // Runs one frame with `unscaledDelta` seconds since the last one.
+    void Step(float unscaledDelta);
+    void StepFrames(int frames, float unscaledDelta);
+    // Steps until `done` answers true or `maxFrames` ran; returns whether it became true.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames, float unscaledDelta);
+    // Steps until `seconds` of unscaled time have passed.
+    void StepSeconds(float seconds, float unscaledDelta);
+
+    // Scenes: unloads every root not kept across loads, then announces the new active scene.
+    void LoadScene(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+    int AddBeforeSceneLoadHook(std::function<void(const std::string&)> hook);
+    int AddAfterSceneLoadHook(std::function<void(const std::string&)> hook);
+
+    // Application notices.
+    void SetFocus(bool focused);
+    void SetPause(bool paused);
+    // Announces quit to every component, then destroys every object.
+    void Shutdown();
+    bool isShutdown() const { return shutdown_; }
+    void PressKey(KeyCode key);  // goes down during the next frame
+    bool IsKeyDown(KeyCode key) const { return keysDown_.count(key) != 0; }
+
+    // Hooks of other engine parts (routines, tweens, queues). Returns an id for RemoveFrameHook.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+    // Runs once at the end of the current frame (or the next one, if called after it).
+    void CallAtEndOfFrame(std::function<void()> fn);
+
+    // Wall clock readings (Unix milliseconds, UTC) and the local offset.
+    int64_t UtcNowMs() const;
+    int timeZoneOffsetMinutes() const { return config_.timeZoneOffsetMinutes; }
+    void AdvanceWallClock(int64_t ms) { wallOffsetMs_ += ms; }
+
+    // Object tree.
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    void AddRoot(std::shared_ptr<GameObject> obj);
+    std::shared_ptr<GameObject> DetachRoot(GameObject* obj);
+    void ScheduleDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    // Every object in the tree, depth first, roots in order.
+    std::vector<GameObject*> AllObjects() const;
+    // Text picture of the tree, one object a line, indented by depth.
+    std::string DumpTree() const;
+
+private:
+    void StartPending();
+    template <class Fn>
+    void ForEachActiveComponent(Fn&& fn);
+    void RunHooks(FramePhase phase);
+    void RunDeferredDestroys();
+    void DestroyObjectTree(GameObject* obj);
+
+    EngineConfig config_;
+    TimeState time_;
+    AppSettings app_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<ResourceFolder> resources_;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::string activeScene_;
+    std::map<int, std::function<void(const std::string&)>> beforeLoad_, afterLoad_;
+    std::multimap<FramePhase, std::pair<int, std::function<void()>>> hooks_;
+    std::set<int> removedHooks_;
+    int nextHookId_ = 1;
+    std::vector<std::function<void()>> endOfFrame_;
+    struct Pending {
+        std::weak_ptr<Object> obj;
+        Object* raw;
+        float at;
+    };
+    std::vector<Pending> destroyQueue_;
+    std::set<KeyCode> keysDown_, keysNext_;
+    int64_t wallStartMs_ = 0;
+    int64_t wallOffsetMs_ = 0;
+    double realStart_ = 0;
+    float fixedAccumulator_ = 0;
+    bool shutdown_ = false;
+    bool inFrame_ = false;
+};
+
+// Static readings of the current engine's clocks, as game code expects them.
+struct Time {
+    static float time() { return Engine::Get().time().time; }
+    static float unscaledTime() { return Engine::Get().time().unscaledTime; }
+    static float deltaTime() { return Engine::Get().time().deltaTime; }
+    static float unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
+    static float fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
+    static float realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtimeSinceStartup); }
+    static double realtimeSinceStartupAsDouble() { return Engine::Get().time().realtimeSinceStartup; }
+    static float timeScale() { return Engine::Get().time().timeScale; }
+    static void set_timeScale(float s);
+    static int64_t frameCount() { return Engine::Get().time().frameCount; }
+};
+
+// Input as read by game code during a frame.
+struct Input {
+    static bool GetKeyDown(KeyCode key) { return Engine::Get().IsKeyDown(key); }
+};
+
+}  // namespace engine

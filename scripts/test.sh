@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything (a normal build and a sanitizer build) and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+status=0
+ctest --preset default -j "$jobs" || status=1
+ctest --preset asan -j "$jobs" || status=1
+if [ -x scripts/fuzz-smoke.sh ]; then bash scripts/fuzz-smoke.sh || status=1; fi
+exit $status

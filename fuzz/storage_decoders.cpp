@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to every decoder of the storage helpers: none may crash, hang or read out
 // of bounds, whatever the input; failures must come back as results or the documented errors.
+// Seeds: fuzz/corpus/storage_decoders/.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

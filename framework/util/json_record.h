@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelorim::json {
 using Json = nlohmann::ordered_json;
@@ -33,6 +34,12 @@ void ReadField(const Json& j, T& out) {
 }
 // A null text reads as the empty text.
 inline void ReadField(const Json& j, std::string& out) {
+    if (j.is_null()) out.clear();
+    else j.get_to(out);
+}
+// A null list reads as the empty list.
+template <class T>
+void ReadField(const Json& j, std::vector<T>& out) {
     if (j.is_null()) out.clear();
     else j.get_to(out);
 }

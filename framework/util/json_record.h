@@ -34,8 +34,10 @@ void ReadField(const Json& j, T& out) {
 }
 // A null text reads as the empty text.
 inline void ReadField(const Json& j, std::string& out) {
-    if (j.is_null()) out.clear();
-    else j.get_to(out);
+    if (j.is_null())
+        out.clear();
+    else
+        j.get_to(out);
 }
 // A null list reads as the empty list.
 template <class T>
@@ -62,40 +64,45 @@ template <class T>
 struct adl_serializer<std::optional<T>> {
     template <class BasicJsonType>
     static void to_json(BasicJsonType& j, const std::optional<T>& v) {
-        if (v) j = *v;
-        else j = nullptr;
+        if (v)
+            j = *v;
+        else
+            j = nullptr;
     }
     template <class BasicJsonType>
     static void from_json(const BasicJsonType& j, std::optional<T>& v) {
-        if (j.is_null()) v.reset();
-        else v = j.template get<T>();
+        if (j.is_null())
+            v.reset();
+        else
+            v = j.template get<T>();
     }
 };
 }  // namespace nlohmann
 
 #define PELORIM_JSON_TO_FIELD(field) pelorim_json_j[#field] = pelorim_json_v.field;
-#define PELORIM_JSON_FROM_FIELD(field)                                                   \
-    if (auto pelorim_json_it = pelorim_json_j.find(#field); pelorim_json_it != pelorim_json_j.end()) \
+#define PELORIM_JSON_FROM_FIELD(field)                      \
+    if (auto pelorim_json_it = pelorim_json_j.find(#field); \
+        pelorim_json_it != pelorim_json_j.end())            \
         ::pelorim::json::ReadField(*pelorim_json_it, pelorim_json_v.field);
 
 // Defines to_json/from_json for a record (invoke in the record's namespace, after it).
-#define PELORIM_JSON_RECORD(Type, ...)                                                              \
-    inline void to_json(::pelorim::json::Json& pelorim_json_j, const Type& pelorim_json_v) {        \
-        pelorim_json_j = ::pelorim::json::Json::object();                                           \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_TO_FIELD, __VA_ARGS__))                \
-    }                                                                                               \
-    inline void from_json(const ::pelorim::json::Json& pelorim_json_j, Type& pelorim_json_v) {      \
-        if (!pelorim_json_j.is_object()) return;                                                    \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_FROM_FIELD, __VA_ARGS__))              \
+#define PELORIM_JSON_RECORD(Type, ...)                                                         \
+    inline void to_json(::pelorim::json::Json& pelorim_json_j, const Type& pelorim_json_v) {   \
+        pelorim_json_j = ::pelorim::json::Json::object();                                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_TO_FIELD, __VA_ARGS__))          \
+    }                                                                                          \
+    inline void from_json(const ::pelorim::json::Json& pelorim_json_j, Type& pelorim_json_v) { \
+        if (!pelorim_json_j.is_object()) return;                                               \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_FROM_FIELD, __VA_ARGS__))        \
     }
 
 // The same for a record whose members are private (invoke inside the class).
-#define PELORIM_JSON_RECORD_FRIEND(Type, ...)                                                       \
-    friend void to_json(::pelorim::json::Json& pelorim_json_j, const Type& pelorim_json_v) {        \
-        pelorim_json_j = ::pelorim::json::Json::object();                                           \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_TO_FIELD, __VA_ARGS__))                \
-    }                                                                                               \
-    friend void from_json(const ::pelorim::json::Json& pelorim_json_j, Type& pelorim_json_v) {      \
-        if (!pelorim_json_j.is_object()) return;                                                    \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_FROM_FIELD, __VA_ARGS__))              \
+#define PELORIM_JSON_RECORD_FRIEND(Type, ...)                                                  \
+    friend void to_json(::pelorim::json::Json& pelorim_json_j, const Type& pelorim_json_v) {   \
+        pelorim_json_j = ::pelorim::json::Json::object();                                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_TO_FIELD, __VA_ARGS__))          \
+    }                                                                                          \
+    friend void from_json(const ::pelorim::json::Json& pelorim_json_j, Type& pelorim_json_v) { \
+        if (!pelorim_json_j.is_object()) return;                                               \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PELORIM_JSON_FROM_FIELD, __VA_ARGS__))        \
     }

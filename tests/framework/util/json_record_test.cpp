@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/util/json_record.h"
+
+#include <gtest/gtest.h>
 
 namespace pelorim::test_json {
 

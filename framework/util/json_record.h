@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelorim::json {
 using Json = nlohmann::ordered_json;
@@ -42,6 +43,12 @@ inline void ReadField(const Json& j, std::string& out) {
         out.clear();
     else
         j.get_to(out);
+}
+// A null list reads as the empty list.
+template <class T>
+void ReadField(const Json& j, std::vector<T>& out) {
+    if (j.is_null()) out.clear();
+    else j.get_to(out);
 }
 
 // Whether a record's members are to be read from `j`: yes for an object, no for null (the

@@ -96,6 +96,7 @@ TEST_F(ObjectTree, ExceptionInHookIsLoggedAndFrameGoesOn) {
     EXPECT_EQ(t->updates, 2);
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "r:Update"), 2);
     EXPECT_EQ(log_.CountOfType(LogType::Exception), 2u);
+    r->events = nullptr;  // `ev` ends before the engine does
 }
 
 TEST_F(ObjectTree, InstantiateCopiesTreeWithCloneSuffix) {

@@ -1,0 +1,16 @@
+# The protocol's message records and classes, generated from the data file beside the code that
+# uses them.
+set(pelorim_messages_data ${PROJECT_SOURCE_DIR}/framework/net/protocol/messages.json)
+set(pelorim_messages_out ${PROJECT_BINARY_DIR}/generated/framework/net/protocol)
+set(pelorim_messages_outputs
+  ${pelorim_messages_out}/proto_records.gen.h
+  ${pelorim_messages_out}/proto_records.gen.cpp
+  ${pelorim_messages_out}/proto_messages.gen.h
+  ${pelorim_messages_out}/proto_messages.gen.cpp)
+add_custom_command(
+  OUTPUT ${pelorim_messages_outputs}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/messages.py ${pelorim_messages_data} ${pelorim_messages_out}
+  DEPENDS ${PROJECT_SOURCE_DIR}/codegen/messages.py ${pelorim_messages_data}
+  COMMENT "Generating the protocol messages"
+  VERBATIM)
+target_sources(pelorim_framework_net PRIVATE ${pelorim_messages_outputs})

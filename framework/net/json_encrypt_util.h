@@ -1,0 +1,72 @@
+// The frame codec of the server connection. Outgoing messages become either a text frame (their
+// JSON) or a padded, AES-encrypted binary frame; received binary frames are turned back into
+// JSON text by their first byte:
+//   0      the rest is UTF-8 JSON
+//   1      bytes 1-4 the plain length L (int32, little-endian), then one LZ4 block of L bytes
+//   other  a padded AES frame laid out like the client's own (see BuildBinaryFrame)
+// Outgoing binary frame: byte 0 = n, the low 8 bits of (type name length + package id length),
+// both counted in UTF-16 code units; n random characters of PaddingAlphabet; then the
+// AES-128-CBC cipher of the zero-padded UTF-8 JSON.
+// Decoding never reads outside the frame: short, empty, oversized or damaged frames are logged
+// and give no text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/net/protocol/json_proto.h"
+#include "framework/util/encoding_util.h"
+
+namespace pelorim {
+
+// What binary frames are made with: the AES key and IV (16 characters each, their UTF-8 bytes are
+// used) and the package id, of which only the length counts.
+struct FrameCodecSettings {
+    std::string aesKey;
+    std::string aesIv;
+    std::string packageId;
+};
+
+class JsonEncryptUtil {
+  public:
+    static constexpr std::string_view PaddingAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+    static constexpr uint8_t kPlainFrameKind = 0;
+    static constexpr uint8_t kLZ4FrameKind = 1;
+    static constexpr size_t kLZ4HeaderLength = 5;
+    // The largest plain text an LZ4 frame may announce (the decoder's buffer).
+    static constexpr int32_t kMaxLZ4PlainLength = 1 << 20;
+
+    // The message's JSON, written as the class `cls` (throws std::invalid_argument when the
+    // message is of another class).
+    static std::string EncodeText(const proto::BaseC2SJsonProto& message,
+                                  const proto::C2SProtoClass& cls);
+    static Bytes EncodeBinary(const proto::BaseC2SJsonProto& message,
+                              const proto::C2SProtoClass& cls, const FrameCodecSettings& settings);
+    // Throws CryptoError when the key or IV is unusable.
+    static Bytes BuildBinaryFrame(std::string_view jsonText, size_t typeNameLength,
+                                  const FrameCodecSettings& settings);
+    // `count` characters drawn from PaddingAlphabet; empty for 0 or less.
+    static std::string RandomPadding(int count);
+
+    // A received binary frame as JSON text, chosen by byte 0; no value (logged) when it cannot be
+    // decoded.
+    static std::optional<std::string> DecodeBinaryFrame(ByteSpan frame,
+                                                        const FrameCodecSettings& settings);
+    static std::string DecodePlainFrame(ByteSpan frame);
+    static std::optional<std::string> DecompressLZ4JsonProto(ByteSpan frame);
+    // The padded AES frame: byte 0 = n, n alphabet characters, then the cipher.
+    static std::optional<std::string> DecodeOtherFrame(ByteSpan frame,
+                                                       const FrameCodecSettings& settings);
+
+    // Base64 of the AES cipher of `text`, and back (no value when it does not decrypt).
+    static std::string EncryptText(std::string_view text, const FrameCodecSettings& settings);
+    static std::optional<std::string> DecryptText(std::string_view base64,
+                                                  const FrameCodecSettings& settings);
+
+    // Length of a UTF-8 text in UTF-16 code units.
+    static size_t Utf16Length(std::string_view utf8);
+};
+
+}  // namespace pelorim

@@ -24,10 +24,11 @@ class BaseModel {
     void StartUp() { OnStartUp(); }
     void ReadData() { OnReadData(); }
     void StartGame() { OnStartGame(); }
-    // Dispose, then Init: listeners and references are taken again, never twice.
+    // Dispose, then Init, then OnRestart: listeners and references are taken again, never twice.
     void Restart() {
         Dispose();
         Init();
+        OnRestart();
     }
     // RemoveListener, RemoveNetListener, OnDispose, ReleaseRefs.
     void Dispose();
@@ -40,6 +41,8 @@ class BaseModel {
     virtual void OnStartUp() {}
     virtual void OnReadData() {}
     virtual void OnStartGame() {}
+    // After a restart has run Init again.
+    virtual void OnRestart() {}
     virtual void OnDispose() = 0;
     virtual void AddListener() {}
     virtual void RemoveListener() {}

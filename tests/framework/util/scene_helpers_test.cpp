@@ -154,16 +154,17 @@ TEST_F(SceneHelpers, SetLayerLeavesInactiveSubtreesAlone) {
 
 TEST_F(SceneHelpers, SetParentIgnoresADeadParentAndDestroyIgnoresTheDead) {
     GameObject* obj = Child(nullptr, "Obj");
-    GameObject* parent = Child(nullptr, "Parent");
-    engine::Object::DestroyImmediate(parent);
-    EngineObjectUtil::SetParent(obj, parent);
-    EngineObjectUtil::SetParent(obj, static_cast<GameObject*>(nullptr));
+    engine::Ref<GameObject> parent = Child(nullptr, "Parent");
+    engine::Object::DestroyImmediate(parent.get());
+    // A destroyed object reads as null through its handle, as the engine's "null" would.
+    EngineObjectUtil::SetParent(obj, parent.get());
+    EngineObjectUtil::SetParent(obj, static_cast<Transform*>(nullptr));
     EXPECT_EQ(obj->parent(), nullptr);
-    SceneObjectUtil::Destroy(nullptr);
-    SceneObjectUtil::Destroy(parent);
+    SceneObjectUtil::Destroy(parent.get());
     engine::Ref<GameObject> ref = obj;
     SceneObjectUtil::Destroy(obj);
     EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+    SceneObjectUtil::Destroy(obj);
     Frame();
     EXPECT_FALSE(ref);
 }

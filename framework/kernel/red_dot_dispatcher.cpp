@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/kernel/log_util.h"
+#include "framework/kernel/zc_application.h"
 #include "framework/util/prefs_util.h"
 #include "framework/util/stored_keys.h"
 
@@ -54,7 +55,8 @@ bool RedDotNode::Update(bool red) {
 }
 
 RedDotDispatcher::RedDotDispatcher() {
-    Load();
+    // Made once the quit has begun, it starts empty and stores nothing it did not see.
+    if (!ZCApplication::IsAppQuit()) Load();
 }
 
 RedDotNode* RedDotDispatcher::FindNode(uint32_t id) const {

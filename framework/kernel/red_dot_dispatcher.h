@@ -55,7 +55,7 @@ class RedDotDispatcher : public Singleton<RedDotDispatcher> {
   public:
     using ListenerType = Listener<RedDotNode*>;
 
-    // Loads the stored record.
+    // Loads the stored record, unless the application is quitting.
     RedDotDispatcher();
 
     // The node of the id, made (not red) when there is none.

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs.h"
 #include "framework/kernel/app_const.h"
+#include "framework/kernel/app_facade.h"
 #include "framework/kernel/base_ctrl.h"
 #include "framework/kernel/base_model.h"
 #include "framework/kernel/base_ui_ctrl.h"
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/red_dot_dispatcher.h"
+#include "framework/kernel/zc_application.h"
 #include "framework/ui/module_mgr.h"
 #include "tests/support/framework_fixture.h"
 
@@ -197,6 +200,73 @@ TEST_F(ModuleBasesTest, OpenWithIdReachesTheViewOnlyThroughItsListener) {
     UICtrlMsgDispatcher::Instance()->Dispatch(kOpenId, std::string("from elsewhere"));
     ui->Close(std::string("y"));
     EXPECT_EQ(calls_, (Calls{"OnOpenUI x", "OnOpenUI from elsewhere", "OnCloseUI y"}));
+}
+
+struct PropRecord {
+    int32_t count = 0;
+    std::vector<int32_t> props;
+    bool operator==(const PropRecord&) const = default;
+};
+PELORIM_JSON_RECORD(PropRecord, count, props)
+
+class PropModel : public BaseModel {
+  protected:
+    void OnInit() override {}
+    void OnDispose() override {}
+};
+
+void LogIn(const std::string& uid) {
+    AppFacade::SetSession(std::make_shared<UserSession>(UserSession{uid}));
+}
+
+TEST_F(ModuleBasesTest, ModelStorageLivesUnderItsNameAndTheUser) {
+    auto model = std::make_shared<PropModel>();
+    ModuleMgr::Instance()->AddModel("PropModel", model);
+    LogIn("12345");
+    EXPECT_EQ(model->StorageKey(), "M_PropModel_12345");
+    EXPECT_FALSE(model->HasSaved());
+    EXPECT_EQ(model->Load<PropRecord>(), std::nullopt);
+    PropRecord saved{3, {1, 2}};
+    model->Save(saved);
+    EXPECT_TRUE(model->HasSaved());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("M_PropModel_12345"), R"({"count":3,"props":[1,2]})");
+    EXPECT_EQ(model->Load<PropRecord>(), saved);
+    model->DeleteSave();
+    EXPECT_FALSE(model->HasSaved());
+}
+
+TEST_F(ModuleBasesTest, ModelStorageFollowsTheCurrentUser) {
+    auto model = std::make_shared<PropModel>();
+    ModuleMgr::Instance()->AddModel("PropModel", model);
+    LogIn("1001");
+    model->Save(PropRecord{1, {}});
+    LogIn("2002");
+    EXPECT_EQ(model->StorageKey(), "M_PropModel_2002");
+    EXPECT_FALSE(model->HasSaved());  // the first user's record is not the second user's
+    model->Save(PropRecord{2, {}});
+    LogIn("1001");
+    EXPECT_EQ(model->Load<PropRecord>()->count, 1);
+}
+
+TEST_F(ModuleBasesTest, ModelStorageWithoutALoggedInUserStoresNothing) {
+    auto model = std::make_shared<PropModel>();
+    ModuleMgr::Instance()->AddModel("PropModel", model);
+    EXPECT_EQ(model->StorageKey(), "");
+    model->Save(PropRecord{});
+    EXPECT_FALSE(model->HasSaved());
+    EXPECT_EQ(model->Load<PropRecord>(), std::nullopt);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("M_PropModel_"));
+    EXPECT_TRUE(log_.Contains("[BaseModel]PropModel has no storage: no user is logged in"));
+}
+
+TEST_F(ModuleBasesTest, BadgeDispatcherMadeDuringTheQuitRestoresNoBadges) {
+    engine::PlayerPrefs::SetString("RedDotDispatcher_beforeRedDotRecords", "[5]");
+    engine::GameObject::Create("[Application]")->AddComponent<ZCApplication>();
+    Frame();
+    eng().Shutdown();
+    ASSERT_TRUE(ZCApplication::IsAppQuit());
+    ASSERT_EQ(RedDotDispatcher::Existing(), nullptr);
+    EXPECT_FALSE(RedDotDispatcher::Instance()->GetNode(5)->isRed());
 }
 
 }  // namespace

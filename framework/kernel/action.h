@@ -40,7 +40,6 @@ class Action {
 
     template <class F>
     requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, Action> &&
-             !std::is_convertible_v<F, Function> &&
              !std::is_same_v<std::decay_t<F>, std::nullptr_t>) Action(const void* owner, F&& fn)
         : call_(std::make_shared<Callable>(std::forward<F>(fn))),
           target_(owner),
@@ -48,7 +47,6 @@ class Action {
 
     template <class F>
     requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, Action> &&
-             !std::is_convertible_v<F, Function> &&
              !std::is_same_v<std::decay_t<F>, std::nullptr_t>) Action(F&& fn)
         : Action(static_cast<const void*>(nullptr), std::forward<F>(fn)) {}
 

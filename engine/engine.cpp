@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/builtin_prefabs.h"
 #include "engine/debug.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -43,6 +44,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     std::filesystem::create_directories(config_.persistentDataPath, ec);
     prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath / "prefs.json");
     resources_ = std::make_unique<ResourceFolder>(config_.resourcesPath);
+    RegisterBuiltinPrefabs(*resources_);
     wallStartMs_ = config_.wallClockStartUnixMs ? config_.wallClockStartUnixMs : SystemUnixMs();
     realStart_ = SteadySeconds();
 }

@@ -33,7 +33,7 @@ void SkeletonUtil::PlayIdle(Skel* skeleton) {
 
 void SkeletonUtil::SetSortingOrder(engine::GameObject* obj, int order) {
     if (!obj) return;
-    for (auto* r : obj->GetComponentsInChildren<engine::Renderer>(true)) r->set_sortingOrder(order);
+    for (auto* r : obj->GetComponentsInChildren<engine::Renderer>(true)) r->sortingOrder = order;
 }
 
 engine::SkeletonAnimation* SkeletonUtil::GetChildSkeleton(engine::GameObject* obj) {
@@ -107,7 +107,7 @@ void SkeletonUtil::SetFlipped(Skel* skeleton, bool flipped) {
 
 int SkeletonUtil::GetSortingOrder(Skel* skeleton) {
     auto* renderer = Require(skeleton)->GetComponent<engine::Renderer>();
-    return renderer ? renderer->sortingOrder() : 0;
+    return renderer ? renderer->sortingOrder : 0;
 }
 
 SkeletonUtil::Entry* SkeletonUtil::SeekTrack(Skel* skeleton, int track, float time, bool freeze) {

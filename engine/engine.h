@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/object.h"
@@ -132,6 +133,15 @@ public:
     // Runs once at the end of the current frame (or the next one, if called after it).
     void CallAtEndOfFrame(std::function<void()> fn);
 
+    // State of another engine part (tween runner, audio mixer, haptics), made on first use with
+    // its parameterless constructor and destroyed with the engine, so no part outlives a test.
+    template <class T>
+    T& Part() {
+        auto& slot = parts_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // Wall clock readings (Unix milliseconds, UTC) and the local offset.
     int64_t UtcNowMs() const;
     int timeZoneOffsetMinutes() const { return config_.timeZoneOffsetMinutes; }
@@ -187,6 +197,7 @@ private:
     float fixedAccumulator_ = 0;
     bool shutdown_ = false;
     bool inFrame_ = false;
+    std::map<std::type_index, std::shared_ptr<void>> parts_;
 };
 
 // Static readings of the current engine's clocks, as game code expects them.

@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/object.h"
@@ -126,6 +128,21 @@ public:
     // Runs once at the end of the current frame (or the next one, if called after it).
     void CallAtEndOfFrame(std::function<void()> fn);
 
+    // Per-engine state of another engine part (input queues, the profiler, the GUI), made on first
+    // use (from this engine when T takes one) and dropped with the engine, so nothing of one
+    // engine's run reaches the next.
+    template <class T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            if constexpr (std::is_constructible_v<T, Engine&>)
+                slot = std::make_shared<T>(*this);
+            else
+                slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
+
     // Wall clock readings (Unix milliseconds, UTC) and the local offset.
     int64_t UtcNowMs() const;
     int timeZoneOffsetMinutes() const { return config_.timeZoneOffsetMinutes; }
@@ -175,6 +192,7 @@ private:
     float fixedAccumulator_ = 0;
     bool shutdown_ = false;
     bool inFrame_ = false;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 // Static readings of the current engine's clocks, as game code expects them.

@@ -14,8 +14,8 @@ Bounds TransformBounds(const Transform& t, const Bounds& local) {
 }
 
 void BoxCollider2D::Awake() {
-    if (auto* sr = GetComponent<SpriteRenderer>()) {
-        Vector3 s = sr->sprite().size();
+    if (auto* sr = GetComponent<SpriteRenderer>(); sr && sr->sprite) {
+        Vector3 s = sr->sprite->size();
         if (s.x > 0 && s.y > 0) size_ = {s.x, s.y};
     }
 }

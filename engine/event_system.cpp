@@ -286,7 +286,7 @@ void EventSystem::ProcessMove(PointerEventData& data) {
     if (!drag) return;
     Vector2 moved = data.position - data.pressPosition;
     if (!data.dragging &&
-        (!data.useDragThreshold || moved.Magnitude() >= static_cast<float>(dragThreshold_))) {
+        (!data.useDragThreshold || moved.Magnitude() >= static_cast<float>(pixelDragThreshold))) {
         ExecuteEvents::Execute(drag, data, EventTriggerType::BeginDrag);
         data.dragging = true;
     }

@@ -55,17 +55,25 @@ struct PointerInput {
     static const std::vector<PointerAction>& frameActions();
 };
 
-class EventSystem : public Component {
+class EventSystem : public Cloneable<EventSystem> {
   public:
+    bool sendNavigationEvents = true;
+    // How far (in pixels) a pressed pointer moves before the press becomes a drag.
+    int pixelDragThreshold = 10;
+
+    EventSystem() = default;
+    // A copy takes the settings only; pointers and the selection belong to the original.
+    EventSystem(const EventSystem& o)
+        : Cloneable(o),
+          sendNavigationEvents(o.sendNavigationEvents),
+          pixelDragThreshold(o.pixelDragThreshold) {}
+
     // The event system that handles input: the one enabled last, or null.
     static EventSystem* current();
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-
-    int pixelDragThreshold() const { return dragThreshold_; }
-    void set_pixelDragThreshold(int px) { dragThreshold_ = px; }
 
     // Asks every active raycaster and orders the hits front to back: higher camera depth first,
     // then higher raycaster priorities, sorting layer and order, graphic depth, then nearer.
@@ -85,9 +93,15 @@ class EventSystem : public Component {
     void ProcessMove(PointerEventData& data);
     void ProcessRelease(PointerEventData& data);
 
-    int dragThreshold_ = 10;
     Ref<GameObject> selected_;
     std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+};
+
+// The input module that sits beside the event system on its object; the event system itself reads
+// the scripted input.
+class StandaloneInputModule : public Cloneable<StandaloneInputModule> {
+  public:
+    bool forceModuleActive = false;
 };
 
 }  // namespace engine

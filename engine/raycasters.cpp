@@ -3,7 +3,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
-#include "engine/layer_mask.h"
+#include "engine/layers.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -35,8 +35,8 @@ RaycastResult MakeHit(GameObject* obj, BaseRaycaster* module, float distance, Ve
     r.screenPosition = screen;
     r.index = static_cast<int>(index);
     if (auto* sr = obj->GetComponent<SpriteRenderer>()) {
-        r.sortingLayer = SortingLayerValue(sr->sortingLayerName());
-        r.sortingOrder = sr->sortingOrder();
+        r.sortingLayer = SortingLayerValue(sr->sortingLayerName);
+        r.sortingOrder = sr->sortingOrder;
     }
     return r;
 }

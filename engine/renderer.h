@@ -1,5 +1,5 @@
 // Renderers: what an object draws, reduced to what game code reads and sets without a GPU:
-// world bounds, sorting, the material's render queue, property blocks and the per-renderer
+// sorting, world bounds, the material's render queue, property blocks and the per-renderer
 // lighting switches.
 #pragma once
 
@@ -13,6 +13,16 @@
 namespace engine {
 
 class Shader;
+
+// A picture cut from a texture: its size in pixels and how many pixels make one world unit.
+// The pivot is the centre.
+struct Sprite {
+    std::string name;
+    float pixelWidth = 0;
+    float pixelHeight = 0;
+    float pixelsPerUnit = 100;
+    Vector3 size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit, 0}; }
+};
 
 // Values handed to a renderer's shader without touching its material.
 class MaterialPropertyBlock {
@@ -41,15 +51,6 @@ struct Material {
     int renderQueue = 2000;
 };
 
-// A picture cut from a texture: its size in pixels and how many pixels make one world unit.
-// The pivot is the centre.
-struct Sprite {
-    float pixelWidth = 0;
-    float pixelHeight = 0;
-    float pixelsPerUnit = 100;
-    Vector3 size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit, 0}; }
-};
-
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 enum class LightProbeUsage { Off, BlendProbes, UseProxyVolume, CustomProvided };
 enum class ReflectionProbeUsage { Off, BlendProbes, BlendProbesAndSkybox, Simple };
@@ -57,16 +58,11 @@ enum class MotionVectorGenerationMode { Camera, Object, ForceNoMotion };
 
 class Renderer : public Component {
   public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
     // The box in world space that holds the drawn shape (the local box through the transform).
     Bounds bounds() const;
-    bool isVisible() const {
-        return enabled() && gameObject() && gameObject()->activeInHierarchy();
-    }
-
-    int sortingOrder() const { return sortingOrder_; }
-    void set_sortingOrder(int o) { sortingOrder_ = o; }
-    const std::string& sortingLayerName() const { return sortingLayerName_; }
-    void set_sortingLayerName(std::string n) { sortingLayerName_ = std::move(n); }
 
     // Each renderer has its own material instance.
     Material& material() { return material_; }
@@ -80,8 +76,7 @@ class Renderer : public Component {
     // How many times a block was given to this renderer.
     int propertyBlockSets() const { return propertyBlockSets_; }
 
-    int lightmapIndex() const { return lightmapIndex_; }
-    void set_lightmapIndex(int i) { lightmapIndex_ = i; }
+    int lightmapIndex = -1;
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
     LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
@@ -92,38 +87,45 @@ class Renderer : public Component {
 
   protected:
     virtual Bounds localBounds() const = 0;
+    // Copies made by Instantiate start from a fresh base; this carries the settings over.
+    void CopyRenderer(const Renderer& o);
 
   private:
-    int sortingOrder_ = 0;
-    std::string sortingLayerName_ = "Default";
     Material material_;
     MaterialPropertyBlock propertyBlock_;
     int propertyBlockSets_ = 0;
-    int lightmapIndex_ = -1;
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer> {
   public:
-    const Sprite& sprite() const { return sprite_; }
-    void set_sprite(Sprite s) { sprite_ = s; }
+    std::shared_ptr<Sprite> sprite;
+    SpriteRenderer() = default;
+    SpriteRenderer(const SpriteRenderer& o) : Cloneable(o), sprite(o.sprite) { CopyRenderer(o); }
 
   protected:
-    Bounds localBounds() const override { return {Vector3::zero(), sprite_.size()}; }
-
-  private:
-    Sprite sprite_;
+    Bounds localBounds() const override {
+        return {Vector3::zero(), sprite ? sprite->size() : Vector3::zero()};
+    }
 };
 
-// A renderer of a mesh; the mesh is known by its local box only.
-class MeshRenderer : public Renderer {
+// A renderer of a mesh; the mesh is known by its name and its local box.
+class MeshRenderer : public Cloneable<MeshRenderer, Renderer> {
   public:
-    void set_localBounds(Bounds b) { local_ = b; }
+    std::string mesh;
+    // The mesh's box in the object's own space.
+    Bounds meshBounds{Vector3::zero(), Vector3::one()};
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer& o) : Cloneable(o), mesh(o.mesh), meshBounds(o.meshBounds) {
+        CopyRenderer(o);
+    }
 
   protected:
-    Bounds localBounds() const override { return local_; }
-
-  private:
-    Bounds local_{Vector3::zero(), Vector3::one()};
+    Bounds localBounds() const override { return meshBounds; }
 };
+
+enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+
+// A new root object named after the kind ("Cube") with a MeshRenderer showing that mesh.
+GameObject* CreatePrimitive(PrimitiveType type);
 
 }  // namespace engine

@@ -2,17 +2,20 @@
 
 #include "framework/kernel/frame_objects.h"
 #include "framework/kernel/static_state.h"
+#include "tests/support/test_application.h"
 
 namespace pelorim::test {
 
 void FrameworkTest::SetUp() {
     StaticState::ResetAll();
+    TestApplication::registerExtraManagers = nullptr;
     EngineTest::SetUp();
 }
 
 void FrameworkTest::TearDown() {
     EngineTest::TearDown();
     StaticState::ResetAll();
+    TestApplication::registerExtraManagers = nullptr;
 }
 
 void FrameworkTest::MakeSingletonRoot() {

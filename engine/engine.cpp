@@ -7,10 +7,13 @@
 
 #include "engine/builtin_prefabs.h"
 #include "engine/debug.h"
+#include "engine/hook_guard.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 
 namespace engine {
+
+using detail::SafeHook;
 
 namespace {
 Engine* g_current = nullptr;
@@ -24,16 +27,6 @@ int64_t SystemUnixMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-template <class Fn>
-void SafeHook(Component* c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string(e.what()) + " (in " + TypeName(typeid(*c)) + "." + hook + ")", c);
-    } catch (...) {
-        Debug::LogException(std::string("unknown exception (in ") + TypeName(typeid(*c)) + "." + hook + ")", c);
-    }
-}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -106,7 +99,7 @@ std::string Engine::DumpTree() const {
         if (!g->activeSelf()) os << " (inactive)";
         std::string comps;
         for (auto& c : g->components_)
-            if (!c->IsDestroyed()) comps += (comps.empty() ? "" : ", ") + TypeName(typeid(*c));
+            if (!c->IsDestroyed()) comps += (comps.empty() ? "" : ", ") + TypeNameOf(*c);
         if (!comps.empty()) os << " [" << comps << "]";
         os << "\n";
         for (auto& ch : g->children_) walk(ch.get(), depth + 1);

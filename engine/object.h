@@ -306,5 +306,10 @@ template <class T>
 std::string TypeName() {
     return TypeName(typeid(T));
 }
+// The dynamic type's plain name.
+template <class T>
+std::string TypeNameOf(const T& obj) {
+    return TypeName(typeid(obj));
+}
 
 }  // namespace engine

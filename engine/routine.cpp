@@ -62,7 +62,7 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
     }
     routine.frame_->started = true;
     auto entry = std::make_unique<Entry>(
-        Entry{nextId_++, Ref<Component>(host), host, TypeName(typeid(*host)), std::move(routine)});
+        Entry{nextId_++, Ref<Component>(host), host, TypeNameOf(*host), std::move(routine)});
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
     RoutineHandle handle{e.id};

@@ -85,9 +85,8 @@ void RoutineScheduler::Resume(Entry& entry) {
                 std::string(ex.what()) + " (in a routine on " + entry.hostType + ")",
                 entry.host.get());
         } catch (...) {
-            Debug::LogException(
-                "unknown exception (in a routine on " + TypeName(typeid(*entry.hostKey)) + ")",
-                entry.host.get());
+            Debug::LogException("unknown exception (in a routine on " + entry.hostType + ")",
+                                entry.host.get());
         }
         promise.error = nullptr;
         entry.ended = true;

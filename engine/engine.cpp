@@ -5,11 +5,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/builtin_prefabs.h"
 #include "engine/debug.h"
+#include "engine/hook_guard.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/routine.h"
 
 namespace engine {
+
+using detail::SafeHook;
 
 namespace {
 Engine* g_current = nullptr;
@@ -23,16 +28,6 @@ int64_t SystemUnixMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-template <class Fn>
-void SafeHook(Component* c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string(e.what()) + " (in " + TypeName(typeid(*c)) + "." + hook + ")", c);
-    } catch (...) {
-        Debug::LogException(std::string("unknown exception (in ") + TypeName(typeid(*c)) + "." + hook + ")", c);
-    }
-}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -43,8 +38,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     std::filesystem::create_directories(config_.persistentDataPath, ec);
     prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath / "prefs.json");
     resources_ = std::make_unique<ResourceFolder>(config_.resourcesPath);
+    RegisterBuiltinPrefabs(*resources_);
     wallStartMs_ = config_.wallClockStartUnixMs ? config_.wallClockStartUnixMs : SystemUnixMs();
     realStart_ = SteadySeconds();
+    routines_ = std::make_unique<RoutineScheduler>(*this);
 }
 
 Engine::~Engine() {
@@ -65,6 +62,14 @@ Engine& Engine::Get() {
 int64_t Engine::UtcNowMs() const {
     if (config_.realTime) return SystemUnixMs() + wallOffsetMs_;
     return wallStartMs_ + static_cast<int64_t>(time_.realtimeSinceStartup * 1000.0) + wallOffsetMs_;
+}
+
+double Engine::RealtimeNow() const {
+    return config_.realTime ? SteadySeconds() - realStart_ : time_.realtimeSinceStartup;
+}
+
+void Engine::AdvanceRealtime(double seconds) {
+    if (!config_.realTime && seconds > 0) time_.realtimeSinceStartup += seconds;
 }
 
 void Time::set_timeScale(float s) {
@@ -104,7 +109,7 @@ std::string Engine::DumpTree() const {
         if (!g->activeSelf()) os << " (inactive)";
         std::string comps;
         for (auto& c : g->components_)
-            if (!c->IsDestroyed()) comps += (comps.empty() ? "" : ", ") + TypeName(typeid(*c));
+            if (!c->IsDestroyed()) comps += (comps.empty() ? "" : ", ") + TypeNameOf(*c);
         if (!comps.empty()) os << " [" << comps << "]";
         os << "\n";
         for (auto& ch : g->children_) walk(ch.get(), depth + 1);
@@ -238,6 +243,7 @@ void Engine::Shutdown() {
     for (auto& r : roots) DestroyNow(r.get());
     roots_.clear();
     destroyQueue_.clear();
+    routines_->Clear();
     prefs_->Save();
 }
 
@@ -297,6 +303,8 @@ void Engine::Step(float unscaledDelta) {
     time_.unscaledTime += dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
+    time_.smoothDeltaTime =
+        time_.frameCount == 1 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * 0.2f;
     time_.realtimeSinceStartup =
         config_.realTime ? SteadySeconds() - realStart_ : time_.realtimeSinceStartup + std::max(unscaledDelta, 0.0f);
     // 2. Input of this frame.
@@ -329,6 +337,10 @@ void Engine::Step(float unscaledDelta) {
         if (c->started_) SafeHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     });
     RunHooks(FramePhase::LateUpdate);
+    // 7b. The immediate-mode GUI draws over what the frame produced.
+    ForEachActiveComponent([&](Component* c) {
+        if (c->started_) SafeHook(c, "OnGUI", [&] { c->OnGUI(); });
+    });
     // 8. End of frame: waits for the end of the frame resume here.
     RunHooks(FramePhase::EndOfFrame);
     auto eof = std::move(endOfFrame_);

@@ -45,10 +45,10 @@ std::string Grouped(double v, int digits) {
     return out;
 }
 
-int SpecDigits(std::string_view spec, int dflt) {
-    if (spec.size() <= 1) return dflt;
+int SpecifierDigits(std::string_view specifier, int dflt) {
+    if (specifier.size() <= 1) return dflt;
     int d = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : specifier.substr(1)) {
         if (c < '0' || c > '9') throw FormatError("Format is invalid.");
         d = d * 10 + (c - '0');
     }
@@ -61,8 +61,8 @@ std::string ToText(bool v) { return v ? "True" : "False"; }
 std::string ToText(float v) { return Shortest(v); }
 std::string ToText(double v) { return Shortest(v); }
 
-std::string FormatArg::ToString(std::string_view spec) const {
-    char kind = spec.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+std::string FormatArg::ToString(std::string_view specifier) const {
+    char kind = specifier.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(specifier[0])));
     auto asDouble = [&]() -> std::optional<double> {
         if (auto p = std::get_if<int64_t>(&value_)) return static_cast<double>(*p);
         if (auto p = std::get_if<uint64_t>(&value_)) return static_cast<double>(*p);
@@ -74,15 +74,15 @@ std::string FormatArg::ToString(std::string_view spec) const {
         auto d = asDouble();
         if (d) {
             switch (kind) {
-                case 'F': return Fixed(*d, SpecDigits(spec, 2));
-                case 'N': return Grouped(*d, SpecDigits(spec, 2));
-                case 'P': return Fixed(*d * 100.0, SpecDigits(spec, 2)) + " %";
+                case 'F': return Fixed(*d, SpecifierDigits(specifier, 2));
+                case 'N': return Grouped(*d, SpecifierDigits(specifier, 2));
+                case 'P': return Fixed(*d * 100.0, SpecifierDigits(specifier, 2)) + " %";
                 case 'D':
                 case 'X': {
                     bool isInt = std::holds_alternative<int64_t>(value_) ||
                                  std::holds_alternative<uint64_t>(value_);
                     if (!isInt) throw FormatError("Format is invalid.");
-                    int width = SpecDigits(spec, 0);
+                    int width = SpecifierDigits(specifier, 0);
                     std::string s;
                     if (kind == 'D') {
                         int64_t iv = std::holds_alternative<int64_t>(value_)
@@ -96,7 +96,7 @@ std::string FormatArg::ToString(std::string_view spec) const {
                                           ? static_cast<uint64_t>(std::get<int64_t>(value_))
                                           : std::get<uint64_t>(value_);
                         char buf[32];
-                        std::snprintf(buf, sizeof buf, std::isupper(static_cast<unsigned char>(spec[0])) ? "%llX" : "%llx",
+                        std::snprintf(buf, sizeof buf, std::isupper(static_cast<unsigned char>(specifier[0])) ? "%llX" : "%llx",
                                       static_cast<unsigned long long>(uv));
                         s = buf;
                         while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
@@ -137,10 +137,10 @@ std::string FormatV(std::string_view format, const std::vector<FormatArg>& args)
             size_t close = format.find('}', i + 1);
             if (close == std::string_view::npos) throw FormatError("Format is invalid.");
             std::string_view body = format.substr(i + 1, close - i - 1);
-            std::string_view spec;
+            std::string_view specifier;
             auto colon = body.find(':');
             if (colon != std::string_view::npos) {
-                spec = body.substr(colon + 1);
+                specifier = body.substr(colon + 1);
                 body = body.substr(0, colon);
             }
             int align = 0;
@@ -170,7 +170,7 @@ std::string FormatV(std::string_view format, const std::vector<FormatArg>& args)
                 if (index > 1000000) throw FormatError("Format is invalid.");
             }
             if (index >= args.size()) throw FormatError("Args is invalid.");
-            std::string text = args[index].ToString(spec);
+            std::string text = args[index].ToString(specifier);
             size_t width = static_cast<size_t>(align < 0 ? -align : align);
             if (text.size() < width) {
                 if (align > 0) text.insert(0, width - text.size(), ' ');

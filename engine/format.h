@@ -47,7 +47,7 @@ public:
 
     const Value& value() const { return value_; }
     // The argument's text under a format specifier such as "F2", "D3", "N0", "X" (empty: default).
-    std::string ToString(std::string_view spec = {}) const;
+    std::string ToString(std::string_view specifier = {}) const;
 
 private:
     Value value_;

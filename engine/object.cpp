@@ -6,23 +6,16 @@
 #include <stdexcept>
 
 #include "engine/debug.h"
+#include "engine/hook_guard.h"
 #include "engine/engine.h"
 
 namespace engine {
 
+using detail::SafeHook;
+
 namespace {
 std::atomic<int64_t> g_nextId{1};
 
-template <class Fn>
-void SafeHook(Component* c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string(e.what()) + " (in " + TypeName(typeid(*c)) + "." + hook + ")", c);
-    } catch (...) {
-        Debug::LogException(std::string("unknown exception (in ") + TypeName(typeid(*c)) + "." + hook + ")", c);
-    }
-}
 }  // namespace
 
 Object::Object() : id_(g_nextId++) {}
@@ -306,7 +299,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
             if (c->IsDestroyed()) continue;
             auto cl = c->Clone();
             if (!cl) {
-                Debug::LogWarning("[Instantiate]Component " + TypeName(typeid(*c)) + " cannot be copied; left out");
+                Debug::LogWarning("[Instantiate]Component " + TypeNameOf(*c) + " cannot be copied; left out");
                 continue;
             }
             cl->owner_ = dst;

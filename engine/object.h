@@ -154,6 +154,8 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Immediate-mode GUI pass, once a frame after LateUpdate (see engine/gui.h).
+    virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool) {}
@@ -305,6 +307,11 @@ std::string TypeName(const std::type_info& type);
 template <class T>
 std::string TypeName() {
     return TypeName(typeid(T));
+}
+// The dynamic type's plain name.
+template <class T>
+std::string TypeNameOf(const T& obj) {
+    return TypeName(typeid(obj));
 }
 
 }  // namespace engine

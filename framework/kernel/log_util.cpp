@@ -53,3 +53,12 @@ void LogUtil::WriteFormat(Level level, std::string_view format, const std::vecto
 }
 
 }  // namespace pelorim
+
+#include "framework/kernel/static_state.h"
+
+namespace pelorim {
+namespace {
+// Each run starts with logging on and no serializer installed.
+const bool g_resetRegistered = (StaticState::OnReset([] { LogUtil::EnableLog(true, nullptr); }), true);
+}  // namespace
+}  // namespace pelorim

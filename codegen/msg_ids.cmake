@@ -1,0 +1,19 @@
+# pelorim_msg_ids(<target> <data file> <header below generated/>): generates the message-id tables
+# of the data file into the header and adds it to the target.
+function(pelorim_msg_ids target data header)
+  set(out ${PROJECT_BINARY_DIR}/generated/${header})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/msg_ids.py ${data} ${out}
+    DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/msg_ids.py
+    COMMENT "Generating ${header}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+pelorim_msg_ids(pelorim_framework_kernel ${PROJECT_SOURCE_DIR}/framework/kernel/msg_ids.json
+  framework/kernel/msg_ids.gen.h)
+pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/ctrl_msg_ids.json
+  framework/net/ctrl_msg_ids.gen.h)

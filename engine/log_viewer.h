@@ -1,0 +1,15 @@
+// Stand-in for the on-device log viewer: a component that opens its window when the player draws
+// `numOfCircleToShow` circles on the screen. Gestures are not modelled; tests read the settings.
+#pragma once
+
+#include "engine/object.h"
+
+namespace engine {
+
+class LogViewer : public Cloneable<LogViewer> {
+  public:
+    int numOfCircleToShow = 1;
+    bool isShowing = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// The logged-in user's session record and the session flags.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pelorim {
+
+// Made by the login on every successful login and held by AppFacade.
+struct UserSession {
+    std::string Uid;
+};
+
+struct OnlineStateTable {
+    bool IsLoggedIn = false;
+    bool IsStartUpDone = false;
+    // Answers whether the connection manager's socket is connected; not connected until the
+    // connection manager installs its answer.
+    std::function<bool()> IsSocketConnected;
+
+    // Socket connected, network available and logged in, evaluated in that order.
+    bool IsOnline() const;
+};
+
+extern OnlineStateTable OnlineState;
+
+}  // namespace pelorim

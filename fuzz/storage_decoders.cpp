@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to every decoder of the storage helpers: none may crash, hang or read out
+// of bounds, whatever the input; failures must come back as results or the documented errors.
+// Seeds: fuzz/corpus/storage_decoders/.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "framework/util/compress_util.h"
+#include "framework/util/crypto_util.h"
+#include "framework/util/encoding_util.h"
+#include "framework/util/json_util.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace pelorim;
+    ByteSpan bytes(data, size);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        Base64Util::Decode(text);
+    } catch (const EncodingError&) {
+    }
+    try {
+        ByteUtil::FromHexList(text);
+    } catch (const EncodingError&) {
+    }
+    CompressUtil::Decompress(bytes);
+    // As the frame codec reads it: kind byte, little-endian plain length, then the block.
+    if (size >= 5) {
+        int32_t plain = int32_t(uint32_t(data[1]) | uint32_t(data[2]) << 8 |
+                                uint32_t(data[3]) << 16 | uint32_t(data[4]) << 24);
+        LZ4Util::Decompress(bytes, 1, 4, plain);
+    }
+    LZ4Util::DecompressWithSize(bytes);
+    try {
+        JsonUtil::ParseTree(text);
+    } catch (const JsonError&) {
+    }
+    if (size % 16 == 0) {
+        AesUtil::Decrypt(bytes, "0123456789abcdef", "fedcba9876543210");  // fixture key
+    }
+    return 0;
+}

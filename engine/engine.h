@@ -19,6 +19,7 @@ namespace engine {
 
 class PrefsStore;
 class ResourceFolder;
+class RoutineScheduler;
 
 enum class KeyCode { None, Escape, Home, Menu, Space, Return, Backspace, F1, F2, F3, F4, F5 };
 
@@ -63,6 +64,8 @@ struct TimeState {
     float time = 0, unscaledTime = 0, deltaTime = 0, unscaledDeltaTime = 0;
     float fixedTime = 0, fixedDeltaTime = 0.02f, fixedUnscaledTime = 0;
     float timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
+    // Unscaled frame duration smoothed over recent frames.
+    float smoothDeltaTime = 0;
     double realtimeSinceStartup = 0;
     int64_t frameCount = 0;
     bool inFixedTimeStep = false;
@@ -83,6 +86,8 @@ struct AppSettings {
     int quitExitCode = 0;
     bool isFocused = true;
     bool isPaused = false;
+    // Plain device vibrations asked for so far.
+    int vibrations = 0;
 };
 
 class Engine {
@@ -100,6 +105,7 @@ public:
     AppSettings& app() { return app_; }
     PrefsStore& prefs() { return *prefs_; }
     ResourceFolder& resources() { return *resources_; }
+    RoutineScheduler& routines() { return *routines_; }
 
     // Runs one frame with `unscaledDelta` seconds since the last one.
     void Step(float unscaledDelta);
@@ -149,6 +155,11 @@ public:
     int64_t UtcNowMs() const;
     int timeZoneOffsetMinutes() const { return config_.timeZoneOffsetMinutes; }
     void AdvanceWallClock(int64_t ms) { wallOffsetMs_ += ms; }
+    // Real seconds since start-up at the moment of the call: the system's steady clock in
+    // real-time mode; in test mode the frame's reading plus what AdvanceRealtime added since.
+    double RealtimeNow() const;
+    // Test mode: real time passes within the current frame (the wall clock follows).
+    void AdvanceRealtime(double seconds);
 
     // Object tree.
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -174,6 +185,7 @@ private:
     AppSettings app_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<ResourceFolder> resources_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::string activeScene_;
     std::map<int, std::function<void(const std::string&)>> beforeLoad_, afterLoad_;
@@ -204,8 +216,9 @@ struct Time {
     static float deltaTime() { return Engine::Get().time().deltaTime; }
     static float unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
     static float fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
-    static float realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtimeSinceStartup); }
-    static double realtimeSinceStartupAsDouble() { return Engine::Get().time().realtimeSinceStartup; }
+    static float realtimeSinceStartup() { return static_cast<float>(Engine::Get().RealtimeNow()); }
+    static double realtimeSinceStartupAsDouble() { return Engine::Get().RealtimeNow(); }
+    static float smoothDeltaTime() { return Engine::Get().time().smoothDeltaTime; }
     static float timeScale() { return Engine::Get().time().timeScale; }
     static void set_timeScale(float s);
     static int64_t frameCount() { return Engine::Get().time().frameCount; }

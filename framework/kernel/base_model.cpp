@@ -1,5 +1,9 @@
 #include "framework/kernel/base_model.h"
 
+#include "framework/kernel/app_facade.h"
+#include "framework/kernel/log_util.h"
+#include "framework/util/stored_keys.h"
+
 namespace pelorim {
 
 void BaseModel::Init() {
@@ -14,6 +18,28 @@ void BaseModel::Dispose() {
     RemoveNetListener();
     OnDispose();
     ReleaseRefs();
+}
+
+std::string BaseModel::StorageKey() const {
+    const auto& session = AppFacade::Session();
+    if (!session || session->Uid.empty()) return {};
+    return StoredKeys::ModelKey(modelName_, session->Uid);
+}
+
+std::string BaseModel::RequireStorageKey() const {
+    std::string key = StorageKey();
+    if (key.empty())
+        LogUtil::LogErrorFormat("[BaseModel]{0} has no storage: no user is logged in", modelName_);
+    return key;
+}
+
+bool BaseModel::HasSaved() const {
+    std::string key = RequireStorageKey();
+    return !key.empty() && PrefsUtil::HasKey(key);
+}
+
+void BaseModel::DeleteSave() {
+    if (std::string key = RequireStorageKey(); !key.empty()) PrefsUtil::DeleteKey(key);
 }
 
 }  // namespace pelorim

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 
+#include "framework/kernel/framework_app_config.h"
+
 namespace pelorim {
 
 namespace {
@@ -193,6 +195,14 @@ std::string AesUtil::Decrypt(ByteSpan cipher, std::string_view key, std::string_
     size_t nul = text.find('\0');
     if (nul != std::string::npos && nul > 0) text.resize(nul);
     return text;
+}
+
+Bytes AesUtil::Encrypt(std::string_view text) {
+    return Encrypt(text, CryptoKeys::Key(), CryptoKeys::IV());
+}
+
+std::string AesUtil::Decrypt(ByteSpan cipher) {
+    return Decrypt(cipher, CryptoKeys::Key(), CryptoKeys::IV());
 }
 
 Bytes DesUtil::Encrypt(ByteSpan data, ByteSpan key, ByteSpan iv) {

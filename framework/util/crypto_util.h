@@ -30,6 +30,9 @@ class AesUtil {
     // The padding is not removed by the cipher: the text is cut at its first NUL character,
     // unless that character comes first (then the whole text is returned).
     static std::string Decrypt(ByteSpan cipher, std::string_view key, std::string_view iv);
+    // The same under the application's key and IV (CryptoKeys, from the deployment settings).
+    static Bytes Encrypt(std::string_view text);
+    static std::string Decrypt(ByteSpan cipher);
 };
 
 class DesUtil {

@@ -45,6 +45,8 @@ class TraceCtrl : public BaseUICtrl {
     void OnReadData() override { Step("ReadData"); }
     void OnStartGame() override { Step("StartGame"); }
     void OnDispose() override { Step("Dispose"); }
+    void OnOpenUI(const std::any&) override {}
+    void OnCloseUI(const std::any&) override {}
     void Step(const char* what) { g_steps.push_back(ModuleName() + "." + what); }
 };
 

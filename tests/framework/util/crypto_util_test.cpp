@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "framework/kernel/framework_app_config.h"
+#include "framework/kernel/static_state.h"
 #include "tests/support/engine_fixture.h"
 
 namespace pelorim {
@@ -54,6 +56,16 @@ TEST(AesUtil, RejectsBadLengthsAndKeys) {
     EXPECT_THROW(AesUtil::Decrypt(cipher, kKey, kIv), CryptoError);
     EXPECT_THROW(AesUtil::Encrypt("abc", "short", kIv), CryptoError);
     EXPECT_THROW(AesUtil::Encrypt("abc", kKey, "0123456789abcdef0"), CryptoError);
+}
+
+TEST(AesUtil, UsesTheApplicationKeysWhenNoneAreGiven) {
+    StaticState::ResetAll();
+    FrameworkAppConfig.AesKey = std::string(kKey);
+    FrameworkAppConfig.AesIV = std::string(kIv);
+    EXPECT_EQ(Base64Util::Encode(AesUtil::Encrypt("abc")), "taQ+/QWmhZPpDNGsCu8cDg==");
+    EXPECT_EQ(AesUtil::Decrypt(Base64Util::Decode("taQ+/QWmhZPpDNGsCu8cDg==")), "abc");
+    StaticState::ResetAll();
+    EXPECT_THROW(AesUtil::Encrypt("abc"), CryptoError);  // no key configured
 }
 
 // Known answer from `openssl enc -des-cbc -provider legacy` (PKCS#7 padding).

@@ -28,6 +28,8 @@ enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwor
 struct EngineConfig {
     std::filesystem::path persistentDataPath = "pelorim-data";
     std::filesystem::path streamingAssetsPath = "assets/StreamingAssets";
+    // The application's own data folder (a project's "Assets" folder when run from a project).
+    std::filesystem::path dataPath = "pelorim-data/Assets";
     std::filesystem::path resourcesPath = "assets/Resources";
     // "OSX", "Windows", "iOS", "Android" or "Webgl".
     std::string platform = "Windows";

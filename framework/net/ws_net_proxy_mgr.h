@@ -125,6 +125,8 @@ class ConcurrentConnector final : public ProxyConnector {
     int Remaining() const { return remaining_; }
     int SuccessCount() const { return successCount_; }
     bool IsStopped() const { return isStopped_; }
+    // Sockets still in the race (neither opened nor closed by the race).
+    size_t PendingCount() const { return slots_.size(); }
 
   private:
     void OnAttemptFailed();

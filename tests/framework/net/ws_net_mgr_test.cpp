@@ -15,27 +15,10 @@
 #include "framework/net/protocol_setup.h"
 #include "framework/util/compress_util.h"
 #include "tests/support/framework_fixture.h"
+#include "tests/support/ws_net_fixture.h"
 
 namespace pelorim {
 namespace {
-
-// Every application message the connection sends, in order, with the states it announced.
-struct AppMsgRecorder {
-    std::vector<uint32_t> ids;
-    std::vector<NetState> states;
-
-    // After the framework's reset, which empties the dispatchers.
-    void Attach() {
-        for (uint32_t id : {AppMsg::NetStateChanged, AppMsg::NetConnecting, AppMsg::NetConnected,
-                            AppMsg::NetClosed, AppMsg::NetException, AppMsg::PreferencesParseError})
-            AppMsgDispatcher::Instance()->AddListener(
-                id, AppMsgDispatcher::ListenerType(this, [this, id](const std::any& arg) {
-                    ids.push_back(id);
-                    if (id == AppMsg::NetStateChanged)
-                        states.push_back(std::any_cast<NetState>(arg));
-                }));
-    }
-};
 
 class WSNetMgrTest : public test::FrameworkTest {
   protected:
@@ -58,7 +41,7 @@ class WSNetMgrTest : public test::FrameworkTest {
     }
 
     WSNetMgr* mgr = nullptr;
-    AppMsgRecorder rec;
+    test::NetEventLog rec;
 };
 
 TEST_F(WSNetMgrTest, DeclaredTypeWithoutListenersIsParsedQueuedAndReachesNobody) {

@@ -22,6 +22,8 @@
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -94,7 +96,8 @@ class ListenerTable {
     }
 
     // Calls the key's listeners (see the header comment for failures and changes made meanwhile).
-    void Invoke(const Msg& key, typename L::Arg arg) {
+    // `errorPrefix` goes in front of the text of each failure that is logged.
+    void Invoke(const Msg& key, typename L::Arg arg, std::string_view errorPrefix = {}) {
         auto it = map_.find(key);
         if (it == map_.end()) return;
         auto& list = it->second;
@@ -111,9 +114,9 @@ class ListenerTable {
             try {
                 copy[i](arg);
             } catch (const std::exception& e) {
-                LogUtil::LogError(e.what());
+                LogUtil::LogError(std::string(errorPrefix) + e.what());
             } catch (...) {
-                LogUtil::LogError("unknown exception");
+                LogUtil::LogError(std::string(errorPrefix) + "unknown exception");
             }
         }
         Pool::Give(std::move(copy));

@@ -1,0 +1,156 @@
+#include "framework/net/ws_net_dispatcher.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/format.h"
+#include "framework/kernel/log_util.h"
+#include "framework/net/protocol/proto_redact.h"
+#include "framework/net/ws_net_mgr.h"
+
+namespace pelorim {
+
+void WSNetDispatcher::Init(int maxPerFrame, QuietList quietTypes) {
+    if (maxPerFrame < 1) {
+        LogUtil::LogErrorFormat("[WSNetDispatcher]Init: maxPerFrame {0} is below 1, using 1",
+                                maxPerFrame);
+        maxPerFrame = 1;
+    }
+    maxPerFrame_ = maxPerFrame;
+    batch_.assign(static_cast<size_t>(maxPerFrame_), nullptr);
+    batchCount_ = 0;
+    quietTypes_ = std::move(quietTypes);
+}
+
+void WSNetDispatcher::Dispatch(NetMessage message) {
+    if (!message) return;
+    std::lock_guard guard(lock_);
+    queue_.push_back(std::move(message));
+}
+
+size_t WSNetDispatcher::QueuedCount() const {
+    std::lock_guard guard(lock_);
+    return queue_.size();
+}
+
+void WSNetDispatcher::AddPriorityListener(const std::string& type, Handler handler) {
+    priority_.Add(type, std::move(handler));
+}
+void WSNetDispatcher::AddListener(const std::string& type, Handler handler) {
+    normal_.Add(type, std::move(handler));
+}
+void WSNetDispatcher::AddOnceListener(const std::string& type, Handler handler) {
+    once_.Add(type, std::move(handler));
+}
+void WSNetDispatcher::RemovePriorityListener(const std::string& type, const Handler& handler) {
+    priority_.Remove(type, handler);
+}
+void WSNetDispatcher::RemoveListener(const std::string& type, const Handler& handler) {
+    normal_.Remove(type, handler);
+}
+void WSNetDispatcher::RemoveOnceListener(const std::string& type, const Handler& handler) {
+    once_.Remove(type, handler);
+}
+bool WSNetDispatcher::HasListener(const std::string& type) const {
+    return priority_.Contains(type) || normal_.Contains(type) || once_.Contains(type);
+}
+
+void WSNetDispatcher::ClearProtoMsg() {
+    {
+        std::lock_guard guard(lock_);
+        queue_.clear();
+    }
+    LogUtil::Log("[WSNetDispatcher]ClearProtoMsg");
+}
+
+void WSNetDispatcher::Clear() {
+    {
+        std::lock_guard guard(lock_);
+        queue_.clear();
+    }
+    priority_.Clear();
+    normal_.Clear();
+    once_.Clear();
+}
+
+void WSNetDispatcher::Update() {
+    if (QueuedCount() == 0) return;
+    TakeBatch();
+    // The bound is re-read on every pass: a listener that destroys this component at once drops
+    // the batch under the loop.
+    for (int i = 0; i < batchCount_ && static_cast<size_t>(i) < batch_.size(); ++i) {
+        NetMessage message = std::move(batch_[static_cast<size_t>(i)]);
+        batch_[static_cast<size_t>(i)] = nullptr;
+        try {
+            DispatchOne(message);
+        } catch (const std::exception& e) {
+            LogUtil::LogError(std::string("[WSNetDispatcher]AutoDispatch Exception: ") + e.what());
+        } catch (...) {
+            LogUtil::LogError("[WSNetDispatcher]AutoDispatch Exception: unknown exception");
+        }
+    }
+    batchCount_ = 0;
+}
+
+// Each dequeue takes the lock on its own, so messages queued meanwhile may join this batch.
+void WSNetDispatcher::TakeBatch() {
+    batchCount_ = 0;
+    while (batchCount_ < maxPerFrame_) {
+        NetMessage message;
+        bool emptyAfter = false;
+        {
+            std::lock_guard guard(lock_);
+            if (queue_.empty()) break;
+            message = std::move(queue_.front());
+            queue_.pop_front();
+            emptyAfter = queue_.empty();
+        }
+        batch_[static_cast<size_t>(batchCount_++)] = std::move(message);
+        if (emptyAfter) break;
+    }
+}
+
+void WSNetDispatcher::DispatchOne(const NetMessage& message) {
+    if (WSNetMgr::IsLogEnabled()) {
+        // Error replies are logged even for quiet types; the raw text never carries tokens or
+        // contact details into the log.
+        std::string raw = proto::RedactSensitiveText(message->GetJson());
+        if (!message->err.empty()) {
+            LogUtil::LogErrorFormat("{0}\n{1}",
+                                    engine::Format("[WSNetDispatcher]Response: {0} Error: {1}",
+                                                   message->type, message->err),
+                                    raw);
+        } else if (!IsQuiet(message->type)) {
+            LogUtil::LogFormat(
+                "{0}\n{1}", engine::Format("[WSNetDispatcher]Response: {0}", message->type), raw);
+        }
+    }
+    const std::string type = message->type;
+    InvokeTable(priority_, type, message);
+    InvokeTable(normal_, type, message);
+    InvokeTable(once_, type, message);
+    once_.DropKey(type);
+}
+
+void WSNetDispatcher::InvokeTable(Table& table, const std::string& type,
+                                  const NetMessage& message) {
+    table.Invoke(type, message, "[WSNetDispatcher]InvokeMethods Exception: ");
+}
+
+bool WSNetDispatcher::IsQuiet(const std::string& type) const {
+    return quietTypes_ &&
+           std::find(quietTypes_->begin(), quietTypes_->end(), type) != quietTypes_->end();
+}
+
+void WSNetDispatcher::OnDestroy() {
+    Clear();
+    {
+        std::lock_guard guard(lock_);
+        queue_.shrink_to_fit();
+    }
+    batch_.clear();
+    batch_.shrink_to_fit();
+    batchCount_ = 0;
+}
+
+}  // namespace pelorim

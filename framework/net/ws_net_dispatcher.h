@@ -1,0 +1,91 @@
+// Received server messages on their way to the features that wait for them.
+//
+// The connection manager queues each decoded message as it arrives (`Dispatch` only queues, under
+// the lock, so any thread may call it). Once a frame, on the main thread, at most `MaxPerFrame`
+// messages are taken off the queue and handed to the listeners registered under the message's
+// type name ("S2C_info"): the priority table, then the normal one, then the once table, whose list
+// for that type is dropped after the delivery. A burst of replies is thereby spread over frames.
+//
+// Failures: a type with a lone listener in a table calls it directly, and its exception stops that
+// message's delivery (the later tables do not run, the once list stays); it is logged as
+// "[WSNetDispatcher]AutoDispatch Exception: " and the next message of the batch goes on. With two
+// or more listeners each exception is logged as "[WSNetDispatcher]InvokeMethods Exception: " and
+// the others still run.
+//
+// Changes made by listeners during a delivery take effect from the next delivery (a table's pass
+// over two or more listeners walks a copy). A message without listeners reaches nobody.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/kernel/base_dispatcher.h"
+#include "framework/kernel/frame_objects.h"
+#include "framework/kernel/singleton_mono.h"
+#include "framework/net/protocol/json_proto.h"
+
+namespace pelorim {
+
+// A received message, shared by every listener of its delivery (no listener gets a private copy).
+using NetMessage = std::shared_ptr<proto::BaseS2CJsonProto>;
+
+class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
+  public:
+    // A listener takes the message and casts it to the class it registered for.
+    using Handler = Listener<NetMessage>;
+    // Type names whose successful receipt is not logged; shared with the connection manager, so
+    // names it adds later count too.
+    using QuietList = std::shared_ptr<const std::vector<std::string>>;
+
+    static constexpr int kDefaultMaxPerFrame = 10;
+
+    const char* GroupName() const override { return FrameObjectsTable::DispatcherName; }
+
+    // Sets how many messages are handed out per frame (at least 1) and the quiet list.
+    void Init(int maxPerFrame, QuietList quietTypes);
+    int MaxPerFrame() const { return maxPerFrame_; }
+
+    // Any thread: appends the message to the queue; nothing else happens at once.
+    void Dispatch(NetMessage message);
+    size_t QueuedCount() const;
+
+    void AddPriorityListener(const std::string& type, Handler handler);
+    void AddListener(const std::string& type, Handler handler);
+    void AddOnceListener(const std::string& type, Handler handler);
+    // Each removes the first equal handler; a type whose list becomes empty leaves its table.
+    void RemovePriorityListener(const std::string& type, const Handler& handler);
+    void RemoveListener(const std::string& type, const Handler& handler);
+    void RemoveOnceListener(const std::string& type, const Handler& handler);
+    bool HasListener(const std::string& type) const;
+
+    // Empties the queue (logged).
+    void ClearProtoMsg();
+    // Empties the queue and the three tables.
+    void Clear();
+
+    // The per-frame delivery.
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    using Table = ListenerTable<std::string, NetMessage>;
+
+    void TakeBatch();
+    void DispatchOne(const NetMessage& message);
+    void InvokeTable(Table& table, const std::string& type, const NetMessage& message);
+    bool IsQuiet(const std::string& type) const;
+
+    mutable std::mutex lock_;
+    std::deque<NetMessage> queue_;
+    int maxPerFrame_ = kDefaultMaxPerFrame;
+    // Allocated once by Init; entries are cleared as soon as they have been delivered.
+    std::vector<NetMessage> batch_ = std::vector<NetMessage>(kDefaultMaxPerFrame);
+    int batchCount_ = 0;
+    QuietList quietTypes_;
+    Table priority_, normal_, once_;
+};
+
+}  // namespace pelorim

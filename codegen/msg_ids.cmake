@@ -17,3 +17,5 @@ pelorim_msg_ids(pelorim_framework_kernel ${PROJECT_SOURCE_DIR}/framework/kernel/
   framework/kernel/msg_ids.gen.h)
 pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/ctrl_msg_ids.json
   framework/net/ctrl_msg_ids.gen.h)
+pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/net_timer_msg_ids.json
+  framework/net/net_timer_msg_ids.gen.h)

@@ -1,0 +1,218 @@
+#include "framework/net/weak_network_ctrl.h"
+
+#include "framework/kernel/dispatchers.h"
+#include "framework/kernel/framework_app_config.h"
+#include "framework/kernel/log_util.h"
+#include "framework/kernel/session.h"
+#include "framework/kernel/static_state.h"
+#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/login_config_sync.h"
+#include "framework/net/login_local_cache.h"
+#include "framework/net/preferences_mgr.h"
+#include "framework/net/ws_net_mgr.h"
+
+namespace pelorim {
+
+namespace {
+bool IsEnabled() {
+    return FrameworkAppConfig.IsWeakNetworkEnabled;
+}
+
+// A save record read from its JSON (null gives a new default record); no value, with an error
+// line, when the JSON is not a record.
+std::optional<Preferences> ReadRecord(const json::Json& j) {
+    try {
+        return j.get<Preferences>();
+    } catch (const std::exception& e) {
+        LogUtil::LogError(std::string("[WeakNetworkCtrl]Preferences unreadable: ") + e.what());
+        return std::nullopt;
+    }
+}
+}  // namespace
+
+void WeakNetworkCtrl::OnInit() {
+    static const bool registered = (StaticState::OnReset([] { instance_ = nullptr; }), true);
+    (void)registered;
+    instance_ = this;
+}
+
+void WeakNetworkCtrl::OnDispose() {
+    // Cleared so that nobody reaches a controller the module manager has let go.
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void WeakNetworkCtrl::AddListener() {
+    CtrlMsgDispatcher::Instance()->AddListener(
+        CtrlMsg::AutoReconnectChanged,
+        Listener<std::any>(this, &WeakNetworkCtrl::OnAutoReconnectChanged));
+}
+
+void WeakNetworkCtrl::RemoveListener() {
+    CtrlMsgDispatcher::Instance()->RemoveListener(
+        CtrlMsg::AutoReconnectChanged,
+        Listener<std::any>(this, &WeakNetworkCtrl::OnAutoReconnectChanged));
+}
+
+bool WeakNetworkCtrl::IsOnline() {
+    return OnlineState.IsOnline();
+}
+
+void WeakNetworkCtrl::SetWeakNetworkMode(bool on) {
+    isInWeakNetworkMode_ = on;
+    LogUtil::Log(std::string("[WeakNetworkCtrl]IsInWeakNetworkMode: ") + (on ? "True" : "False"));
+}
+
+bool WeakNetworkCtrl::AreCachesReadable() {
+    const bool settingsReadable =
+        WSNetMgr::Instance()->IsTextMode()
+            ? !LoginWssConfig::HasGameSettings() || LoginWssConfig::CanReadGameSettings()
+            : !LoginObsoleteConfig::HasConfig() || LoginObsoleteConfig::CanReadConfig();
+    return settingsReadable && LoginLocalCache::HasOperationConfig() &&
+           LoginLocalCache::HasS2CLoginMsgLocalCache() &&
+           LoginLocalCache::HasServerPreferencesCache() &&
+           LoginLocalCache::HasLocalPreferencesCache() &&
+           LoginLocalCache::CanReadOperationConfig() &&
+           LoginLocalCache::CanReadS2CLoginMsgLocalCache() &&
+           LoginLocalCache::CanReadServerPreferencesCache() &&
+           LoginLocalCache::CanReadLocalPreferencesCache();
+}
+
+bool WeakNetworkCtrl::CanUseWeakNetworkMode() {
+    if (!IsEnabled() || IsOnline()) return false;
+    if (isInWeakNetworkMode_) return true;
+    return AreCachesReadable();
+}
+
+void WeakNetworkCtrl::StartWeakNetworkLogin() {
+    // Waits for the login controller: LoginCtrl::StartWeakNetworkLogin.
+}
+
+bool WeakNetworkCtrl::CheckOfflineCache() {
+    isOfflineCacheReady_ = false;
+    if (!IsEnabled()) return false;
+    isOfflineCacheReady_ = isInWeakNetworkMode_ || AreCachesReadable();
+    return isOfflineCacheReady_;
+}
+
+bool WeakNetworkCtrl::IsOfflineModeUnavailable() const {
+    return !IsEnabled() || isOfflineBlocked_ || !isOfflineCacheReady_;
+}
+
+bool WeakNetworkCtrl::CheckOffline() {
+    if (!IsEnabled() || IsOnline()) return false;
+    // The player's remembered choice (NetworkErrorModel) is not kept yet: the notice is shown, as
+    // it is while no choice is remembered.
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::NetworkErrorNotice);
+    return true;
+}
+
+void WeakNetworkCtrl::SaveLoginCache(const proto::S2C_reg_login& reply) {
+    if (IsEnabled()) LoginLocalCache::SaveS2CLoginMsgLocalCache(reply);
+}
+
+void WeakNetworkCtrl::MergePreferences(proto::S2C_reg_login& reply) {
+    if (!IsEnabled() || !reply.data) return;
+    json::Json serverJson = ReadRecord(reply.data->preferences).value_or(Preferences{});
+    LoginLocalCache::SaveServerPreferencesCache(serverJson);
+    serverPreferences_ = serverJson;
+
+    // A local file that does not read back counts as none: the server's record is kept.
+    std::optional<Preferences> local;
+    if (LoginLocalCache::HasLocalPreferencesCache()) {
+        if (auto localJson = LoginLocalCache::ReadLocalPreferencesCache())
+            local = ReadRecord(*localJson);
+    }
+    if (!local) {
+        LogUtil::Log("[WeakNetworkCtrl]没有本地缓存Preferences, 使用服务器的Preferences为最新");
+        reply.data->preferences = serverJson;
+        LoginLocalCache::SaveLocalPreferencesCache(serverJson);
+        return;
+    }
+    const int64_t serverVer = serverJson.value(PreferencesMgr::FieldDataVer, int64_t{0});
+    LogUtil::LogFormat(
+        "[WeakNetworkCtrl]ServerPreferences.data_ver: {0} | ClientCachePreferences.data_ver: {1}",
+        serverVer, local->data_ver);
+    if (local->data_ver < serverVer) {
+        LogUtil::Log("[WeakNetworkCtrl]使用服务器的Preferences为最新");
+        reply.data->preferences = serverJson;
+        LoginLocalCache::SaveLocalPreferencesCache(serverJson);
+        return;
+    }
+    LogUtil::Log("[WeakNetworkCtrl]使用客户端的Preferences为最新");
+    const json::Json localRecord = *local;
+    reply.data->preferences = localRecord;
+    if (UploadPreferencesDiff(&*serverPreferences_, localRecord)) {
+        LogUtil::Log("[WeakNetworkCtrl]更新服务器的Preferences");
+        LoginLocalCache::SaveServerPreferencesCache(localRecord);
+        serverPreferences_ = localRecord;
+    }
+}
+
+std::shared_ptr<proto::S2C_reg_login> WeakNetworkCtrl::GetCachedLoginResp() {
+    if (!IsEnabled()) return nullptr;
+    auto reply = LoginLocalCache::ReadS2CLoginMsgLocalCache();
+    if (!reply || !reply->data) return nullptr;
+    auto server = LoginLocalCache::ReadServerPreferencesCache();
+    reply->data->preferences = server ? *server : json::Json();
+    return reply;
+}
+
+void WeakNetworkCtrl::SaveAndUploadPreferences() {
+    Preferences* record = PreferencesMgr::Instance()->Current();
+    if (!record) return;
+    LoginLocalCache::SaveLocalPreferencesCache(*record);
+    UploadPreferences(*record);
+}
+
+void WeakNetworkCtrl::UploadPreferences(const Preferences& record) {
+    const json::Json next = record;
+    if (!UploadPreferencesDiff(serverPreferences_ ? &*serverPreferences_ : nullptr, next)) return;
+    LogUtil::Log("[WeakNetworkCtrl]更新服务器的Preferences");
+    LoginLocalCache::SaveServerPreferencesCache(next);
+    serverPreferences_ = next;
+}
+
+bool WeakNetworkCtrl::UploadPreferencesDiff(const json::Json* old, const json::Json& next) {
+    if (!IsOnline()) return false;
+    json::Json data = json::Json::object();
+    if (next.is_object()) {
+        for (auto it = next.begin(); it != next.end(); ++it) {
+            if (old && old->is_object()) {
+                auto known = old->find(it.key());
+                if (known != old->end() && (*known == it.value() || known->dump() == it->dump()))
+                    continue;
+            }
+            data[it.key()] = it.value();
+        }
+    }
+    if (data.empty()) return true;
+    preferencesMessage_.data = std::move(data);
+    return WSNetMgr::Instance()->Send(preferencesMessage_);
+}
+
+void WeakNetworkCtrl::Reconnect() {
+    // Waits for the login controller: LoginCtrl::ConnectLogin.
+}
+
+void WeakNetworkCtrl::BlockOfflineMode() {
+    offlineBlockCount_ += 1;
+    if (offlineBlockCount_ < 1) return;
+    isOfflineBlocked_ = true;
+    if (IsOnline()) return;
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnect);
+    Reconnect();
+}
+
+void WeakNetworkCtrl::UnblockOfflineMode() {
+    offlineBlockCount_ -= 1;
+    if (offlineBlockCount_ > 0) return;
+    offlineBlockCount_ = 0;
+    isOfflineBlocked_ = false;
+}
+
+void WeakNetworkCtrl::OnAutoReconnectChanged(const std::any& value) {
+    const bool* on = std::any_cast<bool>(&value);
+    if (on && *on && !IsOnline()) Reconnect();
+}
+
+}  // namespace pelorim

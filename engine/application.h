@@ -39,6 +39,11 @@ struct Screen {
     static void SetResolution(int w, int h);
 };
 
+// Device services of a handheld; the stand-in counts what was asked for.
+struct Handheld {
+    static void Vibrate() { Engine::Get().app().vibrations += 1; }
+};
+
 struct QualitySettings {
     static int vSyncCount() { return Engine::Get().app().vSyncCount; }
     static void set_vSyncCount(int n) { Engine::Get().app().vSyncCount = n; }

@@ -10,6 +10,7 @@
 #include "engine/hook_guard.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/routine.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     RegisterBuiltinPrefabs(*resources_);
     wallStartMs_ = config_.wallClockStartUnixMs ? config_.wallClockStartUnixMs : SystemUnixMs();
     realStart_ = SteadySeconds();
+    routines_ = std::make_unique<RoutineScheduler>(*this);
 }
 
 Engine::~Engine() {
@@ -60,6 +62,14 @@ Engine& Engine::Get() {
 int64_t Engine::UtcNowMs() const {
     if (config_.realTime) return SystemUnixMs() + wallOffsetMs_;
     return wallStartMs_ + static_cast<int64_t>(time_.realtimeSinceStartup * 1000.0) + wallOffsetMs_;
+}
+
+double Engine::RealtimeNow() const {
+    return config_.realTime ? SteadySeconds() - realStart_ : time_.realtimeSinceStartup;
+}
+
+void Engine::AdvanceRealtime(double seconds) {
+    if (!config_.realTime && seconds > 0) time_.realtimeSinceStartup += seconds;
 }
 
 void Time::set_timeScale(float s) {
@@ -233,6 +243,7 @@ void Engine::Shutdown() {
     for (auto& r : roots) DestroyNow(r.get());
     roots_.clear();
     destroyQueue_.clear();
+    routines_->Clear();
     prefs_->Save();
 }
 
@@ -292,6 +303,8 @@ void Engine::Step(float unscaledDelta) {
     time_.unscaledTime += dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
+    time_.smoothDeltaTime =
+        time_.frameCount == 1 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * 0.2f;
     time_.realtimeSinceStartup =
         config_.realTime ? SteadySeconds() - realStart_ : time_.realtimeSinceStartup + std::max(unscaledDelta, 0.0f);
     // 2. Input of this frame.
@@ -324,6 +337,10 @@ void Engine::Step(float unscaledDelta) {
         if (c->started_) SafeHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     });
     RunHooks(FramePhase::LateUpdate);
+    // 7b. The immediate-mode GUI draws over what the frame produced.
+    ForEachActiveComponent([&](Component* c) {
+        if (c->started_) SafeHook(c, "OnGUI", [&] { c->OnGUI(); });
+    });
     // 8. End of frame: waits for the end of the frame resume here.
     RunHooks(FramePhase::EndOfFrame);
     auto eof = std::move(endOfFrame_);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace engine {
 
 class PrefsStore;
 class ResourceFolder;
+class RoutineScheduler;
 
 enum class KeyCode { None, Escape, Home, Menu, Space, Return, Backspace, F1, F2, F3, F4, F5 };
 
@@ -60,6 +62,8 @@ struct TimeState {
     float time = 0, unscaledTime = 0, deltaTime = 0, unscaledDeltaTime = 0;
     float fixedTime = 0, fixedDeltaTime = 0.02f, fixedUnscaledTime = 0;
     float timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
+    // Unscaled frame duration smoothed over recent frames.
+    float smoothDeltaTime = 0;
     double realtimeSinceStartup = 0;
     int64_t frameCount = 0;
     bool inFixedTimeStep = false;
@@ -80,6 +84,8 @@ struct AppSettings {
     int quitExitCode = 0;
     bool isFocused = true;
     bool isPaused = false;
+    // Plain device vibrations asked for so far.
+    int vibrations = 0;
 };
 
 class Engine {
@@ -97,6 +103,7 @@ public:
     AppSettings& app() { return app_; }
     PrefsStore& prefs() { return *prefs_; }
     ResourceFolder& resources() { return *resources_; }
+    RoutineScheduler& routines() { return *routines_; }
 
     // Runs one frame with `unscaledDelta` seconds since the last one.
     void Step(float unscaledDelta);
@@ -127,12 +134,18 @@ public:
     // Runs once at the end of the current frame (or the next one, if called after it).
     void CallAtEndOfFrame(std::function<void()> fn);
 
-    // State of another engine part (tween runner, audio mixer, haptics), made on first use with
-    // its parameterless constructor and destroyed with the engine, so no part outlives a test.
+    // Per-engine state of another engine part (input queues, the profiler, the GUI), made on first
+    // use (from this engine when T takes one) and dropped with the engine, so nothing of one
+    // engine's run reaches the next.
     template <class T>
-    T& Part() {
-        auto& slot = parts_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            if constexpr (std::is_constructible_v<T, Engine&>)
+                slot = std::make_shared<T>(*this);
+            else
+                slot = std::make_shared<T>();
+        }
         return *static_cast<T*>(slot.get());
     }
 
@@ -140,6 +153,11 @@ public:
     int64_t UtcNowMs() const;
     int timeZoneOffsetMinutes() const { return config_.timeZoneOffsetMinutes; }
     void AdvanceWallClock(int64_t ms) { wallOffsetMs_ += ms; }
+    // Real seconds since start-up at the moment of the call: the system's steady clock in
+    // real-time mode; in test mode the frame's reading plus what AdvanceRealtime added since.
+    double RealtimeNow() const;
+    // Test mode: real time passes within the current frame (the wall clock follows).
+    void AdvanceRealtime(double seconds);
 
     // Object tree.
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -165,6 +183,7 @@ private:
     AppSettings app_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<ResourceFolder> resources_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::string activeScene_;
     std::map<int, std::function<void(const std::string&)>> beforeLoad_, afterLoad_;
@@ -185,7 +204,7 @@ private:
     float fixedAccumulator_ = 0;
     bool shutdown_ = false;
     bool inFrame_ = false;
-    std::map<std::type_index, std::shared_ptr<void>> parts_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 // Static readings of the current engine's clocks, as game code expects them.
@@ -195,8 +214,9 @@ struct Time {
     static float deltaTime() { return Engine::Get().time().deltaTime; }
     static float unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
     static float fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
-    static float realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtimeSinceStartup); }
-    static double realtimeSinceStartupAsDouble() { return Engine::Get().time().realtimeSinceStartup; }
+    static float realtimeSinceStartup() { return static_cast<float>(Engine::Get().RealtimeNow()); }
+    static double realtimeSinceStartupAsDouble() { return Engine::Get().RealtimeNow(); }
+    static float smoothDeltaTime() { return Engine::Get().time().smoothDeltaTime; }
     static float timeScale() { return Engine::Get().time().timeScale; }
     static void set_timeScale(float s);
     static int64_t frameCount() { return Engine::Get().time().frameCount; }

@@ -1,7 +1,13 @@
 #include "framework/kernel/app_facade.h"
 
+#include <any>
+
+#include "framework/kernel/app_const.h"
+#include "framework/kernel/dispatchers.h"
 #include "framework/kernel/framework_app_config.h"
+#include "framework/kernel/msg_ids.gen.h"
 #include "framework/kernel/static_state.h"
+#include "framework/kernel/timer_mgr.h"
 #include "framework/kernel/zc_application.h"
 
 namespace pelorim {
@@ -10,6 +16,8 @@ namespace {
 struct FacadeState {
     engine::Ref<ZCApplication> application;
     std::shared_ptr<UserSession> session;
+    LaunchStage launchStage = LaunchStage::Unstart;
+    float progressAnimDelay = 0;
 };
 FacadeState g_state;
 const bool g_registered = (StaticState::OnReset([] { g_state = FacadeState{}; }), true);
@@ -17,7 +25,44 @@ const bool g_registered = (StaticState::OnReset([] { g_state = FacadeState{}; })
 void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
+
+void Send(uint32_t id, std::any argument = {}) {
+    AppMsgDispatcher::Instance()->Dispatch(id, std::move(argument));
+}
+
+// Runs the action `delay` seconds ahead on the shared scaled simple timer. Every call gets a
+// callback identity of its own, so pending calls never replace one another.
+void After(float delay, std::function<void()> action) {
+    SimpleTimer* timer = TimerUtil::GetSimpleTimer();
+    if (!timer) return;
+    auto token = std::make_shared<std::function<void()>>(std::move(action));
+    timer->AddTimer(delay, Action(token.get(), [token] { (*token)(); }));
+}
 }  // namespace
+
+const char* LaunchStageName(LaunchStage stage) {
+    switch (stage) {
+        case LaunchStage::Unstart:
+            return "Unstart";
+        case LaunchStage::VersionUpdate:
+            return "VersionUpdate";
+        case LaunchStage::AssetsInit:
+            return "AssetsInit";
+        case LaunchStage::PermanentAssetsInit:
+            return "PermanentAssetsInit";
+        case LaunchStage::ConnectLogin:
+            return "ConnectLogin";
+        case LaunchStage::PreferencesInit:
+            return "PreferencesInit";
+        case LaunchStage::ConfigInit:
+            return "ConfigInit";
+        case LaunchStage::PreloadStart:
+            return "PreloadStart";
+        case LaunchStage::ShowScene:
+            return "ShowScene";
+    }
+    return "";
+}
 
 void AppFacade::SetApplication(ZCApplication* app) {
     g_state.application = app;
@@ -37,6 +82,10 @@ void AppFacade::Quit() {
     if (ZCApplication* app = Application()) app->Quit();
 }
 
+LaunchStage AppFacade::GetLaunchStage() {
+    return g_state.launchStage;
+}
+
 void AppFacade::InvokeEnableHook() {
     Run(FrameworkAppConfig.EnableHook);
 }
@@ -47,11 +96,98 @@ void AppFacade::InvokeLaunchDoneHook() {
     Run(FrameworkAppConfig.LaunchDoneHook);
 }
 
+const std::string& AppFacade::GetAppName() {
+    return FrameworkAppConfig.AppName;
+}
+const std::vector<std::string>& AppFacade::GetWsEndpoints() {
+    return FrameworkAppConfig.WsEndpoints;
+}
+bool AppFacade::IsWeakNetworkEnabled() {
+    return FrameworkAppConfig.IsWeakNetworkEnabled;
+}
+
 const std::shared_ptr<UserSession>& AppFacade::Session() {
     return g_state.session;
 }
 void AppFacade::SetSession(std::shared_ptr<UserSession> session) {
     g_state.session = std::move(session);
+}
+
+void AppFacade::ShowLoadingUI() {
+    Send(AppMsg::ShowLoadingUI);
+}
+
+void AppFacade::HideLoadingUI(bool delayed) {
+    if (delayed)
+        After(0.5f, [] { Send(AppMsg::HideLoadingUI); });
+    else
+        Send(AppMsg::HideLoadingUI);
+}
+
+void AppFacade::SetLoadingText(const std::string& text) {
+    Send(AppMsg::SetLoadingText, text);
+}
+
+void AppFacade::SetLoadingUIProgress(int32_t percent, bool animated) {
+    if (!animated) {
+        Send(AppMsg::SetLoadingProgress, percent);
+        return;
+    }
+    g_state.progressAnimDelay += AppConst.ProgressAnimStep;
+    After(g_state.progressAnimDelay, [percent] { Send(AppMsg::SetLoadingProgress, percent); });
+}
+
+void AppFacade::SetLoadingUIProgressComplete(bool animated) {
+    if (!animated) {
+        Send(AppMsg::LoadingProgressComplete, int32_t{100});
+        return;
+    }
+    g_state.progressAnimDelay += AppConst.ProgressCompleteDelay + 2 * AppConst.ProgressAnimStep;
+    After(g_state.progressAnimDelay, [] {
+        g_state.progressAnimDelay = 0;
+        Send(AppMsg::LoadingProgressComplete, int32_t{100});
+    });
+}
+
+void AppFacade::SetLaunchStage(LaunchStage stage, bool animated) {
+    g_state.launchStage = stage;
+    SetLaunchStageByName(LaunchStageName(stage), static_cast<int32_t>(stage), animated);
+}
+
+void AppFacade::SetLaunchStageByName(const std::string& name, int32_t percent, bool animated) {
+    SetLoadingText(name);
+    SetLoadingUIProgress(percent, animated);
+}
+
+float AppFacade::ProgressAnimDelay() {
+    return g_state.progressAnimDelay;
+}
+
+void AppFacade::ShowGameLoadingUI() {
+    Send(AppMsg::ShowGameLoadingUI);
+}
+
+void AppFacade::ShowGameLoadingUIFor(float seconds, std::function<void()> callback) {
+    Send(AppMsg::ShowGameLoadingUIFor, DelayedAction{seconds, std::move(callback)});
+}
+
+void AppFacade::HideGameLoadingUI() {
+    Send(AppMsg::HideGameLoadingUI);
+}
+
+void AppFacade::ShowTips(const std::string& text) {
+    Send(AppMsg::ShowTips, text);
+}
+
+void AppFacade::ShowChannelToast(const std::string& text) {
+    Send(AppMsg::ShowChannelToast, text);
+}
+
+void AppFacade::ShowMessageBox(const std::string& title, const std::string& content,
+                               const std::string& buttonText, std::function<void()> onConfirm,
+                               std::function<void()> onCancel) {
+    Send(AppMsg::ShowMessageBox,
+         MessageBoxRequest{title, content, buttonText, std::move(onConfirm), std::move(onCancel)});
 }
 
 }  // namespace pelorim

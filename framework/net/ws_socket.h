@@ -1,0 +1,126 @@
+// The WebSocket package under the game's client wrapper: one socket over ws:// or wss://
+// (Boost.Beast on Asio). Connecting, reading, writing and pinging happen on the package's own I/O
+// thread; what they produce (open, text, binary, closed, error) is queued and raised on the main
+// thread by WsPackage::Update, which runs once a frame from an engine frame hook. A socket is
+// never reopened.
+//
+// TLS always verifies the server: its certificate chain against the configured trust store and
+// its name against the URL's host.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/util/encoding_util.h"
+
+namespace pelorim {
+
+enum class WebSocketState : uint8_t {
+    Connecting = 0,
+    Open = 1,
+    Closing = 2,
+    Closed = 3,
+    Unknown = 4
+};
+
+// An HTTP proxy the connection is tunnelled through (HTTP CONNECT).
+struct HttpProxy {
+    std::string host;
+    uint16_t port = 0;
+    std::string user;
+    std::string password;
+    bool isTransparent = false;
+};
+
+// The parts of a ws:// or wss:// URL; no value for anything else.
+struct WsUrl {
+    bool secure = false;
+    std::string host;  // without the brackets of an IPv6 literal
+    uint16_t port = 0;
+    std::string target;  // path and query, at least "/"
+    static std::optional<WsUrl> Parse(std::string_view url);
+};
+
+// Package-wide settings (read when a socket opens) and the main-thread pump.
+class WsPackage {
+  public:
+    static void SetConnectTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds ConnectTimeout();
+    // Limit for the TLS and WebSocket handshakes once the TCP connection stands.
+    static void SetRequestTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds RequestTimeout();
+    static void SetGlobalProxy(std::optional<HttpProxy> proxy);
+    static std::optional<HttpProxy> GlobalProxy();
+    // PEM file of the certificate authorities wss:// servers are checked against; empty means
+    // the system's trust store.
+    static void SetTrustStore(std::string caFile);
+    static std::string TrustStore();
+
+    // Raises the queued events of every live socket, in order. Main thread only; called once a
+    // frame by the engine hook that the first socket of an engine installs.
+    static void Update();
+};
+
+class WsSocket : public std::enable_shared_from_this<WsSocket> {
+  public:
+    struct Handlers {
+        std::function<void()> onOpen;
+        std::function<void(const std::string&)> onText;
+        std::function<void(const Bytes&)> onBinary;
+        std::function<void(uint16_t code, const std::string& reason)> onClosed;
+        std::function<void(const std::string& error)> onError;
+    };
+
+    static std::shared_ptr<WsSocket> Create(std::string url);
+    ~WsSocket();
+    WsSocket(const WsSocket&) = delete;
+    WsSocket& operator=(const WsSocket&) = delete;
+
+    const std::string& Url() const { return url_; }
+    void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+    void ClearHandlers() { handlers_ = {}; }
+
+    // Settings taken when the socket opens.
+    void SetPingFrequency(std::chrono::milliseconds every) { pingEvery_ = every; }
+    void SetCloseAfterNoMessage(std::chrono::milliseconds silence) { silenceLimit_ = silence; }
+    void SetProxy(std::optional<HttpProxy> proxy) { proxy_ = std::move(proxy); }
+    const std::optional<HttpProxy>& Proxy() const { return proxy_; }
+
+    void Open();
+    // Starts the receive loop and the pings; until then received frames wait unread.
+    void StartReceive();
+    // Frames given before the socket is open are written once it is.
+    void Send(std::string text);
+    void Send(Bytes bytes);
+    // Closes with a close frame (or drops the attempt); no event is raised afterwards.
+    void Close(uint16_t code = 1000, std::string reason = {});
+    // As seen from the main thread: changes when the events are raised.
+    WebSocketState State() const { return state_; }
+
+    // Raises this socket's queued events (main thread).
+    void Poll();
+
+    struct Event;
+    struct EventQueue;
+    class Io;
+
+  private:
+    explicit WsSocket(std::string url);
+
+    std::string url_;
+    Handlers handlers_;
+    std::chrono::milliseconds pingEvery_{15000};
+    std::chrono::milliseconds silenceLimit_{15000};
+    std::optional<HttpProxy> proxy_;
+    WebSocketState state_ = WebSocketState::Connecting;
+    bool opened_ = false;
+    bool sealed_ = false;
+    std::shared_ptr<EventQueue> events_;
+    std::shared_ptr<Io> io_;
+};
+
+}  // namespace pelorim

@@ -1,0 +1,133 @@
+// The local game server: a WebSocket peer on 127.0.0.1 that speaks the game's envelope and frames
+// over ws:// and wss://. What it answers is scripted per message type (reply, delay, refuse with
+// an "err" text, close with a code, stall); everything it receives is recorded. It runs on a
+// thread of its own; scripting and reading the record are safe from any thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/net/json_encrypt_util.h"
+#include "framework/util/json_record.h"
+
+namespace pelorim::server {
+
+// How a message goes to the client.
+enum class FrameKind {
+    Text,   // a text frame
+    Plain,  // binary: kind byte 0, then the JSON
+    LZ4,    // binary: kind byte 1, the plain length, then one LZ4 block
+};
+
+struct ReceivedMessage {
+    int session = 0;  // the connection, numbered from 1 in accept order
+    bool binary = false;
+    std::string json;  // the decoded text ("" when a binary frame did not decode)
+    std::string type;  // the envelope's "type" ("" when there is none)
+};
+
+// One step of the answer to a message, run in order.
+struct ServerAction {
+    enum class Kind { Send, Delay, Close, Stall } kind = Kind::Send;
+    std::string json;
+    FrameKind frame = FrameKind::Text;
+    std::chrono::milliseconds delay{0};
+    uint16_t closeCode = 1000;
+    std::string closeReason;
+
+    static ServerAction Send(std::string json, FrameKind frame = FrameKind::Text);
+    static ServerAction Delay(std::chrono::milliseconds delay);
+    static ServerAction Close(uint16_t code, std::string reason = {});
+    // Stops reading the connection: no further replies, and pings go unanswered.
+    static ServerAction Stall();
+};
+
+using Handler = std::function<std::vector<ServerAction>(const ReceivedMessage&)>;
+
+// Ready-made handlers for the usual scripts. Replies go under "S2C_" + the request's name.
+namespace Script {
+std::string ReplyType(const std::string& requestType);
+Handler Reply(json::Json data, FrameKind frame = FrameKind::Text);
+Handler Refuse(std::string err, FrameKind frame = FrameKind::Text);
+Handler Delayed(std::chrono::milliseconds delay, Handler then);
+Handler CloseWith(uint16_t code, std::string reason = {});
+Handler Stall();
+}  // namespace Script
+
+struct TlsFiles {
+    std::string certificateChainFile;  // PEM: the server's certificate, then its issuers
+    std::string privateKeyFile;        // PEM
+};
+
+struct GameServerOptions {
+    bool ws = true;               // a ws:// listener
+    std::optional<TlsFiles> tls;  // a wss:// listener with this certificate
+    FrameCodecSettings codec;     // key and IV of the clients' binary frames
+    uint16_t wsPort = 0;          // 0: a free port
+    uint16_t wssPort = 0;
+};
+
+class GameServer {
+  public:
+    explicit GameServer(GameServerOptions options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds the listeners on 127.0.0.1 and starts serving; throws when a port cannot be bound.
+    void Start();
+    // Closes the listeners and every connection and joins the server's thread.
+    void Stop();
+
+    uint16_t WsPort() const { return wsPort_; }
+    uint16_t WssPort() const { return wssPort_; }
+    std::string WsUrl(const std::string& path = "/8006/") const;
+    std::string WssUrl(const std::string& host = "localhost",
+                       const std::string& path = "/8006/") const;
+
+    // The handler for a message type (replacing an earlier one) and for every other type.
+    // Messages without a handler are recorded and left unanswered.
+    void On(const std::string& type, Handler handler);
+    void SetDefaultHandler(Handler handler);
+    // Waits this long after the transport is up before answering the WebSocket handshake.
+    void SetAcceptDelay(std::chrono::milliseconds delay);
+
+    // Sends an unsolicited message to one connection; false when it is not open.
+    bool Push(int session, std::string json, FrameKind frame = FrameKind::Text);
+    bool CloseSession(int session, uint16_t code, std::string reason = {});
+
+    std::vector<ReceivedMessage> Received() const;
+    size_t ReceivedCount() const;
+    // Connections whose WebSocket handshake completed.
+    int AcceptedCount() const;
+
+    class Session;
+    struct Impl;
+
+  private:
+    void AcceptNext(bool tls);
+    void SessionAccepted();
+    void Record(const ReceivedMessage& message);
+    Handler HandlerFor(const std::string& type) const;
+    std::chrono::milliseconds AcceptDelay() const;
+
+    GameServerOptions options_;
+    std::unique_ptr<Impl> impl_;
+    uint16_t wsPort_ = 0, wssPort_ = 0;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Handler> handlers_;
+    Handler defaultHandler_;
+    std::chrono::milliseconds acceptDelay_{0};
+    std::vector<ReceivedMessage> received_;
+    int accepted_ = 0;
+};
+
+}  // namespace pelorim::server

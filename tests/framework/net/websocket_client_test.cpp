@@ -1,0 +1,281 @@
+#include "framework/net/websocket_client.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "framework/net/json_encrypt_util.h"
+#include "framework/net/protocol/proto_messages.gen.h"
+#include "tests/support/local_server.h"
+
+namespace pelorim {
+namespace {
+
+using server::FrameKind;
+namespace Script = server::Script;
+using namespace std::chrono_literals;
+
+// Everything one client raised, and on which threads.
+struct Recorder {
+    int opens = 0;
+    std::vector<std::string> texts;
+    std::vector<Bytes> binaries;
+    std::optional<std::pair<uint16_t, std::string>> closed;
+    std::optional<std::string> error;
+    std::vector<std::thread::id> threads;
+
+    void Attach(WebSocketClient& c) {
+        c.OnOpen.Add([this](WebSocketClient&) { Note(), ++opens; });
+        c.OnMessage.Add(
+            [this](WebSocketClient&, const std::string& t) { Note(), texts.push_back(t); });
+        c.OnBinary.Add([this](WebSocketClient&, const Bytes& b) { Note(), binaries.push_back(b); });
+        c.OnClosed.Add([this](WebSocketClient&, uint16_t code, const std::string& r) {
+            Note(), closed.emplace(code, r);
+        });
+        c.OnError.Add([this](WebSocketClient&, const std::string& e) { Note(), error = e; });
+    }
+    void Note() { threads.push_back(std::this_thread::get_id()); }
+};
+
+class WebSocketClientTest : public test::LocalServerTest {
+  protected:
+    std::shared_ptr<WebSocketClient> Connect(const std::string& url, Recorder& rec) {
+        auto client = std::make_shared<WebSocketClient>(url);
+        rec.Attach(*client);
+        client->Open();
+        return client;
+    }
+    std::shared_ptr<WebSocketClient> ConnectOpen(const std::string& url, Recorder& rec) {
+        auto client = Connect(url, rec);
+        EXPECT_TRUE(Pump([&] { return rec.opens == 1 || rec.error; })) << "no open";
+        EXPECT_FALSE(rec.error) << *rec.error;
+        client->StartReceive();
+        return client;
+    }
+};
+
+TEST_F(WebSocketClientTest, ExchangesTextAndBinaryFramesOverWsOnTheMainThread) {
+    const auto codec = test::TestCodecSettings();
+    server_->On("C2S_heartbeat", Script::Reply({{"time", 1709622489}}));
+    server_->On("C2S_info", [](const server::ReceivedMessage& m) {
+        json::Json reply = {{"type", "S2C_info"}, {"data", json::Json::object()}};
+        return std::vector{server::ServerAction::Send(reply.dump(), FrameKind::Plain),
+                           server::ServerAction::Send(reply.dump(), FrameKind::LZ4)};
+    });
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    EXPECT_EQ(client->State(), WebSocketState::Open);
+
+    client->Send(proto::C2S_heartbeat().ToJson().dump());
+    ASSERT_TRUE(Pump([&] { return rec.texts.size() == 1; }));
+    EXPECT_EQ(rec.texts[0], R"({"type":"S2C_heartbeat","data":{"time":1709622489}})");
+
+    client->Send(JsonEncryptUtil::EncodeBinary(proto::C2S_info(),
+                                               proto::C2SProtoClassOf<proto::C2S_info>(), codec));
+    ASSERT_TRUE(Pump([&] { return rec.binaries.size() == 2; }));
+    for (const auto& frame : rec.binaries)
+        EXPECT_EQ(JsonEncryptUtil::DecodeBinaryFrame(frame, codec),
+                  R"({"type":"S2C_info","data":{}})");
+
+    auto received = server_->Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].type, "C2S_info");
+    EXPECT_TRUE(received[1].binary);
+    EXPECT_EQ(received[1].json, R"({"type":"C2S_info","data":null})");
+
+    EXPECT_EQ(rec.opens, 1);
+    for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(WebSocketClientTest, WssWorksWithTheTrustedAuthorityByNameAndAddress) {
+    server_->On("C2S_heartbeat", Script::Reply({{"time", 1}}));
+    for (const char* host : {"localhost", "127.0.0.1"}) {
+        Recorder rec;
+        auto client = ConnectOpen(server_->WssUrl(host), rec);
+        client->Send(proto::C2S_heartbeat().ToJson().dump());
+        ASSERT_TRUE(Pump([&] { return !rec.texts.empty(); })) << host;
+        EXPECT_EQ(rec.texts[0], R"({"type":"S2C_heartbeat","data":{"time":1}})");
+    }
+}
+
+TEST_F(WebSocketClientTest, ServerCloseCodeAndReasonReachTheClient) {
+    server_->On("C2S_logout", Script::CloseWith(4001, "kicked"));
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    client->Send(R"({"type":"C2S_logout","data":null})");
+    ASSERT_TRUE(Pump([&] { return rec.closed.has_value(); }));
+    EXPECT_EQ(rec.closed->first, 4001);
+    EXPECT_EQ(rec.closed->second, "kicked");
+    EXPECT_EQ(client->State(), WebSocketState::Closed);
+    EXPECT_FALSE(rec.error);
+}
+
+TEST_F(WebSocketClientTest, ConnectFailuresAreReportedAsErrors) {
+    WebSocketClient::TimeoutSeconds = 0.3f;
+    WebSocketClient::ApplyTimeouts();
+    // A port that accepts the connection but never answers the handshake.
+    server_->SetAcceptDelay(1h);
+    Recorder silent;
+    auto a = Connect(server_->WsUrl(), silent);
+    ASSERT_TRUE(Pump([&] { return silent.error.has_value(); }));
+    EXPECT_NE(silent.error->find("timeout"), std::string::npos) << *silent.error;
+
+    // A port nobody listens on.
+    uint16_t freePort;
+    {
+        server::GameServer probe({});
+        probe.Start();
+        freePort = probe.WsPort();
+    }
+    Recorder refused;
+    auto b = Connect("ws://127.0.0.1:" + std::to_string(freePort) + "/8006/", refused);
+    ASSERT_TRUE(Pump([&] { return refused.error.has_value(); }));
+    EXPECT_NE(refused.error->find("connect"), std::string::npos) << *refused.error;
+
+    Recorder invalid;
+    auto c = Connect("http://127.0.0.1/", invalid);
+    ASSERT_TRUE(Pump([&] { return invalid.error.has_value(); }));
+    for (const auto* r : {&silent, &refused, &invalid}) EXPECT_EQ(r->opens, 0);
+}
+
+TEST_F(WebSocketClientTest, TlsRefusesUntrustedAuthorityAndWrongHostName) {
+    test::TestCertificateAuthority stranger("stranger", dir_.path());
+    auto& untrusted =
+        StartTlsServer(stranger.IssueServerCertificate("untrusted", {"localhost"}, {"127.0.0.1"}));
+    auto& misnamed = StartTlsServer(ca_->IssueServerCertificate("misnamed", {"other.example"}, {}));
+    for (const std::string& url : {untrusted.WssUrl("localhost"), misnamed.WssUrl("localhost")}) {
+        Recorder rec;
+        auto client = Connect(url, rec);
+        ASSERT_TRUE(Pump([&] { return rec.error.has_value() || rec.opens > 0; })) << url;
+        ASSERT_TRUE(rec.error) << url;
+        EXPECT_EQ(rec.opens, 0) << url;
+        EXPECT_NE(rec.error->find("tls"), std::string::npos) << *rec.error;
+    }
+    EXPECT_EQ(untrusted.AcceptedCount() + misnamed.AcceptedCount(), 0);
+}
+
+TEST_F(WebSocketClientTest, FramesWaitUntilStartReceive) {
+    Recorder rec;
+    auto client = Connect(server_->WsUrl(), rec);
+    ASSERT_TRUE(Pump([&] { return rec.opens == 1; }));
+    ASSERT_TRUE(Pump([&] { return server_->AcceptedCount() == 1; }));
+    ASSERT_TRUE(server_->Push(1, R"({"type":"S2C_push","data":1})"));
+    test::PumpFrames(eng(), 30);
+    EXPECT_TRUE(rec.texts.empty());
+    client->StartReceive();
+    ASSERT_TRUE(Pump([&] { return rec.texts.size() == 1; }));
+}
+
+TEST_F(WebSocketClientTest, SilentServerIsDroppedAfterThePingLimit) {
+    WebSocketClient::PingSeconds = 1;
+    server_->On("C2S_stall", Script::Stall());
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    client->Send(R"({"type":"C2S_stall","data":null})");
+    ASSERT_TRUE(Pump([&] { return rec.error.has_value(); }));
+    EXPECT_EQ(*rec.error, "no message received for 1000 ms after a ping");
+}
+
+TEST_F(WebSocketClientTest, AnsweringServerKeepsTheConnection) {
+    // Pongs count as received frames, so a quiet but live server is kept.
+    WebSocketClient::PingSeconds = 1;
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    test::PumpFrames(eng(), 1200);  // about 2.5 s, more than twice the limit
+    EXPECT_FALSE(rec.error) << rec.error.value_or("");
+    EXPECT_EQ(client->State(), WebSocketState::Open);
+}
+
+TEST_F(WebSocketClientTest, OpenRunsOnceAndNothingRunsAfterClearOrClose) {
+    server_->On("C2S_x", Script::Delayed(50ms, Script::Reply(nullptr)));
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    int lateOpens = 0;
+    client->OnOpen.Add([&](WebSocketClient&) { ++lateOpens; });  // the one open is gone
+    client->Send(R"({"type":"C2S_x","data":null})");
+    client->ClearCallbacks();
+    ASSERT_TRUE(Pump([&] { return server_->ReceivedCount() == 1; }));
+    test::PumpFrames(eng(), 60);
+    EXPECT_TRUE(rec.texts.empty());
+
+    client->Close();
+    EXPECT_EQ(client->State(), WebSocketState::Unknown);
+    client->Send("ignored");
+    client->Close();
+    EXPECT_EQ(rec.opens, 1);
+    EXPECT_EQ(lateOpens, 0);
+}
+
+TEST_F(WebSocketClientTest, ClientDroppedWhileAReplyIsOnTheWayIsHarmless) {
+    server_->On("C2S_x", Script::Delayed(30ms, Script::Reply(nullptr)));
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    client->Send(R"({"type":"C2S_x","data":null})");
+    ASSERT_TRUE(Pump([&] { return server_->ReceivedCount() == 1; }));
+    client.reset();
+    test::PumpFrames(eng(), 60);
+    EXPECT_TRUE(rec.texts.empty());
+}
+
+TEST_F(WebSocketClientTest, HandlerMayDropTheLastOwner) {
+    server_->On("C2S_bye", Script::CloseWith(1000));
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    bool closed = false;
+    client->OnClosed.Add([&](WebSocketClient& c, uint16_t, const std::string&) {
+        client.reset();  // the manager forgets its socket inside the close callback
+        c.ClearCallbacks();
+        closed = true;
+    });
+    client->Send(R"({"type":"C2S_bye","data":null})");
+    ASSERT_TRUE(Pump([&] { return closed; }));
+}
+
+TEST_F(WebSocketClientTest, IndexedCloseRunsItsActionsFirstAndOnce) {
+    auto client = std::make_shared<IndexedWebSocketClient>(2, server_->WsUrl());
+    EXPECT_EQ(client->Index(), 2);
+    std::vector<WebSocketState> seen;
+    client->AddCloseAction([&](IndexedWebSocketClient& c) { seen.push_back(c.State()); });
+    std::thread other([&] {
+        client->AddCloseAction(
+            [&](IndexedWebSocketClient&) { seen.push_back(WebSocketState::Unknown); });
+    });
+    other.join();
+    client->Close();
+    client->Close();
+    EXPECT_EQ(seen, (std::vector{WebSocketState::Connecting, WebSocketState::Unknown}));
+}
+
+TEST_F(WebSocketClientTest, NewClientsCopyTheGlobalProxy) {
+    auto before = std::make_shared<WebSocketClient>(server_->WsUrl());
+    EXPECT_FALSE(before->PackageSocket()->Proxy());
+    WsPackage::SetGlobalProxy(HttpProxy{"127.0.0.1", 3128, "ann", "pw", true});
+    auto client = std::make_shared<WebSocketClient>(server_->WsUrl());
+    const auto& proxy = client->PackageSocket()->Proxy();
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->host, "127.0.0.1");
+    EXPECT_EQ(proxy->port, 3128);
+    EXPECT_EQ(proxy->user, "ann");
+    EXPECT_EQ(proxy->password, "pw");
+    EXPECT_FALSE(proxy->isTransparent);
+}
+
+TEST(WsUrl, ParsesWhatTheEndpointsUse) {
+    auto u = WsUrl::Parse("wss://game.example/8006/");
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(u->secure);
+    EXPECT_EQ(u->host, "game.example");
+    EXPECT_EQ(u->port, 443);
+    EXPECT_EQ(u->target, "/8006/");
+    auto v = WsUrl::Parse("ws://[::1]:9000?x=1");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->host, "::1");
+    EXPECT_EQ(v->port, 9000);
+    EXPECT_EQ(v->target, "/?x=1");
+    for (const char* bad : {"http://a/", "ws://", "ws://a:0/", "ws://a:70000/", "ws://a:1x/",
+                            "ws://u@a/", "ws://[::1/"})
+        EXPECT_FALSE(WsUrl::Parse(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace pelorim

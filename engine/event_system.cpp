@@ -227,11 +227,16 @@ void EventSystem::Deliver(const PointerAction& a) {
 
 void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
     if (!newEnter || !data.pointerEnter) {
-        auto hovered = data.hovered;
-        for (auto& h : hovered)
-            if (GameObject* g = h.get())
-                ExecuteEvents::Execute(g, data, EventTriggerType::PointerExit);
+        // Leave from the entered object up through its parents, then whatever else was entered.
+        std::vector<GameObject*> order;
+        for (GameObject* g = data.pointerEnter.get(); g; g = g->parent())
+            if (Contains(data.hovered, g)) order.push_back(g);
+        for (auto& h : data.hovered)
+            if (GameObject* g = h.get();
+                g && std::find(order.begin(), order.end(), g) == order.end())
+                order.push_back(g);
         data.hovered.clear();
+        for (GameObject* g : order) ExecuteEvents::Execute(g, data, EventTriggerType::PointerExit);
         if (!newEnter) {
             data.pointerEnter = nullptr;
             return;

@@ -87,6 +87,10 @@ void GObject::Dispose() {
     RemoveFromParent();
 }
 
+GComponent::~GComponent() {
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
 GObject* GComponent::AddChild(std::shared_ptr<GObject> child) {
     return AddChildAt(std::move(child), numChildren());
 }

@@ -189,6 +189,8 @@ class Transition {
 class GComponent : public GObject {
   public:
     GComponent() = default;
+    // Children that outlive the component (held elsewhere) are left without a parent.
+    ~GComponent() override;
 
     GObject* AddChild(std::shared_ptr<GObject> child);
     GObject* AddChildAt(std::shared_ptr<GObject> child, int index);

@@ -158,4 +158,8 @@ Vector2 GRoot::GlobalToLocal(Vector2 screen) const {
     return contentScaleFactor > 0 ? screen / contentScaleFactor : screen;
 }
 
+Vector2 GRoot::LocalToGlobal(Vector2 local) const {
+    return contentScaleFactor > 0 ? local * contentScaleFactor : local;
+}
+
 }  // namespace engine::ui

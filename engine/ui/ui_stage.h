@@ -88,6 +88,8 @@ class GRoot : public GComponent {
     GObject* touchTarget() const;
     // Screen point to root coordinates.
     Vector2 GlobalToLocal(Vector2 screen) const;
+    // Root coordinates to a screen point.
+    Vector2 LocalToGlobal(Vector2 local) const;
     float contentScaleFactor = 1;
 
   private:

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_stage.h"
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/msg_ids.gen.h"
+#include "framework/kernel/time_scale_util.h"
 #include "framework/res/dynamic_asset_loader.h"
 #include "framework/res/res_mgr.h"
 #include "framework/util/prefs_util.h"
@@ -133,16 +134,16 @@ void AudioMgr::ApplyTimeScale(engine::AudioSource* player, bool ignoreTimeScale)
                                [player](const auto& r) { return r.get() == player; });
     if (ignoreTimeScale) {
         if (listed == unscaleTimeSounds_.end()) unscaleTimeSounds_.emplace_back(player);
-        player->set_pitch(NormalTimeScale);
+        player->set_pitch(TimeScaleUtil::NormalTimeScale);
     } else {
         if (listed != unscaleTimeSounds_.end()) unscaleTimeSounds_.erase(listed);
-        player->set_pitch(engine::Time::timeScale());
+        player->set_pitch(TimeScaleUtil::GetTimeScale());
     }
 }
 
 void AudioMgr::OnTimeScaleChanged(const std::any&) {
     std::erase_if(unscaleTimeSounds_, [](const auto& r) { return !r; });
-    for (auto& player : unscaleTimeSounds_) player->set_pitch(NormalTimeScale);
+    for (auto& player : unscaleTimeSounds_) player->set_pitch(TimeScaleUtil::NormalTimeScale);
 }
 
 void AudioMgr::PlayBGM(const std::string& name, bool ignoreTimeScale) {

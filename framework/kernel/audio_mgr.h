@@ -31,7 +31,6 @@ class AudioMgr : public BaseMonoMgr<AudioMgr> {
     static constexpr const char* DefaultButtonSound = "ui_ButtonDefault";
     static constexpr const char* NewEffectRootName = "NewEffectSources";
     static constexpr const char* DynamicEffectRootName = "DynamicEffectSources";
-    static constexpr float NormalTimeScale = 1.0f;
 
     // Where the clips of the current stage come from; the stage manager installs it.
     using SceneLoaderSource = std::function<DynamicAssetLoader*()>;

@@ -1,19 +1,17 @@
 #include "framework/kernel/camera_mgr.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/engine.h"
 #include "engine/renderer.h"
+#include "engine/tween.h"
+#include "engine/ui/ui_stage.h"
 #include "framework/kernel/app_paths.h"
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/frame_objects.h"
 #include "framework/kernel/framework_tables.h"
 #include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/ui_stage_bridge.h"
+#include "framework/kernel/stage_camera.h"
 #include "framework/util/camera_adaptive_mb.h"
 #include "framework/util/event_pass_util.h"
-#include "framework/util/random_source.h"
 
 namespace pelorim {
 
@@ -23,9 +21,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-constexpr int kShakeSlot = 0;
-constexpr int kZoomSlot = 1;
-
 int32_t MaskOf(int layer) {
     return static_cast<int32_t>(1u << layer);
 }
@@ -34,17 +29,6 @@ void FitToDesign(GameObject* obj) {
     obj->AddComponent<CameraAdaptiveMB>()->DoAdaptive(true, ScreenConst().OrthoSize);
 }
 }  // namespace
-
-struct CameraMgr::Motion {
-    float elapsed = 0;
-    float duration = 0;
-    std::function<void(float)> apply;  // with the progress in [0, 1]
-    std::function<void()> done;
-};
-
-CameraMgr::~CameraMgr() {
-    if (frameHook_ && engine::Engine::Current()) engine::Engine::Get().RemoveFrameHook(frameHook_);
-}
 
 void CameraMgr::Init() {
     BaseMgr::Init();
@@ -59,9 +43,11 @@ void CameraMgr::Init() {
 
 void CameraMgr::Dispose() {
     BaseMgr::Dispose();
-    if (frameHook_ && engine::Engine::Current()) engine::Engine::Get().RemoveFrameHook(frameHook_);
-    frameHook_ = 0;
-    motions_ = {};
+    // A shake or zoom still running must not call back into a manager that is gone.
+    if (Camera* cam = mainCamera_.get()) {
+        engine::Tweens::Kill(cam->gameObject());
+        engine::Tweens::Kill(cam);
+    }
     shaking_ = false;
     if (GameObject* group = cameraGroup_.get()) engine::Object::Destroy(group);
     cameraGroup_ = nullptr;
@@ -107,8 +93,7 @@ void CameraMgr::CreateMainCamera() {
 }
 
 void CameraMgr::AdoptUIToolkitCamera() {
-    Camera* cam = UIStageBridge::EnsureStageCamera();
-    if (!cam) return;
+    Camera* cam = StageCamera::Ensure();
     cam->set_depth(10);
     engine::Transform* root = MakeRoot(StageCameraRootName, WorldConst::FartherPosition);
     cam->transform()->SetParent(root, false);
@@ -154,11 +139,12 @@ void CameraMgr::SetRaycastEnabled(bool enabled) {
 
 Vector2 CameraMgr::WorldToUIPoint(Vector3 world) const {
     Vector3 screen = mainCamera_->WorldToScreenPoint(world);
-    return UIStageBridge::RootGlobalToLocal({screen.x, ScreenConst().ScreenSize.y - screen.y});
+    return engine::ui::GRoot::inst().GlobalToLocal(
+        {screen.x, ScreenConst().ScreenSize.y - screen.y});
 }
 
 Vector3 CameraMgr::UIToWorldPoint(Vector2 uiPoint) const {
-    Vector2 global = UIStageBridge::RootLocalToGlobal(uiPoint);
+    Vector2 global = engine::ui::GRoot::inst().LocalToGlobal(uiPoint);
     return mainCamera_->ScreenToWorldPoint({global.x, ScreenConst().ScreenSize.y - global.y, 0});
 }
 
@@ -205,32 +191,14 @@ void CameraMgr::ShakeMainCamera() {
     Camera* cam = mainCamera_.get();
     if (shaking_ || !cam) return;
     shaking_ = true;
+    engine::Transform* t = cam->transform();
+    const Vector3 start = t->localPosition();
     engine::Ref<GameObject> target(cam->gameObject());
-    const Vector3 start = cam->transform()->localPosition();
-    // A fading zig-zag: each of the vibrato's points turns away from the last by up to the
-    // randomness, and the strength falls to nothing by the end.
-    const int points = static_cast<int>(ShakeVibrato * ShakeDuration);
-    std::vector<Vector3> path{Vector3::zero()};
-    auto& random = RandomSource::Shared();
-    float angle = random.Range(0.0f, 360.0f);
-    for (int i = 1; i < points; ++i) {
-        float fade = 1.0f - static_cast<float>(i) / static_cast<float>(points);
-        float rad = angle * std::numbers::pi_v<float> / 180.0f;
-        path.push_back(Vector3{std::cos(rad), std::sin(rad), 0} * (ShakeStrength * fade));
-        angle += 180.0f + random.Range(-ShakeRandomness, ShakeRandomness);
-    }
-    path.push_back(Vector3::zero());
-    StartMotion(
-        kShakeSlot, ShakeDuration,
-        [target, start, path](float t) {
-            GameObject* g = target.get();
-            if (!g) return;
-            float s = t * static_cast<float>(path.size() - 1);
-            size_t k = std::min(static_cast<size_t>(s), path.size() - 2);
-            Vector3 offset = Vector3::Lerp(path[k], path[k + 1], s - static_cast<float>(k));
-            g->transform()->set_localPosition(start + offset);
-        },
-        [this, target, start] {
+    // The stand-in's shake always fades out and does not snap; its swing is regular, so the
+    // randomness has nothing to vary.
+    engine::Tweens::ShakePosition(t, ShakeDuration, {ShakeStrength, ShakeStrength, ShakeStrength},
+                                  ShakeVibrato)
+        ->OnComplete([this, target, start] {
             shaking_ = false;
             if (GameObject* g = target.get()) g->transform()->set_localPosition(start);
         });
@@ -243,41 +211,14 @@ void CameraMgr::ResetMainCameraSize() {
 void CameraMgr::ZoomMainCameraToDesignSize() {
     Camera* cam = mainCamera_.get();
     if (!cam) return;
-    const float from = cam->orthographicSize();
-    const float to = ScreenConst().OrthoSize;
     engine::Ref<Camera> target(cam);
-    StartMotion(
-        kZoomSlot, ZoomDuration,
-        [target, from, to](float t) {
-            float eased = 1.0f - std::cos(t * std::numbers::pi_v<float> * 0.5f);
-            if (Camera* c = target.get()) c->set_orthographicSize(from + (to - from) * eased);
-        },
-        nullptr);
-}
-
-void CameraMgr::StartMotion(int slot, float duration, std::function<void(float)> apply,
-                            std::function<void()> done) {
-    auto motion = std::make_shared<Motion>();
-    motion->duration = duration;
-    motion->apply = std::move(apply);
-    motion->done = std::move(done);
-    motions_[static_cast<size_t>(slot)] = motion;
-    if (!frameHook_)
-        frameHook_ = engine::Engine::Get().AddFrameHook(engine::FramePhase::Update,
-                                                        [this] { StepMotions(); });
-}
-
-void CameraMgr::StepMotions() {
-    for (auto& slot : motions_) {
-        auto motion = slot;  // a callback may start a new motion in this slot
-        if (!motion) continue;
-        motion->elapsed += engine::Time::deltaTime();
-        float t = motion->duration > 0 ? std::min(1.0f, motion->elapsed / motion->duration) : 1;
-        motion->apply(t);
-        if (t < 1) continue;
-        if (slot == motion) slot.reset();
-        if (motion->done) motion->done();
-    }
+    engine::Tweens::To([target] { return target ? target->orthographicSize() : 0.0f; },
+                       [target](float size) {
+                           if (Camera* c = target.get()) c->set_orthographicSize(size);
+                       },
+                       ScreenConst().OrthoSize, ZoomDuration)
+        ->SetEase(engine::Ease::InSine)
+        .SetTarget(cam);
 }
 
 }  // namespace pelorim

@@ -4,8 +4,6 @@
 // shakes and zooms the main camera, and switches pointer routing into the world on and off.
 #pragma once
 
-#include <array>
-
 #include "engine/camera.h"
 #include "engine/raycasters.h"
 #include "framework/kernel/mgr.h"
@@ -25,10 +23,7 @@ class CameraMgr : public BaseMgr<CameraMgr> {
     static constexpr float ShakeDuration = 1.0f;
     static constexpr float ShakeStrength = 0.2f;
     static constexpr int ShakeVibrato = 100;
-    static constexpr float ShakeRandomness = 90.0f;
     static constexpr float ZoomDuration = 0.8f;
-
-    ~CameraMgr() override;
 
     void Init() override;
     void Dispose() override;
@@ -81,11 +76,7 @@ class CameraMgr : public BaseMgr<CameraMgr> {
     void ZoomMainCameraToDesignSize();
 
   private:
-    struct Motion;
     engine::Transform* MakeRoot(const char* name, engine::Vector3 position);
-    void StartMotion(int slot, float duration, std::function<void(float)> apply,
-                     std::function<void()> done);
-    void StepMotions();
 
     engine::Ref<engine::GameObject> cameraGroup_;
     engine::Ref<engine::GameObject> mainCameraRoot_, mainCameraObj_;
@@ -100,9 +91,6 @@ class CameraMgr : public BaseMgr<CameraMgr> {
     engine::Ref<engine::Physics2DRaycaster> raycaster2D_;
     engine::Ref<engine::PhysicsRaycaster> raycaster3D_;
     bool shaking_ = false;
-    // The shake and the zoom run as per-frame motions in scaled time, one of each at a time.
-    std::array<std::shared_ptr<Motion>, 2> motions_;
-    int frameHook_ = 0;
 };
 
 }  // namespace pelorim

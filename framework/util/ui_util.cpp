@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/application.h"
+#include "engine/camera.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_stage.h"
 #include "framework/kernel/framework_tables.h"
@@ -37,6 +39,14 @@ bool UIUtil::IsTouchOnlyOn(engine::Vector2, const engine::Camera*, const engine:
     if (!target) return true;
     auto* holder = dynamic_cast<engine::ui::GoWrapper*>(target);
     return holder && holder->wrapTarget() == obj;
+}
+
+engine::Vector2 UIUtil::WorldToUIPosition(const engine::GameObject* obj) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || !obj) return {};
+    engine::Vector3 screen = camera->WorldToScreenPoint(obj->transform()->position());
+    return GRoot::inst().GlobalToLocal(
+        {screen.x, static_cast<float>(engine::Screen::height()) - screen.y});
 }
 
 void UIUtil::ShowPopup(GObject* obj) {

@@ -49,6 +49,10 @@ class UIUtil {
     static bool IsTouchOnlyOn(engine::Vector2 screenPosition, const engine::Camera* camera,
                               const engine::GameObject* obj);
 
+    // The object's world position as a point of the UI root (origin at the top left); the origin
+    // when there is no main camera.
+    static engine::Vector2 WorldToUIPosition(const engine::GameObject* obj);
+
     // Popups.
     static void ShowPopup(GObject* obj);
     static void HidePopup(GObject* obj);

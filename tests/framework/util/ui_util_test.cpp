@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/application.h"
 #include "engine/audio.h"
+#include "engine/camera.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_stage.h"
 #include "tests/support/framework_fixture.h"
@@ -151,6 +153,25 @@ TEST_F(UIHelpers, RemovedFromStageHandlerIsReplacedNotAdded) {
     panel_->RemoveChild(child.get());
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIHelpers, WorldPositionsMapToTheRootWithTheOriginAtTheTopLeft) {
+    auto* hero = engine::GameObject::Create("hero");
+    hero->transform()->set_position({1, 2, 10});
+    EXPECT_EQ(UIUtil::WorldToUIPosition(hero), engine::Vector2(0, 0));  // no main camera
+    auto* camObj = engine::GameObject::Create("Main Camera");
+    camObj->set_tag("MainCamera");
+    auto* camera = camObj->AddComponent<engine::Camera>();
+    camera->set_orthographic(true);
+    GRoot::inst().contentScaleFactor = 2;
+    engine::Vector3 screen = camera->WorldToScreenPoint({1, 2, 10});
+    engine::Vector2 ui = UIUtil::WorldToUIPosition(hero);
+    EXPECT_FLOAT_EQ(ui.x, screen.x / 2);
+    EXPECT_FLOAT_EQ(ui.y, (static_cast<float>(engine::Screen::height()) - screen.y) / 2);
 }
 
 }  // namespace

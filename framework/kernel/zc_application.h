@@ -19,6 +19,8 @@ class ZCApplication : public engine::Component {
     int RestartCount() const { return restartCount_; }
     bool IsAppFocus() const { return isAppFocus_; }
     bool IsAppPause() const { return isAppPause_; }
+    // The first run after installation; the game's application object answers it.
+    virtual bool IsNewInstall() const { return false; }
     // Server time in Unix seconds at the last loss of focus.
     int64_t LastFocusFlaseTime() const { return lastFocusFlaseTime_; }
 

@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "framework/kernel/log_util.h"
 #include "framework/net/channel.h"
+#include "framework/net/protocol/proto_messages.gen.h"
+#include "framework/net/ws_net_mgr.h"
 
 namespace pelorim {
 
@@ -34,6 +36,9 @@ void ChannelMgr::LogFBEvent(const std::string& name) {
 void ChannelMgr::OnSendAdwords() {
     const std::string referrer = Channel::Current().installReferrer();
     if (referrer.empty()) return;
+    proto::C2S_adwords message;
+    message.data.emplace().referrer = referrer;
+    WSNetMgr::Instance()->Send(message);
     LogUtil::Log("[ChannelMgr]OnSendAdwords adwords:" + referrer);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/net/weak_network_ctrl.h"
 
+#include "framework/net/login_ctrl.h"
+
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/framework_app_config.h"
 #include "framework/kernel/log_util.h"
@@ -84,7 +86,7 @@ bool WeakNetworkCtrl::CanUseWeakNetworkMode() {
 }
 
 void WeakNetworkCtrl::StartWeakNetworkLogin() {
-    // Waits for the login controller: LoginCtrl::StartWeakNetworkLogin.
+    if (LoginCtrl* login = LoginCtrl::Instance()) login->StartWeakNetworkLogin();
 }
 
 bool WeakNetworkCtrl::CheckOfflineCache() {
@@ -191,7 +193,7 @@ bool WeakNetworkCtrl::UploadPreferencesDiff(const json::Json* old, const json::J
 }
 
 void WeakNetworkCtrl::Reconnect() {
-    // Waits for the login controller: LoginCtrl::ConnectLogin.
+    if (LoginCtrl* login = LoginCtrl::Instance()) login->ConnectLogin();
 }
 
 void WeakNetworkCtrl::BlockOfflineMode() {

@@ -1,0 +1,142 @@
+#include "framework/net/heartbeat_ctrl.h"
+
+#include "framework/kernel/dispatchers.h"
+#include "framework/kernel/msg_ids.gen.h"
+#include "framework/kernel/static_state.h"
+#include "framework/kernel/time_mgr.h"
+#include "framework/kernel/timer_mgr.h"
+#include "framework/net/channel_mgr.h"
+#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/login_model.h"
+#include "framework/net/ws_net_mgr.h"
+#include "framework/ui/module_mgr.h"
+
+namespace pelorim {
+
+namespace {
+
+constexpr int64_t kRoundTripLimitMs = 60000;
+
+HeartBeatCtrl*& InstanceSlot() {
+    static HeartBeatCtrl* instance = nullptr;
+    static const bool registered = (StaticState::OnReset([] { InstanceSlot() = nullptr; }), true);
+    (void)registered;
+    return instance;
+}
+
+using AnyListener = Listener<std::any>;
+const std::string kReplyType(proto::S2C_heartbeat::TypeName);
+
+}  // namespace
+
+HeartBeatCtrl* HeartBeatCtrl::Instance() {
+    return InstanceSlot();
+}
+
+HeartBeatCtrl::HeartBeatCtrl() {
+    heartbeat_.data.emplace();
+}
+
+void HeartBeatCtrl::OnInit() {
+    InstanceSlot() = this;
+    loginModel_ = dynamic_cast<LoginModel*>(Refs().moduleMgr->GetModel(LoginModel::Name));
+}
+
+void HeartBeatCtrl::OnDispose() {
+    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    StopLoop();
+    loginModel_ = nullptr;
+}
+
+void HeartBeatCtrl::AddListener() {
+    AppMsgDispatcher* app = AppMsgDispatcher::Instance();
+    app->AddLateListener(AppMsg::NetConnected, AnyListener(this, &HeartBeatCtrl::StartHeartbeat));
+    app->AddLateListener(AppMsg::NetClosed, AnyListener(this, &HeartBeatCtrl::StopHeartbeat));
+    CtrlMsgDispatcher* ctrl = Refs().ctrlMsgDispatcher;
+    ctrl->AddLateListener(CtrlMsg::LoginDone,
+                          AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
+    ctrl->AddLateListener(CtrlMsg::ReloginDone,
+                          AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
+}
+
+void HeartBeatCtrl::RemoveListener() {
+    AppMsgDispatcher* app = AppMsgDispatcher::Instance();
+    app->RemoveLateListener(AppMsg::NetConnected,
+                            AnyListener(this, &HeartBeatCtrl::StartHeartbeat));
+    app->RemoveLateListener(AppMsg::NetClosed, AnyListener(this, &HeartBeatCtrl::StopHeartbeat));
+    CtrlMsgDispatcher* ctrl = Refs().ctrlMsgDispatcher;
+    ctrl->RemoveLateListener(CtrlMsg::LoginDone,
+                             AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
+    ctrl->RemoveLateListener(CtrlMsg::ReloginDone,
+                             AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
+}
+
+void HeartBeatCtrl::AddNetListener() {
+    WSNetDispatcher::Instance()->AddPriorityListener(
+        kReplyType, WSNetDispatcher::Handler(this, &HeartBeatCtrl::OnHeartbeatResp));
+}
+
+void HeartBeatCtrl::RemoveNetListener() {
+    if (WSNetDispatcher* d = WSNetDispatcher::Existing())
+        d->RemovePriorityListener(kReplyType,
+                                  WSNetDispatcher::Handler(this, &HeartBeatCtrl::OnHeartbeatResp));
+}
+
+void HeartBeatCtrl::ApplyServerTime(int64_t seconds) {
+    TimeMgr::Instance()->SetServerTime(seconds);
+    Refs().ctrlMsgDispatcher->Dispatch(CtrlMsg::ServerTimeSynced);
+}
+
+void HeartBeatCtrl::StartHeartbeat(const std::any&) {
+    isAnswered = true;
+    if (loginModel_ && loginModel_->loginData) ApplyServerTime(loginModel_->loginData->now);
+    StopLoop();
+    WSNetMgr::Instance()->ImmediateSend(heartbeat_);
+    if (Timer* timer = TimerUtil::GetUnscaledTimer())
+        loop_ = timer->AddLoopTimer(TimeMgr::GetHeartbeatInterval(),
+                                    [this](TimerRecord& r) { OnHeartbeatTick(r); });
+}
+
+void HeartBeatCtrl::OnHeartbeatTick(TimerRecord&) {
+    if (isAnswered) {
+        isAnswered = false;
+        if (WSNetMgr::Instance()->ImmediateSend(heartbeat_)) {
+            ChannelMgr::Instance()->StartTimedEvent("networkavailable_delay");
+            return;
+        }
+    }
+    if (CloseOnMissedHeartbeat) {
+        StopLoop();
+        WSNetMgr::Instance()->Close();
+    }
+}
+
+void HeartBeatCtrl::OnHeartbeatResp(const NetMessage& message) {
+    auto reply = std::dynamic_pointer_cast<proto::S2C_heartbeat>(message);
+    if (!reply || !reply->err.empty()) return;
+    ChannelMgr::Instance()->EndTimedEvent("networkavailable_delay", kRoundTripLimitMs, false);
+    isAnswered = true;
+    ApplyServerTime(reply->data ? reply->data->time : 0);
+}
+
+void HeartBeatCtrl::StopHeartbeat(const std::any&) {
+    StopLoop();
+}
+
+void HeartBeatCtrl::SyncServerTimeFromLogin(const std::any&) {
+    if (loginModel_ && loginModel_->loginData) ApplyServerTime(loginModel_->loginData->now);
+}
+
+bool HeartBeatCtrl::SendHeartbeat() {
+    return WSNetMgr::Instance()->Send(heartbeat_);
+}
+
+bool HeartBeatCtrl::IsLoopRunning() const {
+    return loop_ && loop_->owner() && loop_->owner()->Contains(loop_.get());
+}
+
+void HeartBeatCtrl::StopLoop() {
+    if (loop_) loop_->Dispose();
+}
+
+}  // namespace pelorim

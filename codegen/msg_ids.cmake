@@ -15,3 +15,5 @@ endfunction()
 
 pelorim_msg_ids(pelorim_framework_kernel ${PROJECT_SOURCE_DIR}/framework/kernel/msg_ids.json
   framework/kernel/msg_ids.gen.h)
+pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/ctrl_msg_ids.json
+  framework/net/ctrl_msg_ids.gen.h)

@@ -6,22 +6,6 @@
 
 namespace engine {
 
-AnimationCurve::AnimationCurve(std::vector<std::pair<float, float>> keys) : keys_(std::move(keys)) {
-    std::sort(keys_.begin(), keys_.end());
-}
-
-float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0;
-    if (time <= keys_.front().first) return keys_.front().second;
-    if (time >= keys_.back().first) return keys_.back().second;
-    auto hi = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const auto& k) { return t < k.first; });
-    auto lo = hi - 1;
-    float span = hi->first - lo->first;
-    float f = span <= 0 ? 0 : (time - lo->first) / span;
-    return lo->second + (hi->second - lo->second) * f;
-}
-
 void AnimatorController::AddState(std::string name, std::shared_ptr<AnimationClip> clip) {
     states_.emplace_back(std::move(name), std::move(clip));
 }

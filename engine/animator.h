@@ -3,6 +3,8 @@
 // scaled time (or by hand with `Advance`); nothing is drawn.
 #pragma once
 
+#include "engine/animation_curve.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,16 +34,6 @@ class AnimationClip {
     std::vector<AnimationEvent> events_;
 };
 
-// Linear interpolation between keys; before the first key its value, after the last the last.
-class AnimationCurve {
-  public:
-    AnimationCurve() = default;
-    explicit AnimationCurve(std::vector<std::pair<float, float>> keys);
-    float Evaluate(float time) const;
-
-  private:
-    std::vector<std::pair<float, float>> keys_;  // time, value; sorted by time
-};
 
 class RuntimeAnimatorController {
   public:

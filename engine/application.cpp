@@ -15,6 +15,10 @@ std::string Application::streamingAssetsPath() {
     return std::filesystem::absolute(Engine::Get().config().streamingAssetsPath).generic_string();
 }
 
+std::string Application::dataPath() {
+    return std::filesystem::absolute(Engine::Get().config().dataPath).generic_string();
+}
+
 void Application::Quit(int exitCode) {
     Engine::Get().app().quitRequested = true;
     Engine::Get().app().quitExitCode = exitCode;

@@ -10,6 +10,7 @@ namespace engine {
 struct Application {
     static std::string persistentDataPath();
     static std::string streamingAssetsPath();
+    static std::string dataPath();
     // "OSX", "Windows", "iOS", "Android" or "Webgl".
     static const std::string& platform() { return Engine::Get().config().platform; }
     static bool isEditor() { return Engine::Get().config().isEditor; }

@@ -150,7 +150,7 @@ bool ArmatureFactory::ReplaceSlotDisplay(const std::string& dragonBonesName,
                                          const std::string& displayName, ArmatureSlot* slot,
                                          int displayIndex) {
     if (!slot) return false;
-    Engine::Get().Part<ArmatureFactory>().replacements.push_back(
+    Engine::Get().Service<ArmatureFactory>().replacements.push_back(
         {dragonBonesName, armatureName, slotName, displayName, displayIndex});
     slot->displayName = displayName;
     slot->displayObject.reset();
@@ -159,7 +159,7 @@ bool ArmatureFactory::ReplaceSlotDisplay(const std::string& dragonBonesName,
 }
 
 const std::vector<ArmatureFactory::Replacement>& ArmatureFactory::Replacements() {
-    return Engine::Get().Part<ArmatureFactory>().replacements;
+    return Engine::Get().Service<ArmatureFactory>().replacements;
 }
 
 }  // namespace engine

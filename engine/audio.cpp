@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 AudioLibrary& Library() {
-    return Engine::Get().Part<AudioLibrary>();
+    return Engine::Get().Service<AudioLibrary>();
 }
 
 std::string LastSegment(const std::string& path) {

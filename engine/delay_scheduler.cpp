@@ -21,7 +21,7 @@ DelayScheduler::DelayScheduler() {
 }
 
 DelayScheduler& DelayScheduler::Get() {
-    return Engine::Get().Part<DelayScheduler>();
+    return Engine::Get().Service<DelayScheduler>();
 }
 
 void DelayScheduler::Init(bool on) {

@@ -337,6 +337,10 @@ void Engine::Step(float unscaledDelta) {
         if (c->started_) SafeHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     });
     RunHooks(FramePhase::LateUpdate);
+    // 7b. The immediate-mode GUI draws over what the frame produced.
+    ForEachActiveComponent([&](Component* c) {
+        if (c->started_) SafeHook(c, "OnGUI", [&] { c->OnGUI(); });
+    });
     // 8. End of frame: waits for the end of the frame resume here.
     RunHooks(FramePhase::EndOfFrame);
     auto eof = std::move(endOfFrame_);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -27,6 +28,8 @@ enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwor
 struct EngineConfig {
     std::filesystem::path persistentDataPath = "pelorim-data";
     std::filesystem::path streamingAssetsPath = "assets/StreamingAssets";
+    // The application's own data folder (a project's "Assets" folder when run from a project).
+    std::filesystem::path dataPath = "pelorim-data/Assets";
     std::filesystem::path resourcesPath = "assets/Resources";
     // "OSX", "Windows", "iOS", "Android" or "Webgl".
     std::string platform = "Windows";
@@ -133,12 +136,18 @@ public:
     // Runs once at the end of the current frame (or the next one, if called after it).
     void CallAtEndOfFrame(std::function<void()> fn);
 
-    // State of another engine part (tween runner, audio mixer, haptics), made on first use with
-    // its parameterless constructor and destroyed with the engine, so no part outlives a test.
+    // Per-engine state of another engine part (input queues, the profiler, the GUI), made on first
+    // use (from this engine when T takes one) and dropped with the engine, so nothing of one
+    // engine's run reaches the next.
     template <class T>
-    T& Part() {
-        auto& slot = parts_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            if constexpr (std::is_constructible_v<T, Engine&>)
+                slot = std::make_shared<T>(*this);
+            else
+                slot = std::make_shared<T>();
+        }
         return *static_cast<T*>(slot.get());
     }
 
@@ -197,7 +206,7 @@ private:
     float fixedAccumulator_ = 0;
     bool shutdown_ = false;
     bool inFrame_ = false;
-    std::map<std::type_index, std::shared_ptr<void>> parts_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 // Static readings of the current engine's clocks, as game code expects them.

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 std::vector<HapticEvent>& Log() {
-    return Engine::Get().Part<Haptics>().played;
+    return Engine::Get().Service<Haptics>().played;
 }
 float Now() {
     return Engine::Get().time().unscaledTime;

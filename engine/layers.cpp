@@ -41,6 +41,13 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     l.names[static_cast<size_t>(layer)] = std::move(name);
 }
 
+int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (auto n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
+    return static_cast<int32_t>(mask);
+}
+
 int AnimatorStringToHash(std::string_view name) {
     // CRC-32 (IEEE) of the name's bytes, as a signed 32-bit value.
     uint32_t crc = 0xFFFFFFFFu;

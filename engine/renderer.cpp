@@ -1,6 +1,38 @@
 #include "engine/renderer.h"
 
+#include "engine/collider.h"
+
 namespace engine {
+
+Color MaterialPropertyBlock::GetColor(int id) const {
+    auto it = colors_.find(id);
+    return it == colors_.end() ? Color::clear() : it->second;
+}
+
+float MaterialPropertyBlock::GetFloat(int id) const {
+    auto it = floats_.find(id);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+Bounds Renderer::bounds() const {
+    const Transform* t = transform();
+    return t ? TransformBounds(*t, localBounds()) : localBounds();
+}
+
+void Renderer::CopyRenderer(const Renderer& o) {
+    sortingLayerName = o.sortingLayerName;
+    sortingOrder = o.sortingOrder;
+    lightmapIndex = o.lightmapIndex;
+    shadowCastingMode = o.shadowCastingMode;
+    receiveShadows = o.receiveShadows;
+    lightProbeUsage = o.lightProbeUsage;
+    reflectionProbeUsage = o.reflectionProbeUsage;
+    motionVectorGenerationMode = o.motionVectorGenerationMode;
+    motionVectors = o.motionVectors;
+    allowOcclusionWhenDynamic = o.allowOcclusionWhenDynamic;
+    material_ = o.material_;
+    propertyBlock_ = o.propertyBlock_;
+}
 
 GameObject* CreatePrimitive(PrimitiveType type) {
     static const char* names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};

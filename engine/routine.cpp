@@ -62,7 +62,7 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
     }
     routine.frame_->started = true;
     auto entry = std::make_unique<Entry>(
-        Entry{nextId_++, Ref<Component>(host), host, TypeName(typeid(*host)), std::move(routine)});
+        Entry{nextId_++, Ref<Component>(host), host, TypeNameOf(*host), std::move(routine)});
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
     RoutineHandle handle{e.id};
@@ -85,9 +85,8 @@ void RoutineScheduler::Resume(Entry& entry) {
                 std::string(ex.what()) + " (in a routine on " + entry.hostType + ")",
                 entry.host.get());
         } catch (...) {
-            Debug::LogException(
-                "unknown exception (in a routine on " + TypeName(typeid(*entry.hostKey)) + ")",
-                entry.host.get());
+            Debug::LogException("unknown exception (in a routine on " + entry.hostType + ")",
+                                entry.host.get());
         }
         promise.error = nullptr;
         entry.ended = true;

@@ -12,7 +12,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kBack = 1.70158f;
 
 TweenRunner& Runner() {
-    return Engine::Get().Part<TweenRunner>();
+    return Engine::Get().Service<TweenRunner>();
 }
 
 template <class T>

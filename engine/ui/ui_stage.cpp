@@ -16,7 +16,7 @@ UiRuntime::UiRuntime() : stage(std::make_unique<Stage>()), root(std::make_shared
 }
 
 UiRuntime& UiRuntime::Get() {
-    return Engine::Get().Part<UiRuntime>();
+    return Engine::Get().Service<UiRuntime>();
 }
 
 ToolkitConfig& ToolkitConfig::Get() {

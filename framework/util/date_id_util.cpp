@@ -10,9 +10,7 @@ namespace pelorim {
 
 int32_t DateIdUtil::counter_ = 0;
 
-namespace {
-
-std::string LocalTimeStamp() {
+std::string DateIdUtil::LocalTimeStamp() {
     auto& eng = engine::Engine::Get();
     int64_t localMs = eng.UtcNowMs() + int64_t{eng.timeZoneOffsetMinutes()} * 60000;
     using namespace std::chrono;
@@ -27,8 +25,6 @@ std::string LocalTimeStamp() {
                   static_cast<int>(hms.seconds().count()));
     return buf;
 }
-
-}  // namespace
 
 std::string DateIdUtil::NewId(std::string_view prefix) {
     counter_ = counter_ >= 1000 ? 0 : counter_ + 1;

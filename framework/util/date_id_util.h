@@ -14,6 +14,8 @@ class DateIdUtil {
     static std::string NewId(std::string_view prefix);
     // prefix + the 32-bit hash of a fresh random 128-bit identifier (may start with "-").
     static std::string NewHashId(std::string_view prefix);
+    // The engine's local wall-clock time as yyyyMMddHHmmss (24-hour clock).
+    static std::string LocalTimeStamp();
 
   private:
     static int32_t counter_;

@@ -22,6 +22,7 @@ engine::EngineConfig TestEngineConfig(const std::filesystem::path& dataDir) {
     engine::EngineConfig c;
     c.persistentDataPath = dataDir / "persistent";
     c.streamingAssetsPath = dataDir / "streaming";
+    c.dataPath = dataDir / "Project" / "Assets";
     c.resourcesPath = std::filesystem::path(PELORIM_SOURCE_DIR) / "assets" / "Resources";
     c.wallClockStartUnixMs = 1709622489000;  // 2024-03-05 07:08:09 UTC
     c.consoleEcho = false;

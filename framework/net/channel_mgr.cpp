@@ -1,0 +1,40 @@
+#include "framework/net/channel_mgr.h"
+
+#include "engine/engine.h"
+#include "framework/kernel/log_util.h"
+#include "framework/net/channel.h"
+
+namespace pelorim {
+
+void ChannelMgr::StartTimedEvent(const std::string& name) {
+    starts_[name] = engine::Engine::Get().UtcNowMs();
+}
+
+void ChannelMgr::EndTimedEvent(const std::string& name, int64_t limitMs, bool log) {
+    auto it = starts_.find(name);
+    if (it == starts_.end()) return;
+    const int64_t elapsed = engine::Engine::Get().UtcNowMs() - it->second;
+    starts_.erase(it);
+    if (log) LogUtil::LogFormat("[ChannelMgr]EndTimedEvent {0}: {1}", name, elapsed);
+    if (elapsed > 0 && elapsed <= limitMs) Channel::Current().logEventValue(name, elapsed);
+}
+
+void ChannelMgr::CancelTimedEvent(const std::string& name) {
+    starts_.erase(name);
+}
+
+void ChannelMgr::LogEventParam(const std::string& name, const std::string& value) {
+    Channel::Current().logEventParam(name, value);
+}
+
+void ChannelMgr::LogFBEvent(const std::string& name) {
+    Channel::Current().logFBEvent(name);
+}
+
+void ChannelMgr::OnSendAdwords() {
+    const std::string referrer = Channel::Current().installReferrer();
+    if (referrer.empty()) return;
+    LogUtil::Log("[ChannelMgr]OnSendAdwords adwords:" + referrer);
+}
+
+}  // namespace pelorim

@@ -1,0 +1,28 @@
+// Encrypted local files: a text passed through the active channel's encryptedString and written
+// whole, read back through its decryptedString. Writes go to a temporary file that then replaces
+// the target, so a reader never sees half a file and a failed write keeps the old one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/util/json_record.h"
+
+namespace pelorim {
+
+class EncryptedLocalFile {
+  public:
+    // Throws std::filesystem::filesystem_error or std::ios_base::failure when it cannot write.
+    static void Write(const std::string& path, std::string_view text, std::string_view key);
+    // No value when the file is missing or does not decrypt.
+    static std::optional<std::string> Read(const std::string& path, std::string_view key);
+    // The same, parsed as JSON; throws json::Json::parse_error for text that is not JSON.
+    static std::optional<json::Json> ReadJson(const std::string& path, std::string_view key);
+    static bool Exists(const std::string& path);
+};
+
+// Writes `data` to `path` through a temporary file beside it and a rename.
+void WriteFileAtomically(const std::string& path, std::string_view data);
+
+}  // namespace pelorim

@@ -1,5 +1,7 @@
 #include "framework/net/protocol/json_proto.h"
 
+#include "framework/net/ws_net_mgr.h"
+
 namespace pelorim::proto {
 
 Json BaseC2SJsonProto::ToJson() const {
@@ -7,6 +9,10 @@ Json BaseC2SJsonProto::ToJson() const {
     j["type"] = type;
     j["data"] = DataJson();
     return j;
+}
+
+bool BaseC2SJsonProto::Send() const {
+    return WSNetMgr::Instance()->Send(*this);
 }
 
 Json BaseS2CJsonProto::ToJson() const {

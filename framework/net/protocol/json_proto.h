@@ -40,6 +40,10 @@ class BaseC2SJsonProto : public BaseJsonProto {
     Json ToJson() const override;
     virtual Json DataJson() const = 0;
 
+    // Sends the message with WSNetMgr::Send: true when it was written to the socket, false when
+    // it was refused or failed (WSNetMgr logs why).
+    bool Send() const;
+
   protected:
     using BaseJsonProto::BaseJsonProto;
 };

@@ -73,7 +73,7 @@ TEST_F(WSNetConnectionTest, BinaryModeOverWsSendsBeforeLoginOnlyImmediatelyAndRe
     ASSERT_TRUE(Pump([&] { return got.messages.size() == 1; }));
 
     OnlineState.IsLoggedIn = true;
-    EXPECT_TRUE(Net().Send(info));
+    EXPECT_TRUE(info.Send());
     ASSERT_TRUE(Pump([&] { return got.messages.size() == 3; }));
 
     auto received = server_->Received();
@@ -165,7 +165,7 @@ TEST_F(WSNetConnectionTest, ConnectDuringASelectionIsRefusedAndTheFirstCallbackR
 }
 
 // Each step of connect, handshake and first reply fails once; the state announced says which.
-enum class FailingStep { Connect, Tls, FirstReply };
+enum class FailingStep { Connect, Tls, FirstReply, ReplyStalled };
 
 struct FailCase {
     const char* name;
@@ -189,6 +189,11 @@ class FailEachStep : public WSNetConnectionTest, public ::testing::WithParamInte
                     .WssUrl("localhost", "");
             case FailingStep::FirstReply:
                 server_->On("C2S_reg_login", Script::CloseWith(1011, "dropped"));
+                return server_->WsUrl("");
+            case FailingStep::ReplyStalled:
+                // The silence limit (one ping interval) runs out without an answer.
+                WebSocketClient::PingSeconds = 1;
+                server_->On("C2S_reg_login", Script::Stall());
                 return server_->WsUrl("");
         }
         return {};
@@ -218,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(WSNetConnection, FailEachStep,
                                            FailCase{"TlsRefused", FailingStep::Tls, false,
                                                     NetState::Exception, AppMsg::NetException},
                                            FailCase{"FirstReplyDropped", FailingStep::FirstReply,
-                                                    true, NetState::Closed, AppMsg::NetClosed}),
+                                                    true, NetState::Closed, AppMsg::NetClosed},
+                                           FailCase{"FirstReplyStalled", FailingStep::ReplyStalled,
+                                                    true, NetState::Exception,
+                                                    AppMsg::NetException}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

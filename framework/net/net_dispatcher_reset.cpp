@@ -2,6 +2,7 @@
 
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/main_thread_dispatcher.h"
+#include "framework/kernel/red_dot_dispatcher.h"
 #include "framework/net/ws_net_dispatcher.h"
 
 namespace pelorim {
@@ -20,6 +21,7 @@ void NetDispatcherReset::ClearAll() {
     if (auto* d = MainThreadDispatcher::Existing()) d->Clear();
     ModelMsgDispatcher::Instance()->Clear();
     UICtrlMsgDispatcher::Instance()->Clear();
+    RedDotDispatcher::Instance()->Clear();
     if (auto* d = WSNetDispatcher::Existing()) d->Clear();
     TagMsgDispatcher::Instance()->Clear();
 }

@@ -39,13 +39,13 @@ def ident(name):
 
 
 class Model:
-    def __init__(self, spec):
-        self.external = {e["name"]: e for e in spec.get("external", [])}
-        self.enums = {e["name"]: e for e in spec.get("enums", [])}
+    def __init__(self, catalogue):
+        self.external = {e["name"]: e for e in catalogue.get("external", [])}
+        self.enums = {e["name"]: e for e in catalogue.get("enums", [])}
         self.records = {}
-        for r in spec["records"]:
+        for r in catalogue["records"]:
             self.add_record(r["name"], r["fields"])
-        self.messages = spec["messages"]
+        self.messages = catalogue["messages"]
         for m in self.messages:
             self.check_message(m)
             if "fields" in m:

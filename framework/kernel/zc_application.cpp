@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/tween.h"
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/frame_objects.h"
 #include "framework/kernel/framework_app_config.h"
@@ -58,6 +59,7 @@ void ZCApplication::Restart() {
     isRestart_ = true;
     ++restartCount_;
     // Step 1 now; each later step waits for the end of a frame.
+    engine::Tweens::KillAll(false);
     DestroySceneObjects();
     engine::Ref<ZCApplication> self(this);
     engine::Engine::Get().CallAtEndOfFrame([self] {

@@ -1,4 +1,5 @@
 #include "engine/application.h"
+#include "engine/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -264,8 +265,12 @@ TEST_F(Boot, RestartKeepsTheFrameworkObjectsAndRebuildsTheSingletons) {
     engine::Ref<engine::GameObject> oldSingletons = FrameObjects.EngineSingleton;
     TimeMgr* oldTime = TimeMgr::Instance();
     int enables = TestApplication::Instance()->enableCount;
+    bool tweenCompleted = false;
+    engine::Tweens::DelayedCall(10.0f, [&] { tweenCompleted = true; });
 
     AppFacade::Restart();
+    EXPECT_EQ(engine::Tweens::PlayingCount(), 0) << "running tweens are killed at once";
+    EXPECT_FALSE(tweenCompleted) << "and not completed";
     EXPECT_TRUE(TestApplication::Instance()->IsRestart());
     EXPECT_EQ(TestApplication::Instance()->RestartCount(), 1);
     Frame();  // step 1 destroyed at the end of this frame; step 2 ran at its end

@@ -11,13 +11,17 @@
 using namespace pelorim;
 using pelorim::test::FrameworkTest;
 
-namespace {
-
+// A named namespace: the record's reader is generated with its writer and stays unused here.
+namespace logging_test {
 struct Sample {
     int id = 0;
     std::string name;
 };
 PELORIM_JSON_RECORD(Sample, id, name)
+}  // namespace logging_test
+using logging_test::Sample;
+
+namespace {
 
 class Logging : public FrameworkTest {};
 

@@ -20,6 +20,8 @@
 // Once listening it prints "listening on <url>" for each listener. The frame key and IV come from
 // PELORIM_AES_KEY and PELORIM_AES_IV (16 characters each); without them, binary frames from
 // clients cannot be read.
+#include "server/game_server.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +32,6 @@
 #include <thread>
 
 #include "server/certificate_authority.h"
-#include "server/game_server.h"
 #include "server/login_script.h"
 
 namespace {
@@ -136,9 +137,11 @@ int main(int argc, char** argv) {
         std::cerr << "game_server: " << e.what() << "\n";
         return 1;
     }
-    if (options.ws) std::cout << "listening on ws://127.0.0.1:" << server.WsPort() << "/" << std::endl;
+    if (options.ws)
+        std::cout << "listening on ws://127.0.0.1:" << server.WsPort() << "/" << std::endl;
     if (wss) std::cout << "listening on wss://127.0.0.1:" << server.WssPort() << "/" << std::endl;
-    if (!readyFile.empty() && !WriteReadyFile(readyFile, wss ? server.WssPort() : server.WsPort())) {
+    if (!readyFile.empty() &&
+        !WriteReadyFile(readyFile, wss ? server.WssPort() : server.WsPort())) {
         std::cerr << "game_server: cannot write " << readyFile << "\n";
         server.Stop();
         return 1;

@@ -116,8 +116,8 @@ CertificateAuthority::Issued CertificateAuthority::IssueServerCertificate(
     Issued out{folder_ / (file + "-chain.pem"), folder_ / (file + "-key.pem")};
     WritePem(out.chainFile, {cert.get(), keys_->cert.get()}, nullptr);
     WritePem(out.keyFile, {}, key.get());
-    std::filesystem::permissions(out.keyFile, std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        out.keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return out;
 }
 

@@ -1,53 +1,122 @@
 // The local game server as a program: serves ws:// (and wss:// when given a certificate) on
-// 127.0.0.1 until interrupted, and prints each message it receives.
+// 127.0.0.1 until SIGINT or SIGTERM, and prints each message it receives that no script answers.
 //
-// usage: game_server [--ws-port N] [--wss-port N --cert chain.pem --key key.pem]
-// The frame key and IV come from PELORIM_AES_KEY and PELORIM_AES_IV (16 characters each);
-// without them, binary frames from clients cannot be read.
+// usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem] [--ws-port N]
+//                    [--accounts FILE] [--ready-file FILE]
+//        game_server --make-dev-ca DIR
+//
+// --port N            the port of the main listener (wss:// with a certificate, else ws://);
+//                     0 or absent: a free port
+// --tls-cert/--tls-key  serve wss:// with this certificate chain and key (PEM); then there is no
+//                     ws:// listener unless --ws-port is given
+// --ws-port N         a ws:// listener on this port besides the wss:// one
+// --accounts FILE     answer logins and heartbeats, keeping the accounts in FILE across restarts
+// --ready-file FILE   once listening, write the main port into FILE (through a rename, so a
+//                     reader never sees half of it)
+// --make-dev-ca DIR   write a development authority ("dev-ca.pem") and a server certificate for
+//                     localhost and 127.0.0.1 into DIR unless they are there, then exit
+// (--wss-port N, --cert and --key are the older names of the TLS options.)
+//
+// Once listening it prints "listening on <url>" for each listener. The frame key and IV come from
+// PELORIM_AES_KEY and PELORIM_AES_IV (16 characters each); without them, binary frames from
+// clients cannot be read.
 #include "server/game_server.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "server/certificate_authority.h"
+#include "server/login_script.h"
 
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
 int Usage() {
-    std::cerr << "usage: game_server [--ws-port N] [--wss-port N --cert chain.pem --key key.pem]\n";
+    std::cerr << "usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem]"
+                 " [--ws-port N] [--accounts FILE] [--ready-file FILE]\n"
+                 "       game_server --make-dev-ca DIR\n";
     return 2;
+}
+
+uint16_t ParsePort(const std::string& text) {
+    size_t used = 0;
+    int port = std::stoi(text, &used);
+    if (used != text.size() || port < 0 || port > 65535) throw std::invalid_argument("port");
+    return uint16_t(port);
+}
+
+bool WriteReadyFile(const std::filesystem::path& file, uint16_t port) {
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << port << "\n";
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    return !ec;
+}
+
+int MakeDevCa(const std::string& dir) {
+    try {
+        auto files = pelorim::server::EnsureDevCertificates(dir);
+        std::cout << (files.created ? "made " : "kept ") << files.caFile.string() << std::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "game_server: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     pelorim::server::GameServerOptions options;
-    std::string cert, key;
-    bool wss = false;
+    std::string cert, key, accounts, readyFile;
+    std::optional<uint16_t> port, wsPort;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
         std::string value = argv[++i];
         try {
-            if (arg == "--ws-port")
-                options.wsPort = uint16_t(std::stoi(value));
-            else if (arg == "--wss-port")
-                options.wssPort = uint16_t(std::stoi(value)), wss = true;
-            else if (arg == "--cert")
+            if (arg == "--make-dev-ca")
+                return argc == 3 ? MakeDevCa(value) : Usage();
+            else if (arg == "--port" || arg == "--wss-port")
+                port = ParsePort(value);
+            else if (arg == "--ws-port")
+                wsPort = ParsePort(value);
+            else if (arg == "--tls-cert" || arg == "--cert")
                 cert = value;
-            else if (arg == "--key")
+            else if (arg == "--tls-key" || arg == "--key")
                 key = value;
+            else if (arg == "--accounts")
+                accounts = value;
+            else if (arg == "--ready-file")
+                readyFile = value;
             else
                 return Usage();
         } catch (const std::exception&) {
             return Usage();
         }
     }
-    if (wss != (!cert.empty() && !key.empty())) return Usage();
-    if (wss) options.tls = pelorim::server::TlsFiles{cert, key};
+    if (cert.empty() != key.empty()) return Usage();
+    const bool wss = !cert.empty();
+    if (wss) {
+        options.tls = pelorim::server::TlsFiles{cert, key};
+        options.wssPort = port.value_or(0);
+        options.ws = wsPort.has_value();
+        options.wsPort = wsPort.value_or(0);
+    } else {
+        if (port && wsPort) return Usage();
+        options.wsPort = port ? *port : wsPort.value_or(0);
+    }
     if (const char* k = std::getenv("PELORIM_AES_KEY")) options.codec.aesKey = k;
     if (const char* v = std::getenv("PELORIM_AES_IV")) options.codec.aesIv = v;
 
@@ -60,14 +129,25 @@ int main(int argc, char** argv) {
         return std::vector<pelorim::server::ServerAction>{};
     });
     try {
+        if (!accounts.empty())
+            pelorim::server::LoginScript::InstallPlain(
+                server, std::make_shared<pelorim::server::AccountBook>(accounts));
         server.Start();
     } catch (const std::exception& e) {
         std::cerr << "game_server: " << e.what() << "\n";
         return 1;
     }
-    std::cout << "ws://127.0.0.1:" << server.WsPort() << "/" << std::endl;
-    if (wss) std::cout << "wss://127.0.0.1:" << server.WssPort() << "/" << std::endl;
+    if (options.ws)
+        std::cout << "listening on ws://127.0.0.1:" << server.WsPort() << "/" << std::endl;
+    if (wss) std::cout << "listening on wss://127.0.0.1:" << server.WssPort() << "/" << std::endl;
+    if (!readyFile.empty() &&
+        !WriteReadyFile(readyFile, wss ? server.WssPort() : server.WsPort())) {
+        std::cerr << "game_server: cannot write " << readyFile << "\n";
+        server.Stop();
+        return 1;
+    }
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.Stop();
+    std::cout << "stopped" << std::endl;
     return 0;
 }

@@ -1,13 +1,16 @@
 // The desktop host: runs the engine stand-in and boots the development application inside it
 // through the whole life cycle: entry, launcher, application Init and Enable, the managers'
-// start-up, frames, then a clean quit (modules, then managers).
+// start-up and the login against the configured game server, frames, then a clean quit
+// (modules, then managers).
 //
-//   pelorim [--seconds N] [--frames N] [--fixed-delta S] [--data DIR]
+//   pelorim [--seconds N] [--frames N] [--fixed-delta S [--frame-wait MS]] [--data DIR]
 //
 // --seconds N      stop after N seconds (default 3; wall-clock seconds in real time)
 // --frames N       stop after N frames (without --seconds, frames alone bound the run)
 // --fixed-delta S  test-time clocks: every frame advances the clocks by S seconds and the host
 //                  does not wait, so two runs print the same log
+// --frame-wait MS  with --fixed-delta: a wall-clock pause after each frame, so that a frame-bound
+//                  run leaves the network threads time to answer (default 0)
 // --data DIR       the persistent-data folder (default pelorim-data)
 // Ctrl-C quits cleanly too. The log goes to standard error, the object tree to standard output.
 #include <chrono>
@@ -18,20 +21,12 @@
 #include <string>
 #include <thread>
 
+#include "apps/dev_application.h"
 #include "engine/engine.h"
-#include "framework/kernel/app_const.h"
 #include "framework/kernel/app_facade.h"
-#include "framework/kernel/frame_objects.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/global_mgr.h"
 #include "framework/kernel/log_util.h"
 #include "framework/kernel/main_launcher.h"
 #include "framework/kernel/settings.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/kernel/zc_application.h"
-#include "framework/res/version_info_mgr.h"
-#include "framework/ui/module_mgr.h"
-#include "framework/util/engine_object_util.h"
 
 namespace {
 
@@ -40,53 +35,11 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
-// The development application: the framework's managers, without the game.
-class DevApplication : public pelorim::ZCApplication {
-  public:
-    static DevApplication* Instance() {
-        if (IsAppQuit()) return nullptr;
-        if (!instance_) {
-            auto* obj = engine::GameObject::Create(pelorim::FrameObjectsTable::ApplicationName);
-            pelorim::EngineObjectUtil::SetParent(obj, pelorim::FrameObjects.FrameRoot.get());
-            pelorim::FrameObjects.Application = obj;
-            instance_ = obj->AddComponent<DevApplication>();
-        }
-        return instance_.get();
-    }
-
-    void Enable() override {
-        using namespace pelorim;
-        AppFacade::InvokeEnableHook();
-        ZCApplication::Enable();
-        AppConst.Init();
-        GlobalMgr* g = GlobalMgr::Instance();
-        g->AddMgr(ModuleMgr::Instance());
-        g->AddMgr(TimeMgr::Instance());
-        g->AddMgr(VersionInfoMgr::Instance());
-        AppFacade::InvokeSetupHook();
-        g->StartUp();
-        AppConst.Refresh();
-        LogUtil::Log("[Application]StartUpGameMain");
-    }
-
-  private:
-    static inline engine::Ref<DevApplication> instance_;
-};
-
-void DevAppMain() {
-    using namespace pelorim;
-    LogUtil::LogFormat("[AppMain]Main Time: {0}", engine::Time::realtimeSinceStartup());
-    FrameworkAppConfig.ApplySettings(Settings::Current());
-    AppConst.PackageName = FrameworkAppConfig.PackageName;
-    AppConst.ConfigVersion = "20210219180455";
-    AppConst.WssConfigVersionBuiltIn = "20210219180455";
-    AppFacade::SetApplication(DevApplication::Instance());
-}
-
 struct Options {
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<float> fixedDelta;
+    long frameWaitMs = 0;
     std::string dataDir = "pelorim-data";
 };
 
@@ -104,12 +57,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--fixed-delta" && hasValue) {
             o.fixedDelta = std::strtof(argv[++i], &end);
             if (*end || *o.fixedDelta <= 0) return false;
+        } else if (a == "--frame-wait" && hasValue) {
+            o.frameWaitMs = std::strtol(argv[++i], &end, 10);
+            if (*end || o.frameWaitMs < 0) return false;
         } else if (a == "--data" && hasValue) {
             o.dataDir = argv[++i];
         } else {
             return false;
         }
     }
+    if (o.frameWaitMs > 0 && !o.fixedDelta) return false;
     if (!o.seconds && !o.frames) o.seconds = 3.0;
     return true;
 }
@@ -119,8 +76,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (!ParseOptions(argc, argv, opt)) {
-        std::fputs("usage: pelorim [--seconds N] [--frames N] [--fixed-delta S] [--data DIR]\n",
-                   stderr);
+        std::fputs(
+            "usage: pelorim [--seconds N] [--frames N] [--fixed-delta S [--frame-wait MS]]"
+            " [--data DIR]\n",
+            stderr);
         return 2;
     }
     try {
@@ -136,7 +95,7 @@ int main(int argc, char** argv) {
     cfg.realTime = !opt.fixedDelta;
     cfg.persistentDataPath = opt.dataDir;
     engine::Engine eng(cfg);
-    pelorim::MainLauncher::RegisterAppMain(DevAppMain);
+    pelorim::MainLauncher::RegisterAppMain(pelorim::dev::DevAppMain);
     pelorim::MainLauncher::Install();
     eng.LoadScene(pelorim::MainLauncher::EntryScene);
 
@@ -162,6 +121,8 @@ int main(int argc, char** argv) {
         }
         if (opt.fixedDelta) {
             eng.Step(*opt.fixedDelta);
+            if (opt.frameWaitMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(opt.frameWaitMs));
         } else {
             auto now = Clock::now();
             eng.Step(std::chrono::duration<float>(now - last).count());

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the game and runs its main job: the desktop host, headless, for a few seconds.
+# Builds the game and runs its main job: the local game server on 127.0.0.1 over wss:// (with a
+# development certificate authority made in ./pelorim-data on first run), and the desktop host,
+# headless, logging in to it for a few seconds. Extra arguments go to the host (pelorim).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target pelorim >/dev/null
-exec ./build/default/apps/pelorim "$@"
+cmake --build --preset default -j "$(nproc)" --target pelorim game_server >/dev/null
+exec bash scripts/with_local_server.sh --server ./build/default/apps/game_server --data pelorim-data \
+  -- ./build/default/apps/pelorim --data pelorim-data "$@"

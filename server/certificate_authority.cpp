@@ -1,4 +1,4 @@
-#include "tests/support/test_ca.h"
+#include "server/certificate_authority.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace pelorim::test {
+namespace pelorim::server {
 namespace {
 
 struct KeyFree {
@@ -22,7 +22,7 @@ using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Cert = std::unique_ptr<X509, CertFree>;
 
 void Check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string("test CA: ") + what);
+    if (!ok) throw std::runtime_error(std::string("certificate authority: ") + what);
 }
 
 Key NewKey() {
@@ -41,7 +41,7 @@ void AddExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
     X509_EXTENSION_free(ext);
 }
 
-Cert NewCertificate(const std::string& commonName, EVP_PKEY* subjectKey) {
+Cert NewCertificate(const std::string& commonName, EVP_PKEY* subjectKey, int validDays) {
     Cert cert(X509_new());
     X509_set_version(cert.get(), 2);
     unsigned char serial[16];
@@ -51,7 +51,7 @@ Cert NewCertificate(const std::string& commonName, EVP_PKEY* subjectKey) {
     BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get()));
     BN_free(bn);
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 2 * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), long(validDays) * 24 * 3600);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
                                reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1,
@@ -72,15 +72,19 @@ void WritePem(const std::filesystem::path& path, const std::vector<X509*>& certs
 
 }  // namespace
 
-struct TestCertificateAuthority::Keys {
+struct CertificateAuthority::Keys {
     Key key;
     Cert cert;
 };
 
-TestCertificateAuthority::TestCertificateAuthority(std::string name, std::filesystem::path folder)
-    : name_(std::move(name)), folder_(std::move(folder)), keys_(std::make_unique<Keys>()) {
+CertificateAuthority::CertificateAuthority(std::string name, std::filesystem::path folder,
+                                           int validDays)
+    : name_(std::move(name)),
+      folder_(std::move(folder)),
+      validDays_(validDays),
+      keys_(std::make_unique<Keys>()) {
     keys_->key = NewKey();
-    keys_->cert = NewCertificate(name_ + " Test CA", keys_->key.get());
+    keys_->cert = NewCertificate(name_ + " CA", keys_->key.get(), validDays_);
     X509* c = keys_->cert.get();
     X509_set_issuer_name(c, X509_get_subject_name(c));
     AddExtension(c, c, NID_basic_constraints, "critical,CA:TRUE");
@@ -91,14 +95,14 @@ TestCertificateAuthority::TestCertificateAuthority(std::string name, std::filesy
     WritePem(caFile_, {c}, nullptr);
 }
 
-TestCertificateAuthority::~TestCertificateAuthority() = default;
+CertificateAuthority::~CertificateAuthority() = default;
 
-TestCertificateAuthority::Issued TestCertificateAuthority::IssueServerCertificate(
+CertificateAuthority::Issued CertificateAuthority::IssueServerCertificate(
     const std::string& file, const std::vector<std::string>& dnsNames,
     const std::vector<std::string>& ipAddresses) {
     Key key = NewKey();
     std::string commonName = dnsNames.empty() ? ipAddresses.at(0) : dnsNames.front();
-    Cert cert = NewCertificate(commonName, key.get());
+    Cert cert = NewCertificate(commonName, key.get(), validDays_);
     X509_set_issuer_name(cert.get(), X509_get_subject_name(keys_->cert.get()));
     std::string san;
     for (const auto& d : dnsNames) san += (san.empty() ? "" : ",") + ("DNS:" + d);
@@ -112,7 +116,22 @@ TestCertificateAuthority::Issued TestCertificateAuthority::IssueServerCertificat
     Issued out{folder_ / (file + "-chain.pem"), folder_ / (file + "-key.pem")};
     WritePem(out.chainFile, {cert.get(), keys_->cert.get()}, nullptr);
     WritePem(out.keyFile, {}, key.get());
+    std::filesystem::permissions(
+        out.keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return out;
 }
 
-}  // namespace pelorim::test
+DevCertificates EnsureDevCertificates(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
+    DevCertificates files{folder / "dev-ca.pem", folder / "dev-server-chain.pem",
+                          folder / "dev-server-key.pem"};
+    if (fs::exists(files.caFile) && fs::exists(files.chainFile) && fs::exists(files.keyFile))
+        return files;
+    CertificateAuthority ca("dev", folder, 365);
+    ca.IssueServerCertificate("dev-server", {"localhost"}, {"127.0.0.1"});
+    files.created = true;
+    return files;
+}
+
+}  // namespace pelorim::server

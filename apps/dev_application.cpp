@@ -1,0 +1,117 @@
+#include "apps/dev_application.h"
+
+#include <any>
+#include <memory>
+
+#include "engine/engine.h"
+#include "framework/kernel/app_const.h"
+#include "framework/kernel/app_facade.h"
+#include "framework/kernel/dispatchers.h"
+#include "framework/kernel/frame_objects.h"
+#include "framework/kernel/framework_app_config.h"
+#include "framework/kernel/global_mgr.h"
+#include "framework/kernel/log_util.h"
+#include "framework/kernel/settings.h"
+#include "framework/kernel/time_mgr.h"
+#include "framework/kernel/timer_mgr.h"
+#include "framework/net/channel_mgr.h"
+#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/heartbeat_ctrl.h"
+#include "framework/net/http_mgr.h"
+#include "framework/net/info_model.h"
+#include "framework/net/login_ctrl.h"
+#include "framework/net/login_model.h"
+#include "framework/net/protocol_setup.h"
+#include "framework/net/reconnect_ctrl.h"
+#include "framework/net/ws_net_mgr.h"
+#include "framework/net/ws_net_proxy_mgr.h"
+#include "framework/net/ws_socket.h"
+#include "framework/res/version_info_mgr.h"
+#include "framework/ui/module_mgr.h"
+#include "framework/util/engine_object_util.h"
+
+namespace pelorim::dev {
+
+namespace {
+engine::Ref<DevApplication> g_app;
+
+void LogServerTime(const std::any&) {
+    LogUtil::LogFormat("[Pelorim]Server time: {0}", TimeMgr::Instance()->GetServerUnixSeconds());
+}
+}  // namespace
+
+DevApplication* DevApplication::Instance() {
+    if (IsAppQuit()) return nullptr;
+    if (!g_app) {
+        auto* obj = engine::GameObject::Create(FrameObjectsTable::ApplicationName);
+        EngineObjectUtil::SetParent(obj, FrameObjects.FrameRoot.get());
+        FrameObjects.Application = obj;
+        g_app = obj->AddComponent<DevApplication>();
+    }
+    return g_app.get();
+}
+
+void DevApplication::Enable() {
+    AppFacade::InvokeEnableHook();
+    ZCApplication::Enable();
+    AppConst.Init();
+    RegisterManagers();
+    RegisterModules();
+    AppFacade::InvokeSetupHook();
+    GlobalMgr::Instance()->StartUp();
+    AppConst.Refresh();
+    LogUtil::Log("[Application]StartUpGameMain");
+    StartLogin();
+}
+
+void DevApplication::RegisterManagers() {
+    // The connection comes first: the modules' Init registers their handlers with it.
+    GlobalMgr* g = GlobalMgr::Instance();
+    g->AddMgr(TimerMgr::Instance());
+    g->AddMgr(ChannelMgr::Instance());
+    g->AddMgr(HttpMgr::Instance());
+    g->AddMgr(WSNetProxyMgr::Instance());
+    g->AddMgr(WSNetMgr::Instance());
+    g->AddMgr(ModuleMgr::Instance());
+    g->AddMgr(TimeMgr::Instance());
+    g->AddMgr(VersionInfoMgr::Instance());
+    ProtocolSetup::Setup();
+    ProtocolSetup::SetupQuietTypes();
+}
+
+void DevApplication::RegisterModules() {
+    ModuleMgr* mm = ModuleMgr::Instance();
+    mm->AddModel(LoginModel::Name, std::make_shared<LoginModel>());
+    mm->AddModel(InfoModel::Name, std::make_shared<InfoModel>());
+    mm->AddModel(NetworkErrorModel::Name, std::make_shared<NetworkErrorModel>());
+    mm->AddCtrl(LoginCtrl::Name, std::make_shared<LoginCtrl>());
+    mm->AddCtrl(HeartBeatCtrl::Name, std::make_shared<HeartBeatCtrl>());
+    mm->AddCtrl(ReconnectCtrl::Name, std::make_shared<ReconnectCtrl>());
+    mm->AddCtrl(NetworkErrorCtrl::Name, std::make_shared<NetworkErrorCtrl>());
+}
+
+void DevApplication::StartLogin() {
+    auto* ctrl = CtrlMsgDispatcher::Instance();
+    ctrl->AddListener(CtrlMsg::LoginDone, Listener<std::any>(&LogServerTime));
+    ctrl->AddListener(CtrlMsg::ReloginDone, Listener<std::any>(&LogServerTime));
+    LoginCtrl* login = LoginCtrl::Instance();
+    if (!login) {
+        LogUtil::LogError("[Pelorim]No login controller");
+        return;
+    }
+    login->PrepareLocalCache();
+    if (!login->ConnectLogin()) LogUtil::LogError("[Pelorim]The login did not start");
+}
+
+void DevAppMain() {
+    LogUtil::LogFormat("[AppMain]Main Time: {0}", engine::Time::realtimeSinceStartup());
+    const Settings& settings = Settings::Current();
+    FrameworkAppConfig.ApplySettings(settings);
+    WsPackage::SetTrustStore(settings.trustStore);
+    AppConst.PackageName = FrameworkAppConfig.PackageName;
+    AppConst.ConfigVersion = "20210219180455";
+    AppConst.WssConfigVersionBuiltIn = "20210219180455";
+    AppFacade::SetApplication(DevApplication::Instance());
+}
+
+}  // namespace pelorim::dev

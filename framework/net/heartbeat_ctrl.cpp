@@ -91,7 +91,9 @@ void HeartBeatCtrl::StartHeartbeat(const std::any&) {
     isAnswered = true;
     if (loginModel_ && loginModel_->loginData) ApplyServerTime(loginModel_->loginData->now);
     StopLoop();
-    WSNetMgr::Instance()->ImmediateSend(heartbeat_);
+    // The heartbeat sent on connecting is outstanding like any other: the first tick sends again
+    // only once it has been answered (a send that failed leaves nothing to wait for).
+    if (WSNetMgr::Instance()->ImmediateSend(heartbeat_)) isAnswered = false;
     if (Timer* timer = TimerUtil::GetUnscaledTimer())
         loop_ = timer->AddLoopTimer(TimeMgr::GetHeartbeatInterval(),
                                     [this](TimerRecord& r) { OnHeartbeatTick(r); });

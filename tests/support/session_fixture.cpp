@@ -1,0 +1,136 @@
+#include "tests/support/session_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "framework/kernel/app_const.h"
+#include "framework/kernel/app_facade.h"
+#include "framework/kernel/dispatchers.h"
+#include "framework/kernel/framework_app_config.h"
+#include "framework/kernel/static_state.h"
+#include "framework/kernel/timer_mgr.h"
+#include "framework/kernel/zc_application.h"
+#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/heartbeat_ctrl.h"
+#include "framework/net/http_mgr.h"
+#include "framework/net/info_model.h"
+#include "framework/net/login_ctrl.h"
+#include "framework/net/login_local_cache.h"
+#include "framework/net/login_model.h"
+#include "framework/net/reconnect_ctrl.h"
+#include "framework/net/weak_network_ctrl.h"
+#include "framework/net/ws_socket.h"
+#include "framework/ui/module_mgr.h"
+
+namespace pelorim::test {
+
+void SessionTest::SetUp() {
+    WSNetTest::SetUp();
+    book_ = std::make_shared<server::AccountBook>();
+    server_->On("C2S_reg_login", server::LoginScript::Accept(book_, json::Json::object(),
+                                                             [] { return kServerNow; }));
+    server_->On("C2S_heartbeat", server::LoginScript::Heartbeat([] { return kServerNow + 6; }));
+    Boot();
+}
+
+void SessionTest::Boot() {
+    AppConst.WssConfigVersionBuiltIn = "20210219180455";
+    channel_ = RecordingChannel::Install();
+    TimerMgr::Instance()->Init();
+    HttpMgr::Instance();
+    Net();
+    UseBases({server_->WssUrl("localhost", "")});
+    LoginLocalCache::CreateCacheDirs();
+
+    ModuleMgr* mm = ModuleMgr::Instance();
+    mm->AddModel(LoginModel::Name, std::make_shared<LoginModel>());
+    mm->AddModel(InfoModel::Name, std::make_shared<InfoModel>());
+    mm->AddModel(NetworkErrorModel::Name, std::make_shared<NetworkErrorModel>());
+    mm->AddCtrl(LoginCtrl::Name, std::make_shared<LoginCtrl>());
+    mm->AddCtrl(HeartBeatCtrl::Name, std::make_shared<HeartBeatCtrl>());
+    if (controllers_.reconnect)
+        mm->AddCtrl(ReconnectCtrl::Name, std::make_shared<ReconnectCtrl>());
+    mm->AddCtrl(NetworkErrorCtrl::Name, std::make_shared<NetworkErrorCtrl>());
+    if (controllers_.weakNetwork)
+        mm->AddCtrl(WeakNetworkCtrl::Name, std::make_shared<WeakNetworkCtrl>());
+    mm->Init();
+    mm->StartUpAllModule();
+
+    ctrl_.clear();
+    for (uint32_t id : {CtrlMsg::LoginDataReady, CtrlMsg::LoginDone, CtrlMsg::ReloginDone,
+                        CtrlMsg::WeakNetworkLoginDone, CtrlMsg::ServerTimeSynced})
+        CtrlMsgDispatcher::Instance()->AddListener(
+            id, Listener<std::any>(this, [this, id](const std::any&) { ctrl_.push_back(id); }));
+}
+
+void SessionTest::Restart() {
+    const bool weak = FrameworkAppConfig.IsWeakNetworkEnabled;
+    eng().prefs().Save();
+    StaticState::ResetAll();
+    app_ = nullptr;
+    RestartEngine();
+    const auto codec = TestCodecSettings();
+    FrameworkAppConfig.AesKey = codec.aesKey;
+    FrameworkAppConfig.AesIV = codec.aesIv;
+    FrameworkAppConfig.PackageName = codec.packageId;
+    FrameworkAppConfig.IsWeakNetworkEnabled = weak;
+    WsPackage::SetTrustStore(ca_->CertificateFile().string());
+    events_ = NetEventLog{};
+    events_.Attach();
+}
+
+void SessionTest::ServerDown() {
+    port_ = server_->WssPort();
+    server_->Stop();
+}
+
+void SessionTest::ServerBack() {
+    auto cert = ca_->IssueServerCertificate("server-again", {"localhost"}, {"127.0.0.1"});
+    server::GameServerOptions options;
+    options.ws = false;
+    options.tls = server::TlsFiles{cert.chainFile.string(), cert.keyFile.string()};
+    options.codec = TestCodecSettings();
+    options.wssPort = port_;
+    // The stopped one stays until tear-down, for what it received.
+    extraServers_.push_back(std::move(server_));
+    server_ = std::make_unique<server::GameServer>(options);
+    server_->Start();
+    server_->On("C2S_heartbeat", server::LoginScript::Heartbeat([] { return kServerNow + 6; }));
+}
+
+void SessionTest::StepSeconds(float seconds, float dt) {
+    const float until = engine::Time::unscaledTime() + seconds;
+    for (int frame = 0; frame < 100000 && engine::Time::unscaledTime() < until; ++frame) {
+        eng().Step(dt);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+}
+
+size_t SessionTest::ReceivedOf(const std::string& type) const {
+    return ReceivedList(type).size();
+}
+
+std::vector<server::ReceivedMessage> SessionTest::ReceivedList(const std::string& type) const {
+    std::vector<server::ReceivedMessage> out;
+    for (auto& m : server_->Received())
+        if (m.type == type) out.push_back(m);
+    return out;
+}
+
+size_t SessionTest::CtrlCount(uint32_t id) const {
+    return static_cast<size_t>(std::count(ctrl_.begin(), ctrl_.end(), id));
+}
+
+ZCApplication& SessionTest::App() {
+    if (!app_) {
+        app_ = engine::GameObject::Create("[Application]")->AddComponent<ZCApplication>();
+        AppFacade::SetApplication(app_);
+    }
+    return *app_;
+}
+
+}  // namespace pelorim::test

@@ -20,6 +20,7 @@
 #include "framework/net/http_mgr.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_ctrl.h"
+#include "framework/net/login_modules.h"
 #include "framework/net/login_model.h"
 #include "framework/net/protocol_setup.h"
 #include "framework/net/reconnect_ctrl.h"
@@ -80,14 +81,7 @@ void DevApplication::RegisterManagers() {
 }
 
 void DevApplication::RegisterModules() {
-    ModuleMgr* mm = ModuleMgr::Instance();
-    mm->AddModel(LoginModel::Name, std::make_shared<LoginModel>());
-    mm->AddModel(InfoModel::Name, std::make_shared<InfoModel>());
-    mm->AddModel(NetworkErrorModel::Name, std::make_shared<NetworkErrorModel>());
-    mm->AddCtrl(LoginCtrl::Name, std::make_shared<LoginCtrl>());
-    mm->AddCtrl(HeartBeatCtrl::Name, std::make_shared<HeartBeatCtrl>());
-    mm->AddCtrl(ReconnectCtrl::Name, std::make_shared<ReconnectCtrl>());
-    mm->AddCtrl(NetworkErrorCtrl::Name, std::make_shared<NetworkErrorCtrl>());
+    LoginModules{}.Register(*ModuleMgr::Instance());
 }
 
 void DevApplication::StartLogin() {

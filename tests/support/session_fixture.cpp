@@ -19,6 +19,7 @@
 #include "framework/net/http_mgr.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_ctrl.h"
+#include "framework/net/login_modules.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/login_model.h"
 #include "framework/net/reconnect_ctrl.h"
@@ -47,16 +48,7 @@ void SessionTest::Boot() {
     LoginLocalCache::CreateCacheDirs();
 
     ModuleMgr* mm = ModuleMgr::Instance();
-    mm->AddModel(LoginModel::Name, std::make_shared<LoginModel>());
-    mm->AddModel(InfoModel::Name, std::make_shared<InfoModel>());
-    mm->AddModel(NetworkErrorModel::Name, std::make_shared<NetworkErrorModel>());
-    mm->AddCtrl(LoginCtrl::Name, std::make_shared<LoginCtrl>());
-    mm->AddCtrl(HeartBeatCtrl::Name, std::make_shared<HeartBeatCtrl>());
-    if (controllers_.reconnect)
-        mm->AddCtrl(ReconnectCtrl::Name, std::make_shared<ReconnectCtrl>());
-    mm->AddCtrl(NetworkErrorCtrl::Name, std::make_shared<NetworkErrorCtrl>());
-    if (controllers_.weakNetwork)
-        mm->AddCtrl(WeakNetworkCtrl::Name, std::make_shared<WeakNetworkCtrl>());
+    controllers_.Register(*mm);
     mm->Init();
     mm->StartUpAllModule();
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/net/login_modules.h"
 #include "server/login_script.h"
 #include "tests/support/recording_channel.h"
 #include "tests/support/ws_net_fixture.h"
@@ -24,10 +25,7 @@ class SessionTest : public WSNetTest {
   protected:
     static constexpr int64_t kServerNow = 1750000000;
 
-    struct Controllers {
-        bool reconnect = true;
-        bool weakNetwork = false;
-    };
+    using Controllers = LoginModules;
 
     void SetUp() override;
     // Registers the models and controllers and starts them; called by SetUp with the defaults

@@ -1,5 +1,6 @@
 // The login, the heartbeat and the reconnect against the local game server over wss://.
 #include "framework/net/login_ctrl.h"
+#include "framework/net/login_modules.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,7 @@ class LoginCtrlTest : public WSNetTest {
         server_->On("C2S_heartbeat", LoginScript::Heartbeat([] { return kServerNow + 6; }));
 
         ModuleMgr* mm = ModuleMgr::Instance();
-        mm->AddModel(LoginModel::Name, std::make_shared<LoginModel>());
-        mm->AddModel(InfoModel::Name, std::make_shared<InfoModel>());
-        mm->AddModel(NetworkErrorModel::Name, std::make_shared<NetworkErrorModel>());
-        mm->AddCtrl(LoginCtrl::Name, std::make_shared<LoginCtrl>());
-        mm->AddCtrl(HeartBeatCtrl::Name, std::make_shared<HeartBeatCtrl>());
-        mm->AddCtrl(ReconnectCtrl::Name, std::make_shared<ReconnectCtrl>());
-        mm->AddCtrl(NetworkErrorCtrl::Name, std::make_shared<NetworkErrorCtrl>());
+        LoginModules{}.Register(*mm);
         mm->Init();
         mm->StartUpAllModule();
 

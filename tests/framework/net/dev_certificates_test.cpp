@@ -1,6 +1,8 @@
 // The development certificate authority in a data folder: made once, kept afterwards, and its
 // server certificate trusted for 127.0.0.1 and localhost only.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -26,11 +28,16 @@ std::string ReadAll(const fs::path& file) {
     return s.str();
 }
 
-std::vector<X509*> ReadCertificates(const fs::path& file) {
-    std::vector<X509*> out;
+struct CertFree {
+    void operator()(X509* c) const { X509_free(c); }
+};
+using Cert = std::unique_ptr<X509, CertFree>;
+
+std::vector<Cert> ReadCertificates(const fs::path& file) {
+    std::vector<Cert> out;
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return out;
-    while (X509* c = PEM_read_X509(f, nullptr, nullptr, nullptr)) out.push_back(c);
+    while (X509* c = PEM_read_X509(f, nullptr, nullptr, nullptr)) out.emplace_back(c);
     std::fclose(f);
     return out;
 }
@@ -38,12 +45,12 @@ std::vector<X509*> ReadCertificates(const fs::path& file) {
 // Whether the chain file's first certificate verifies against the authority file for the name.
 bool Verifies(const server::DevCertificates& files, const std::string& ip,
               const std::string& host) {
-    std::vector<X509*> chain = ReadCertificates(files.chainFile);
+    std::vector<Cert> chain = ReadCertificates(files.chainFile);
     X509_STORE* store = X509_STORE_new();
     bool ok = !chain.empty() && X509_STORE_load_file(store, files.caFile.c_str()) == 1;
     if (ok) {
         X509_STORE_CTX* ctx = X509_STORE_CTX_new();
-        X509_STORE_CTX_init(ctx, store, chain[0], nullptr);
+        X509_STORE_CTX_init(ctx, store, chain[0].get(), nullptr);
         X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx);
         if (!ip.empty()) X509_VERIFY_PARAM_set1_ip_asc(param, ip.c_str());
         if (!host.empty()) X509_VERIFY_PARAM_set1_host(param, host.c_str(), 0);
@@ -52,7 +59,6 @@ bool Verifies(const server::DevCertificates& files, const std::string& ip,
         X509_STORE_CTX_free(ctx);
     }
     X509_STORE_free(store);
-    for (X509* c : chain) X509_free(c);
     return ok;
 }
 

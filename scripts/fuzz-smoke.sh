@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+# AddressSanitizer only: clang 14 cannot compile C++20 coroutines with the fuzzer instrumentation
+# and UndefinedBehaviorSanitizer together ("Cannot represent a difference across sections");
+# the test suite's sanitizer build covers undefined behaviour.
+flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \

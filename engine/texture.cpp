@@ -9,8 +9,6 @@
 
 namespace engine {
 
-namespace {
-// Bytes per 4 by 4 block of the block formats; 0 for the others.
 size_t BlockBytes(TextureFormat f) {
     switch (f) {
         case TextureFormat::DXT1:
@@ -27,6 +25,7 @@ size_t BlockBytes(TextureFormat f) {
     }
 }
 
+namespace {
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }

@@ -31,6 +31,8 @@ enum class TextureFormat {
 
 // Bytes of one mip level of the format at that size.
 size_t TextureLevelSize(TextureFormat format, int width, int height);
+// Bytes per 4 by 4 block of the block-compressed formats; 0 for the others.
+size_t BlockBytes(TextureFormat format);
 
 class Texture2D : public Object {
   public:

@@ -69,19 +69,9 @@ std::shared_ptr<engine::Texture2D> TextureStackMerger::Merge(const engine::Textu
 }
 
 std::optional<int32_t> TextureQuadMerger::BytesPerBlock(TextureFormat f) {
-    switch (f) {
-        case TextureFormat::DXT1:
-        case TextureFormat::ETC_RGB4:
-        case TextureFormat::ETC2_RGB:
-            return 8;
-        case TextureFormat::DXT5:
-        case TextureFormat::ETC2_RGBA8:
-        case TextureFormat::ASTC_RGB_4x4:
-        case TextureFormat::ASTC_RGBA_4x4:
-            return 16;
-        default:
-            return std::nullopt;
-    }
+    size_t bytes = engine::BlockBytes(f);
+    if (bytes == 0) return std::nullopt;
+    return static_cast<int32_t>(bytes);
 }
 
 void TextureQuadMerger::CopyTo(const std::vector<uint8_t>& source, int32_t width,

@@ -3,13 +3,12 @@
 // scaled time (or by hand with `Advance`); nothing is drawn.
 #pragma once
 
-#include "engine/animation_curve.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation_curve.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -33,7 +32,6 @@ class AnimationClip {
     float length_;
     std::vector<AnimationEvent> events_;
 };
-
 
 class RuntimeAnimatorController {
   public:

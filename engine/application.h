@@ -25,7 +25,9 @@ struct Application {
     static bool runInBackground() { return Engine::Get().app().runInBackground; }
     static void set_runInBackground(bool on) { Engine::Get().app().runInBackground = on; }
     static NetworkReachability internetReachability() { return Engine::Get().app().reachability; }
-    static void set_internetReachability(NetworkReachability r) { Engine::Get().app().reachability = r; }
+    static void set_internetReachability(NetworkReachability r) {
+        Engine::Get().app().reachability = r;
+    }
     static void OpenURL(const std::string& url) { Engine::Get().app().openedUrls.push_back(url); }
     static std::string systemCopyBuffer() { return Engine::Get().app().clipboard; }
     static void set_systemCopyBuffer(const std::string& s) { Engine::Get().app().clipboard = s; }

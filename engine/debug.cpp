@@ -24,19 +24,32 @@ std::mutex g_consoleMutex;
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
 
-void Debug::Log(std::string_view m, const Object* c) { Write(LogType::Log, m, c); }
-void Debug::LogWarning(std::string_view m, const Object* c) { Write(LogType::Warning, m, c); }
-void Debug::LogError(std::string_view m, const Object* c) { Write(LogType::Error, m, c); }
-void Debug::LogException(std::string_view m, const Object* c) { Write(LogType::Exception, m, c); }
+void Debug::Log(std::string_view m, const Object* c) {
+    Write(LogType::Log, m, c);
+}
+void Debug::LogWarning(std::string_view m, const Object* c) {
+    Write(LogType::Warning, m, c);
+}
+void Debug::LogError(std::string_view m, const Object* c) {
+    Write(LogType::Error, m, c);
+}
+void Debug::LogException(std::string_view m, const Object* c) {
+    Write(LogType::Exception, m, c);
+}
 
 void Debug::Write(LogType type, std::string_view message, const Object*) {
     std::string text(message);
@@ -65,7 +78,11 @@ void Debug::RemoveLogCallback(int id) {
     Callbacks().erase(id);
 }
 
-void Debug::SetConsoleEcho(bool on) { g_echo = on; }
-bool Debug::ConsoleEcho() { return g_echo.load(); }
+void Debug::SetConsoleEcho(bool on) {
+    g_echo = on;
+}
+bool Debug::ConsoleEcho() {
+    return g_echo.load();
+}
 
 }  // namespace engine

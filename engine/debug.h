@@ -15,8 +15,9 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 const char* LogTypeName(LogType type);  // "Error", "Assert", "Warning", "Log", "Exception"
 
 class Debug {
-public:
-    using Callback = std::function<void(const std::string& condition, const std::string& stackTrace, LogType type)>;
+  public:
+    using Callback = std::function<void(const std::string& condition, const std::string& stackTrace,
+                                        LogType type)>;
 
     static void Log(std::string_view message, const Object* context = nullptr);
     static void LogWarning(std::string_view message, const Object* context = nullptr);

@@ -52,7 +52,9 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 Engine& Engine::Get() {
     if (!g_current) throw std::logic_error("no Engine is running");
@@ -157,8 +159,9 @@ void Engine::DestroyNow(Object* obj) {
         if (comp->awoken_) SafeHook(comp, "OnDestroy", [&] { comp->OnDestroy(); });
         if (GameObject* owner = comp->owner_) {
             auto& list = owner->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == comp; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == comp; }),
+                list.end());
         }
         return;
     }
@@ -167,7 +170,8 @@ void Engine::DestroyNow(Object* obj) {
     DestroyObjectTree(go);
     if (go->parent_) {
         auto& sib = go->parent_->children_;
-        sib.erase(std::remove_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == go; }), sib.end());
+        sib.erase(std::remove_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == go; }),
+                  sib.end());
         go->parent_ = nullptr;
     } else {
         DetachRoot(go);
@@ -226,18 +230,23 @@ void Engine::ForEachActiveComponent(Fn&& fn) {
 
 void Engine::SetFocus(bool focused) {
     app_.isFocused = focused;
-    ForEachActiveComponent([&](Component* c) { SafeHook(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); }); });
+    ForEachActiveComponent([&](Component* c) {
+        SafeHook(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    });
 }
 
 void Engine::SetPause(bool paused) {
     app_.isPaused = paused;
-    ForEachActiveComponent([&](Component* c) { SafeHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+    ForEachActiveComponent([&](Component* c) {
+        SafeHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    });
     if (paused) prefs_->Save();
 }
 
 void Engine::Shutdown() {
     if (shutdown_) return;
-    ForEachActiveComponent([&](Component* c) { SafeHook(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
+    ForEachActiveComponent(
+        [&](Component* c) { SafeHook(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
     shutdown_ = true;
     auto roots = roots_;
     for (auto& r : roots) DestroyNow(r.get());
@@ -247,7 +256,9 @@ void Engine::Shutdown() {
     prefs_->Save();
 }
 
-void Engine::PressKey(KeyCode key) { keysNext_.insert(key); }
+void Engine::PressKey(KeyCode key) {
+    keysNext_.insert(key);
+}
 
 // ---- frames ----
 
@@ -283,7 +294,9 @@ void Engine::RunHooks(FramePhase phase) {
     }
 }
 
-void Engine::CallAtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+void Engine::CallAtEndOfFrame(std::function<void()> fn) {
+    endOfFrame_.push_back(std::move(fn));
+}
 
 void Engine::StartPending() {
     ForEachActiveComponent([&](Component* c) {
@@ -305,8 +318,9 @@ void Engine::Step(float unscaledDelta) {
     time_.time += time_.deltaTime;
     time_.smoothDeltaTime =
         time_.frameCount == 1 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * 0.2f;
-    time_.realtimeSinceStartup =
-        config_.realTime ? SteadySeconds() - realStart_ : time_.realtimeSinceStartup + std::max(unscaledDelta, 0.0f);
+    time_.realtimeSinceStartup = config_.realTime
+                                     ? SteadySeconds() - realStart_
+                                     : time_.realtimeSinceStartup + std::max(unscaledDelta, 0.0f);
     // 2. Input of this frame.
     keysDown_ = std::move(keysNext_);
     keysNext_.clear();

@@ -23,7 +23,11 @@ class RoutineScheduler;
 
 enum class KeyCode { None, Escape, Home, Menu, Space, Return, Backspace, F1, F2, F3, F4, F5 };
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 struct EngineConfig {
     std::filesystem::path persistentDataPath = "pelorim-data";
@@ -53,11 +57,11 @@ struct EngineConfig {
 
 // Where in a frame a hook runs. The order is that of the enum.
 enum class FramePhase {
-    EarlyUpdate,   // main-thread queues are drained before game logic sees the frame
-    FixedUpdate,   // after every fixed step
-    Update,        // after every component's Update: resumed routines, tweens
-    LateUpdate,    // after every component's LateUpdate
-    EndOfFrame,    // after rendering would happen: end-of-frame waits
+    EarlyUpdate,  // main-thread queues are drained before game logic sees the frame
+    FixedUpdate,  // after every fixed step
+    Update,       // after every component's Update: resumed routines, tweens
+    LateUpdate,   // after every component's LateUpdate
+    EndOfFrame,   // after rendering would happen: end-of-frame waits
 };
 
 struct TimeState {
@@ -91,7 +95,7 @@ struct AppSettings {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -172,7 +176,7 @@ public:
     // Text picture of the tree, one object a line, indented by depth.
     std::string DumpTree() const;
 
-private:
+  private:
     void StartPending();
     template <class Fn>
     void ForEachActiveComponent(Fn&& fn);

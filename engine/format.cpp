@@ -1,8 +1,8 @@
 #include "engine/format.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -57,12 +57,20 @@ int SpecifierDigits(std::string_view specifier, int dflt) {
 
 }  // namespace
 
-std::string ToText(bool v) { return v ? "True" : "False"; }
-std::string ToText(float v) { return Shortest(v); }
-std::string ToText(double v) { return Shortest(v); }
+std::string ToText(bool v) {
+    return v ? "True" : "False";
+}
+std::string ToText(float v) {
+    return Shortest(v);
+}
+std::string ToText(double v) {
+    return Shortest(v);
+}
 
 std::string FormatArg::ToString(std::string_view specifier) const {
-    char kind = specifier.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(specifier[0])));
+    char kind = specifier.empty()
+                    ? '\0'
+                    : static_cast<char>(std::toupper(static_cast<unsigned char>(specifier[0])));
     auto asDouble = [&]() -> std::optional<double> {
         if (auto p = std::get_if<int64_t>(&value_)) return static_cast<double>(*p);
         if (auto p = std::get_if<uint64_t>(&value_)) return static_cast<double>(*p);
@@ -74,9 +82,12 @@ std::string FormatArg::ToString(std::string_view specifier) const {
         auto d = asDouble();
         if (d) {
             switch (kind) {
-                case 'F': return Fixed(*d, SpecifierDigits(specifier, 2));
-                case 'N': return Grouped(*d, SpecifierDigits(specifier, 2));
-                case 'P': return Fixed(*d * 100.0, SpecifierDigits(specifier, 2)) + " %";
+                case 'F':
+                    return Fixed(*d, SpecifierDigits(specifier, 2));
+                case 'N':
+                    return Grouped(*d, SpecifierDigits(specifier, 2));
+                case 'P':
+                    return Fixed(*d * 100.0, SpecifierDigits(specifier, 2)) + " %";
                 case 'D':
                 case 'X': {
                     bool isInt = std::holds_alternative<int64_t>(value_) ||
@@ -96,7 +107,10 @@ std::string FormatArg::ToString(std::string_view specifier) const {
                                           ? static_cast<uint64_t>(std::get<int64_t>(value_))
                                           : std::get<uint64_t>(value_);
                         char buf[32];
-                        std::snprintf(buf, sizeof buf, std::isupper(static_cast<unsigned char>(specifier[0])) ? "%llX" : "%llx",
+                        std::snprintf(buf, sizeof buf,
+                                      std::isupper(static_cast<unsigned char>(specifier[0]))
+                                          ? "%llX"
+                                          : "%llx",
                                       static_cast<unsigned long long>(uv));
                         s = buf;
                         while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
@@ -104,19 +118,26 @@ std::string FormatArg::ToString(std::string_view specifier) const {
                     return s;
                 }
                 case 'G':
-                case 'R': break;
-                default: break;
+                case 'R':
+                    break;
+                default:
+                    break;
             }
         }
     }
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return "";
-            else if constexpr (std::is_same_v<T, bool>) return ToText(v);
-            else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>) return std::to_string(v);
-            else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return ToText(v);
-            else return v;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return "";
+            else if constexpr (std::is_same_v<T, bool>)
+                return ToText(v);
+            else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>)
+                return std::to_string(v);
+            else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+                return ToText(v);
+            else
+                return v;
         },
         value_);
 }
@@ -173,8 +194,10 @@ std::string FormatV(std::string_view format, const std::vector<FormatArg>& args)
             std::string text = args[index].ToString(specifier);
             size_t width = static_cast<size_t>(align < 0 ? -align : align);
             if (text.size() < width) {
-                if (align > 0) text.insert(0, width - text.size(), ' ');
-                else text.append(width - text.size(), ' ');
+                if (align > 0)
+                    text.insert(0, width - text.size(), ' ');
+                else
+                    text.append(width - text.size(), ' ');
             }
             out += text;
             i = close + 1;

@@ -14,14 +14,14 @@
 namespace engine {
 
 class FormatError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // One formatting argument. Floats keep their precision so that their text is the shortest one
 // that reads back the same value ("0.1", not "0.100000001").
 class FormatArg {
-public:
+  public:
     using Value = std::variant<std::monostate, bool, int64_t, uint64_t, float, double, std::string>;
 
     FormatArg() = default;
@@ -29,15 +29,15 @@ public:
     FormatArg(bool v) : value_(v) {}
     FormatArg(char v) : value_(std::string(1, v)) {}
     template <class T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, bool> &&
-                 !std::is_same_v<T, char>)
-    FormatArg(T v) : value_(static_cast<int64_t>(v)) {}
+    requires(std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, bool> &&
+             !std::is_same_v<T, char>) FormatArg(T v)
+        : value_(static_cast<int64_t>(v)) {}
     template <class T>
-        requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>)
-    FormatArg(T v) : value_(static_cast<uint64_t>(v)) {}
+    requires(std::is_integral_v<T>&& std::is_unsigned_v<T> && !std::is_same_v<T, bool>)
+        FormatArg(T v)
+        : value_(static_cast<uint64_t>(v)) {}
     template <class T>
-        requires std::is_enum_v<T>
-    FormatArg(T v) : value_(static_cast<int64_t>(v)) {}
+    requires std::is_enum_v<T> FormatArg(T v) : value_(static_cast<int64_t>(v)) {}
     FormatArg(float v) : value_(v) {}
     FormatArg(double v) : value_(v) {}
     FormatArg(const char* v) : value_(v ? std::string(v) : std::string()) {}
@@ -49,7 +49,7 @@ public:
     // The argument's text under a format specifier such as "F2", "D3", "N0", "X" (empty: default).
     std::string ToString(std::string_view specifier = {}) const;
 
-private:
+  private:
     Value value_;
 };
 

@@ -30,7 +30,9 @@ struct Vector3 {
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
     constexpr Vector3& operator+=(Vector3 o) { return *this = *this + o; }
     constexpr bool operator==(const Vector3&) const = default;
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static constexpr Vector3 zero() { return {0, 0, 0}; }
     static constexpr Vector3 one() { return {1, 1, 1}; }
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }

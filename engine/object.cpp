@@ -1,13 +1,14 @@
 #include "engine/object.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
-#include <cxxabi.h>
 #include <stdexcept>
 
 #include "engine/debug.h"
-#include "engine/hook_guard.h"
 #include "engine/engine.h"
+#include "engine/hook_guard.h"
 
 namespace engine {
 
@@ -53,7 +54,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* target = newParent ? newParent->gameObject() : nullptr;
     if (target == self->parent_) return;
     for (GameObject* g = target; g; g = g->parent_)
-        if (g == self) throw std::logic_error("SetParent: a transform cannot become its own descendant");
+        if (g == self)
+            throw std::logic_error("SetParent: a transform cannot become its own descendant");
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -118,7 +120,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
     Vector3 v = localRotation_.Inverse() * (inParent - localPosition_);
-    return {localScale_.x != 0 ? v.x / localScale_.x : v.x, localScale_.y != 0 ? v.y / localScale_.y : v.y,
+    return {localScale_.x != 0 ? v.x / localScale_.x : v.x,
+            localScale_.y != 0 ? v.y / localScale_.y : v.y,
             localScale_.z != 0 ? v.z / localScale_.z : v.z};
 }
 
@@ -127,10 +130,13 @@ void Transform::set_position(Vector3 world) {
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) throw std::out_of_range("Transform child out of bounds");
+    if (index < 0 || index >= childCount())
+        throw std::out_of_range("Transform child out of bounds");
     return owner_->children_[static_cast<size_t>(index)]->transform();
 }
 
@@ -172,7 +178,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, holder);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent())
@@ -182,14 +190,18 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 // ---- Component ----
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
     return owner_ ? owner_->name() : empty;
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
@@ -283,7 +295,8 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c) {
     }
 }
 
-GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent,
+                                    bool worldPositionStays) {
     if (!original) return nullptr;
     std::function<GameObject*(const GameObject*, Transform*, bool)> copy =
         [&](const GameObject* src, Transform* into, bool top) -> GameObject* {
@@ -299,7 +312,8 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
             if (c->IsDestroyed()) continue;
             auto cl = c->Clone();
             if (!cl) {
-                Debug::LogWarning("[Instantiate]Component " + TypeNameOf(*c) + " cannot be copied; left out");
+                Debug::LogWarning("[Instantiate]Component " + TypeNameOf(*c) +
+                                  " cannot be copied; left out");
                 continue;
             }
             cl->owner_ = dst;
@@ -328,7 +342,8 @@ void DontDestroyOnLoad(GameObject* obj) {
     GameObject* root = obj;
     while (root->parent_) root = root->parent_;
     if (root != obj)
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping its root " + root->name());
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping its root " +
+                          root->name());
     root->scene_ = "DontDestroyOnLoad";
 }
 

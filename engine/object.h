@@ -22,7 +22,7 @@ class Component;
 class Engine;
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
@@ -36,7 +36,7 @@ public:
     static void Destroy(Object* obj, float delay = 0.0f);
     static void DestroyImmediate(Object* obj);
 
-protected:
+  protected:
     Object();
     explicit Object(std::string name);
     friend class Engine;
@@ -50,7 +50,7 @@ protected:
 // A weak handle. Reads as null once the object has been destroyed, like the engine's "null".
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -60,8 +60,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     T* get() const {
         if (!raw_) return nullptr;
@@ -79,13 +78,13 @@ public:
         raw_ = nullptr;
     }
 
-private:
+  private:
     std::weak_ptr<const Object> weak_;
     T* raw_ = nullptr;
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -125,7 +124,7 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* ancestor) const;
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_;
     Vector3 localPosition_;
@@ -134,7 +133,7 @@ private:
 };
 
 class Component : public Object {
-public:
+  public:
     GameObject* gameObject() const { return owner_; }
     Transform* transform() const;
     // The name of the component is the name of its object.
@@ -165,10 +164,10 @@ public:
     // Copy for Instantiate; components that cannot be copied return null and are left out.
     virtual std::shared_ptr<Component> Clone() const { return nullptr; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
@@ -181,19 +180,19 @@ private:
 // Helper for components that can be copied by Instantiate: derive from Cloneable<Self, Base>.
 template <class Self, class Base = Component>
 class Cloneable : public Base {
-public:
+  public:
     using Base::Base;
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Self>(static_cast<const Self&>(*this));
     }
 
-protected:
+  protected:
     Cloneable() = default;
     Cloneable(const Cloneable&) : Base() {}
 };
 
 class GameObject : public Object {
-public:
+  public:
     // Creates a root object in the active scene of the current engine.
     static GameObject* Create(std::string name = "GameObject");
     // First active object with that name anywhere in the tree, or null.
@@ -269,7 +268,7 @@ public:
 
     ~GameObject() override;
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Object;

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 void PrefsStore::Load() {
     std::error_code ec;
@@ -25,9 +27,12 @@ void PrefsStore::Load() {
     for (auto& [key, entry] : doc.items()) {
         if (!entry.is_object() || !entry.contains("t") || !entry.contains("v")) continue;
         std::string t = entry["t"].get<std::string>();
-        if (t == "i") values_[key] = entry["v"].get<int>();
-        else if (t == "f") values_[key] = entry["v"].get<float>();
-        else if (t == "s") values_[key] = entry["v"].get<std::string>();
+        if (t == "i")
+            values_[key] = entry["v"].get<int>();
+        else if (t == "f")
+            values_[key] = entry["v"].get<float>();
+        else if (t == "s")
+            values_[key] = entry["v"].get<std::string>();
     }
 }
 
@@ -91,9 +96,12 @@ void PrefsStore::Save() {
         std::lock_guard l(mutex_);
         if (!dirty_) return;
         for (auto& [key, v] : values_) {
-            if (auto i = std::get_if<int>(&v)) doc[key] = {{"t", "i"}, {"v", *i}};
-            else if (auto f = std::get_if<float>(&v)) doc[key] = {{"t", "f"}, {"v", *f}};
-            else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
+            if (auto i = std::get_if<int>(&v))
+                doc[key] = {{"t", "i"}, {"v", *i}};
+            else if (auto f = std::get_if<float>(&v))
+                doc[key] = {{"t", "f"}, {"v", *f}};
+            else
+                doc[key] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
         }
         dirty_ = false;
     }
@@ -120,15 +128,35 @@ void PrefsStore::Save() {
     }
 }
 
-void PlayerPrefs::SetInt(const std::string& k, int v) { Engine::Get().prefs().SetInt(k, v); }
-void PlayerPrefs::SetFloat(const std::string& k, float v) { Engine::Get().prefs().SetFloat(k, v); }
-void PlayerPrefs::SetString(const std::string& k, const std::string& v) { Engine::Get().prefs().SetString(k, v); }
-int PlayerPrefs::GetInt(const std::string& k, int f) { return Engine::Get().prefs().GetInt(k, f); }
-float PlayerPrefs::GetFloat(const std::string& k, float f) { return Engine::Get().prefs().GetFloat(k, f); }
-std::string PlayerPrefs::GetString(const std::string& k, const std::string& f) { return Engine::Get().prefs().GetString(k, f); }
-bool PlayerPrefs::HasKey(const std::string& k) { return Engine::Get().prefs().HasKey(k); }
-void PlayerPrefs::DeleteKey(const std::string& k) { Engine::Get().prefs().DeleteKey(k); }
-void PlayerPrefs::DeleteAll() { Engine::Get().prefs().DeleteAll(); }
-void PlayerPrefs::Save() { Engine::Get().prefs().Save(); }
+void PlayerPrefs::SetInt(const std::string& k, int v) {
+    Engine::Get().prefs().SetInt(k, v);
+}
+void PlayerPrefs::SetFloat(const std::string& k, float v) {
+    Engine::Get().prefs().SetFloat(k, v);
+}
+void PlayerPrefs::SetString(const std::string& k, const std::string& v) {
+    Engine::Get().prefs().SetString(k, v);
+}
+int PlayerPrefs::GetInt(const std::string& k, int f) {
+    return Engine::Get().prefs().GetInt(k, f);
+}
+float PlayerPrefs::GetFloat(const std::string& k, float f) {
+    return Engine::Get().prefs().GetFloat(k, f);
+}
+std::string PlayerPrefs::GetString(const std::string& k, const std::string& f) {
+    return Engine::Get().prefs().GetString(k, f);
+}
+bool PlayerPrefs::HasKey(const std::string& k) {
+    return Engine::Get().prefs().HasKey(k);
+}
+void PlayerPrefs::DeleteKey(const std::string& k) {
+    Engine::Get().prefs().DeleteKey(k);
+}
+void PlayerPrefs::DeleteAll() {
+    Engine::Get().prefs().DeleteAll();
+}
+void PlayerPrefs::Save() {
+    Engine::Get().prefs().Save();
+}
 
 }  // namespace engine

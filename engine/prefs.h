@@ -12,7 +12,7 @@
 namespace engine {
 
 class PrefsStore {
-public:
+  public:
     explicit PrefsStore(std::filesystem::path file);
 
     void SetInt(const std::string& key, int value);
@@ -29,7 +29,7 @@ public:
     bool dirty() const;
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
     void Load();
     std::filesystem::path file_;

@@ -27,7 +27,8 @@ GameObject* ResourceFolder::InstantiatePrefab(const std::string& path, Transform
     auto it = prefabs_.find(path);
     if (it == prefabs_.end()) return nullptr;
     auto slash = path.rfind('/');
-    GameObject* obj = GameObject::Create(slash == std::string::npos ? path : path.substr(slash + 1));
+    GameObject* obj =
+        GameObject::Create(slash == std::string::npos ? path : path.substr(slash + 1));
     if (parent) obj->transform()->SetParent(parent, false);
     it->second(*obj);
     return obj;
@@ -39,6 +40,8 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 GameObject* Resources::InstantiatePrefab(const std::string& path, Transform* parent) {
     return Engine::Get().resources().InstantiatePrefab(path, parent);
 }
-bool Resources::HasPrefab(const std::string& path) { return Engine::Get().resources().HasPrefab(path); }
+bool Resources::HasPrefab(const std::string& path) {
+    return Engine::Get().resources().HasPrefab(path);
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class GameObject;
 class Transform;
 
 class ResourceFolder {
-public:
+  public:
     using PrefabBuilder = std::function<void(GameObject& root)>;
 
     explicit ResourceFolder(std::filesystem::path root) : root_(std::move(root)) {}
@@ -24,14 +24,16 @@ public:
     std::optional<std::string> LoadText(const std::string& path) const;
     // Text assets registered in memory win over files (tests and generated assets use this).
     void SetText(const std::string& path, std::string text) { texts_[path] = std::move(text); }
-    void RegisterPrefab(const std::string& path, PrefabBuilder builder) { prefabs_[path] = std::move(builder); }
+    void RegisterPrefab(const std::string& path, PrefabBuilder builder) {
+        prefabs_[path] = std::move(builder);
+    }
     bool HasPrefab(const std::string& path) const { return prefabs_.count(path) != 0; }
     // Builds a fresh copy of the prefab as a new object (named after the path's last segment)
     // under `parent`, or null when no prefab has that path.
     GameObject* InstantiatePrefab(const std::string& path, Transform* parent = nullptr) const;
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, PrefabBuilder> prefabs_;

@@ -14,14 +14,18 @@ LogUtil::SerializeFunction& Serializer() {
 }
 }  // namespace
 
-bool LogUtil::IsEnableLog() { return g_enabled.load(std::memory_order_relaxed); }
+bool LogUtil::IsEnableLog() {
+    return g_enabled.load(std::memory_order_relaxed);
+}
 
 void LogUtil::EnableLog(bool on, SerializeFunction serializer) {
     g_enabled = on;
     Serializer() = std::move(serializer);
 }
 
-const LogUtil::SerializeFunction& LogUtil::SerializeFunc() { return Serializer(); }
+const LogUtil::SerializeFunction& LogUtil::SerializeFunc() {
+    return Serializer();
+}
 
 void LogUtil::Log(std::string_view message, const engine::Object* context) {
     if (!IsEnableLog()) return;
@@ -43,12 +47,19 @@ void LogUtil::LogError(std::string_view message, const engine::Object* context) 
     engine::Debug::LogError(message, context);
 }
 
-void LogUtil::WriteFormat(Level level, std::string_view format, const std::vector<FormatArg>& args) {
+void LogUtil::WriteFormat(Level level, std::string_view format,
+                          const std::vector<FormatArg>& args) {
     std::string text = engine::FormatV(format, args);
     switch (level) {
-        case Level::Info: engine::Debug::Log(text); break;
-        case Level::Warning: engine::Debug::LogWarning(text); break;
-        case Level::Error: engine::Debug::LogError(text); break;
+        case Level::Info:
+            engine::Debug::Log(text);
+            break;
+        case Level::Warning:
+            engine::Debug::LogWarning(text);
+            break;
+        case Level::Error:
+            engine::Debug::LogError(text);
+            break;
     }
 }
 
@@ -59,6 +70,7 @@ void LogUtil::WriteFormat(Level level, std::string_view format, const std::vecto
 namespace pelorim {
 namespace {
 // Each run starts with logging on and no serializer installed.
-const bool g_resetRegistered = (StaticState::OnReset([] { LogUtil::EnableLog(true, nullptr); }), true);
+const bool g_resetRegistered =
+    (StaticState::OnReset([] { LogUtil::EnableLog(true, nullptr); }), true);
 }  // namespace
 }  // namespace pelorim

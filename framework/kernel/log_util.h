@@ -20,7 +20,7 @@ namespace pelorim {
 using engine::FormatArg;
 
 class LogUtil {
-public:
+  public:
     using SerializeFunction = std::function<std::string(const nlohmann::ordered_json&)>;
 
     static bool IsEnableLog();
@@ -53,9 +53,10 @@ public:
         WriteFormat(Level::Error, format, {FormatArg(std::forward<Args>(args))...});
     }
 
-private:
+  private:
     enum class Level { Info, Warning, Error };
-    static void WriteFormat(Level level, std::string_view format, const std::vector<FormatArg>& args);
+    static void WriteFormat(Level level, std::string_view format,
+                            const std::vector<FormatArg>& args);
 };
 
 // One-line texts of collections for log output: "{1, 2, 3}", "{a:1}", "null".
@@ -64,7 +65,8 @@ template <class T>
 std::string ToString(const std::vector<T>* list) {
     if (!list) return "null";
     std::string s = "{";
-    for (size_t i = 0; i < list->size(); ++i) s += (i ? ", " : "") + FormatArg((*list)[i]).ToString();
+    for (size_t i = 0; i < list->size(); ++i)
+        s += (i ? ", " : "") + FormatArg((*list)[i]).ToString();
     return s + "}";
 }
 template <class T>
@@ -72,7 +74,10 @@ std::string ToString(const std::vector<T>& list) {
     return ToString(&list);
 }
 template <class M>
-    requires requires(M m) { m.begin()->first; m.begin()->second; }
+requires requires(M m) {
+    m.begin()->first;
+    m.begin()->second;
+}
 std::string ToString(const M* map) {
     if (!map) return "null";
     std::string s = "{";

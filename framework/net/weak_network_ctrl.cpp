@@ -1,7 +1,5 @@
 #include "framework/net/weak_network_ctrl.h"
 
-#include "framework/net/login_ctrl.h"
-
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/framework_app_config.h"
 #include "framework/kernel/log_util.h"
@@ -9,6 +7,7 @@
 #include "framework/kernel/static_state.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_config_sync.h"
+#include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/preferences_mgr.h"
 #include "framework/net/ws_net_mgr.h"

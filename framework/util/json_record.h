@@ -47,8 +47,10 @@ inline void ReadField(const Json& j, std::string& out) {
 // A null list reads as the empty list.
 template <class T>
 void ReadField(const Json& j, std::vector<T>& out) {
-    if (j.is_null()) out.clear();
-    else j.get_to(out);
+    if (j.is_null())
+        out.clear();
+    else
+        j.get_to(out);
 }
 
 // Whether a record's members are to be read from `j`: yes for an object, no for null (the

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/format.h"
+
+#include <gtest/gtest.h>
 
 using engine::Format;
 using engine::FormatError;

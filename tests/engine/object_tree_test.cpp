@@ -51,9 +51,9 @@ TEST_F(ObjectTree, HookOrderAcrossFramesAndDeferredDestroy) {
     Object::Destroy(go);
     EXPECT_FALSE(go->IsDestroyed()) << "destroy waits for the end of the frame";
     Frame();
-    std::vector<std::string> want = {"a:Start", "a:Update", "a:LateUpdate", "a:Update",
-                                     "a:LateUpdate", "a:Update", "a:LateUpdate", "a:OnDisable",
-                                     "a:OnDestroy"};
+    std::vector<std::string> want = {"a:Start",      "a:Update",     "a:LateUpdate",
+                                     "a:Update",     "a:LateUpdate", "a:Update",
+                                     "a:LateUpdate", "a:OnDisable",  "a:OnDestroy"};
     EXPECT_EQ(ev, want);
 }
 
@@ -155,7 +155,8 @@ TEST_F(ObjectTree, ResourceTextsAndPrefabs) {
     eng().resources().SetText("Preset/X", "hello");
     EXPECT_EQ(Resources::LoadText("Preset/X").value_or(""), "hello");
     EXPECT_FALSE(Resources::LoadText("Missing/Y").has_value());
-    eng().resources().RegisterPrefab("Preset/P/Thing", [](GameObject& g) { g.AddComponent<Recorder>(); });
+    eng().resources().RegisterPrefab("Preset/P/Thing",
+                                     [](GameObject& g) { g.AddComponent<Recorder>(); });
     GameObject* p = Resources::InstantiatePrefab("Preset/P/Thing");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->name(), "Thing");

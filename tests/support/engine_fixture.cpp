@@ -34,7 +34,9 @@ void EngineTest::SetUp() {
     engine_ = std::make_unique<engine::Engine>(config_);
 }
 
-void EngineTest::TearDown() { engine_.reset(); }
+void EngineTest::TearDown() {
+    engine_.reset();
+}
 
 void EngineTest::RestartEngine() {
     engine_.reset();

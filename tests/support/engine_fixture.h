@@ -13,19 +13,19 @@ namespace pelorim::test {
 
 // A unique empty folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 engine::EngineConfig TestEngineConfig(const std::filesystem::path& dataDir);
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Destroys the engine (as at quit) and starts a new one on the same data folder.

@@ -5,12 +5,15 @@
 namespace pelorim::test {
 
 LogCapture::LogCapture() {
-    id_ = engine::Debug::AddLogCallback([this](const std::string& c, const std::string&, engine::LogType t) {
-        std::lock_guard l(mutex_);
-        lines_.push_back({t, c});
-    });
+    id_ = engine::Debug::AddLogCallback(
+        [this](const std::string& c, const std::string&, engine::LogType t) {
+            std::lock_guard l(mutex_);
+            lines_.push_back({t, c});
+        });
 }
-LogCapture::~LogCapture() { engine::Debug::RemoveLogCallback(id_); }
+LogCapture::~LogCapture() {
+    engine::Debug::RemoveLogCallback(id_);
+}
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard l(mutex_);
@@ -22,14 +25,18 @@ std::vector<std::string> LogCapture::texts() const {
     for (auto& line : lines_) out.push_back(line.text);
     return out;
 }
-bool LogCapture::Contains(const std::string& exact) const { return IndexOf(exact) >= 0; }
+bool LogCapture::Contains(const std::string& exact) const {
+    return IndexOf(exact) >= 0;
+}
 bool LogCapture::ContainsSubstring(const std::string& part) const {
     std::lock_guard l(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [&](auto& x) { return x.text.find(part) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](auto& x) { return x.text.find(part) != std::string::npos; });
 }
 size_t LogCapture::Count(const std::string& exact) const {
     std::lock_guard l(mutex_);
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](auto& x) { return x.text == exact; }));
+    return static_cast<size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](auto& x) { return x.text == exact; }));
 }
 int LogCapture::IndexOf(const std::string& exact, int from) const {
     std::lock_guard l(mutex_);
@@ -39,7 +46,8 @@ int LogCapture::IndexOf(const std::string& exact, int from) const {
 }
 size_t LogCapture::CountOfType(engine::LogType type) const {
     std::lock_guard l(mutex_);
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](auto& x) { return x.type == type; }));
+    return static_cast<size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](auto& x) { return x.type == type; }));
 }
 void LogCapture::Clear() {
     std::lock_guard l(mutex_);

@@ -15,7 +15,7 @@ struct LogLine {
 };
 
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -31,7 +31,7 @@ public:
     size_t CountOfType(engine::LogType type) const;
     void Clear();
 
-private:
+  private:
     int id_;
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;

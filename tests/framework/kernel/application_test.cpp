@@ -1,5 +1,4 @@
 #include "engine/application.h"
-#include "engine/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "engine/resources.h"
+#include "engine/tween.h"
 #include "framework/kernel/app_facade.h"
 #include "framework/kernel/app_info.h"
 #include "framework/kernel/crash_reporter_setup.h"

@@ -1,8 +1,6 @@
 // The development certificate authority in a data folder: made once, kept afterwards, and its
 // server certificate trusted for 127.0.0.1 and localhost only.
 #include <gtest/gtest.h>
-
-#include <memory>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -10,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 

@@ -86,9 +86,8 @@ TEST_F(HeartBeatCtrlTest, AnUnansweredHeartbeatHoldsBackTheNextAndKeepsTheLinkOp
 }
 
 TEST_F(HeartBeatCtrlTest, AnErrorReplyIsNoAnswerAndLeavesTheServerTimeAlone) {
-    server_->On(kHeartbeat, [](const server::ReceivedMessage&) {
-        return std::vector<server::ServerAction>{};
-    });
+    server_->On(kHeartbeat,
+                [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
     LogIn();
     const int64_t before = TimeMgr::Instance()->GetSyncedServerSeconds();
     const size_t synced = CtrlCount(CtrlMsg::ServerTimeSynced);

@@ -1,6 +1,5 @@
 // The login, the heartbeat and the reconnect against the local game server over wss://.
 #include "framework/net/login_ctrl.h"
-#include "framework/net/login_modules.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "framework/net/http_mgr.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
+#include "framework/net/login_modules.h"
 #include "framework/net/reconnect_ctrl.h"
 #include "framework/ui/module_mgr.h"
 #include "server/login_script.h"

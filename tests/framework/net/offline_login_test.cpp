@@ -39,12 +39,11 @@ class OfflineLoginTest : public SessionTest {
 
     // The server's answer to the login carries this save record and an operation configuration.
     void ServerRecord(const Json& preferences) {
-        server_->On("C2S_reg_login",
-                    server::LoginScript::Accept(book_,
-                                                {{"preferences", preferences},
-                                                 {"conf_hash", "h1"},
-                                                 {"conf", {{"daily_free", 3}}}},
-                                                [] { return kServerNow; }));
+        server_->On("C2S_reg_login", server::LoginScript::Accept(book_,
+                                                                 {{"preferences", preferences},
+                                                                  {"conf_hash", "h1"},
+                                                                  {"conf", {{"daily_free", 3}}}},
+                                                                 [] { return kServerNow; }));
     }
 
     // What the start-up stage does on the first of the two login messages.
@@ -63,16 +62,17 @@ class OfflineLoginTest : public SessionTest {
         LoadRecordOnFirstLoginMessage();
         LoginCtrl::Instance()->PrepareLocalCache();
         LoginCtrl::Instance()->ConnectLogin();
-        TimerUtil::GetSimpleTimer()->AddTimer(6.0f, Action(this, [this] {
-            offlineAttempted_ = true;
-            if (OnlineState.IsOnline() || LoginCtrl::Instance()->isUpdatePending) return;
-            if (WeakNetworkCtrl::Instance()->CanUseWeakNetworkMode()) {
-                LogUtil::Log("[MainScene]Can Offline Login");
-                WeakNetworkCtrl::Instance()->StartWeakNetworkLogin();
-            } else {
-                UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnect);
-            }
-        }));
+        TimerUtil::GetSimpleTimer()->AddTimer(
+            6.0f, Action(this, [this] {
+                offlineAttempted_ = true;
+                if (OnlineState.IsOnline() || LoginCtrl::Instance()->isUpdatePending) return;
+                if (WeakNetworkCtrl::Instance()->CanUseWeakNetworkMode()) {
+                    LogUtil::Log("[MainScene]Can Offline Login");
+                    WeakNetworkCtrl::Instance()->StartWeakNetworkLogin();
+                } else {
+                    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnect);
+                }
+            }));
     }
 
     // A first run online: the login writes the caches.
@@ -165,14 +165,17 @@ TEST_F(OfflineLoginTest, AtTheNextRealLoginTheHigherVersionWinsAndATieKeepsTheLo
     const Case cases[] = {
         {"server newer", 6, {{"coin", "99"}}, 6, "99", std::nullopt},
         {"equal", 5, {{"coin", "10"}}, 5, "250", Json{{"coin", "250"}}},
-        {"local newer", 4, {{"coin", "10"}, {"level", 1}}, 5, "250",
+        {"local newer",
+         4,
+         {{"coin", "10"}, {"level", 1}},
+         5,
+         "250",
          Json{{"data_ver", 5}, {"coin", "250"}, {"level", 2}}},
         {"equal and the same", 5, {{"coin", "250"}}, 5, "250", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Preferences local = Json{{"data_ver", 5}, {"coin", "250"}, {"level", 2}}
-                                .get<Preferences>();
+        Preferences local = Json{{"data_ver", 5}, {"coin", "250"}, {"level", 2}}.get<Preferences>();
         LoginLocalCache::SaveLocalPreferencesCache(local);
         Json server{{"data_ver", c.serverVer}, {"level", 2}};
         server.update(c.serverExtra);

@@ -28,8 +28,7 @@ class ReconnectCtrlTest : public SessionTest {
     }
     size_t Logins() const { return ReceivedOf("C2S_reg_login"); }
     bool RetryPending() {
-        return TimerUtil::GetSimpleTimer()->IsPending(
-            Action(&R(), &ReconnectCtrl::RetryLogin));
+        return TimerUtil::GetSimpleTimer()->IsPending(Action(&R(), &ReconnectCtrl::RetryLogin));
     }
     static ReconnectCtrl& R() { return *ReconnectCtrl::Instance(); }
 };
@@ -107,10 +106,9 @@ class OptionalUpdateTest : public SessionTest {
   protected:
     void SetUp() override {
         SessionTest::SetUp();
-        server_->On("C2S_reg_login",
-                    server::LoginScript::Accept(
-                        book_, {{"update", {{"must", false}, {"ver", "2.1.0"}}}},
-                        [] { return kServerNow; }));
+        server_->On("C2S_reg_login", server::LoginScript::Accept(
+                                         book_, {{"update", {{"must", false}, {"ver", "2.1.0"}}}},
+                                         [] { return kServerNow; }));
         UICtrlMsgDispatcher::Instance()->AddListener(
             UICtrlMsg::OpenApkUpdate, Listener<std::any>(this, [this](const std::any& arg) {
                 prompts_.push_back(std::any_cast<ApkUpdateRequest>(arg));

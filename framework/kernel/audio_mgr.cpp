@@ -7,7 +7,7 @@
 #include "framework/kernel/dispatchers.h"
 #include "framework/kernel/msg_ids.gen.h"
 #include "framework/kernel/time_scale_util.h"
-#include "framework/res/dynamic_asset_loader.h"
+#include "framework/res/asset_loader.h"
 #include "framework/res/res_mgr.h"
 #include "framework/util/prefs_util.h"
 #include "framework/util/stored_keys.h"
@@ -103,10 +103,11 @@ void AudioMgr::ApplyToolkitSound(bool on) {
 }
 
 void AudioMgr::InitPermanentAudioClip() {
-    DynamicAssetLoader* loader = ResMgr::GetAssetLoader();
+    AssetLoader* loader = ResMgr::GetAssetLoader();
     for (const auto& [path, type] : ResMgr::Instance()->PermanentAssets()) {
-        if (type != AssetType::AudioClip) continue;
-        if (auto clip = loader->SyncLoadAudioClip(path)) permanentClips_[path] = clip;
+        if (type != AssetType::AudioClip || !ResMgr::Instance()->HasCacheAsset(path)) continue;
+        if (auto clip = loader->GetCacheAsset<engine::AudioClip>(path))
+            permanentClips_[path] = clip;
     }
 }
 
@@ -125,8 +126,8 @@ std::shared_ptr<engine::AudioClip> AudioMgr::FindClip(const engine::AudioSource*
     auto it = permanentClips_.find(path);
     if (it != permanentClips_.end()) return it->second;
     const auto& source = SceneSource();
-    DynamicAssetLoader* loader = source ? source() : nullptr;
-    return loader ? loader->SyncLoadAudioClip(path) : nullptr;
+    AssetLoader* loader = source ? source() : nullptr;
+    return loader ? loader->SyncLoadCached<engine::AudioClip>(path, AssetType::AudioClip) : nullptr;
 }
 
 void AudioMgr::ApplyTimeScale(engine::AudioSource* player, bool ignoreTimeScale) {

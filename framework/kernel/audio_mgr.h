@@ -23,7 +23,7 @@
 
 namespace pelorim {
 
-class DynamicAssetLoader;
+class AssetLoader;
 
 class AudioMgr : public BaseMonoMgr<AudioMgr> {
   public:
@@ -33,7 +33,7 @@ class AudioMgr : public BaseMonoMgr<AudioMgr> {
     static constexpr const char* DynamicEffectRootName = "DynamicEffectSources";
 
     // Where the clips of the current stage come from; the stage manager installs it.
-    using SceneLoaderSource = std::function<DynamicAssetLoader*()>;
+    using SceneLoaderSource = std::function<AssetLoader*()>;
     static void SetCurrSceneAssetLoaderSource(SceneLoaderSource source);
 
     void Init() override;
@@ -44,6 +44,8 @@ class AudioMgr : public BaseMonoMgr<AudioMgr> {
     bool IsOpenEffect() const { return isOpenEffect_; }
     void SetIsOpenEffect(bool on);
 
+    // Keeps the clip that the shared loader's preload cache holds for every AudioClip entry of
+    // the permanent table (loaded there by the permanent-asset step); others are skipped.
     void InitPermanentAudioClip();
     const std::map<std::string, std::shared_ptr<engine::AudioClip>>& PermanentClips() const {
         return permanentClips_;

@@ -68,10 +68,18 @@ const std::vector<const char*>& Extensions(AssetKind kind) {
 }
 
 constexpr AssetKind ConcreteKinds[] = {
-    AssetKind::Text,      AssetKind::Template,  AssetKind::Texture,
-    AssetKind::AudioClip, AssetKind::Material,  AssetKind::Shader,
-    AssetKind::Font,      AssetKind::VideoClip, AssetKind::AnimatorController,
+    AssetKind::Text,
+    AssetKind::Template,
+    AssetKind::Texture,
+    AssetKind::AudioClip,
+    AssetKind::Material,
+    AssetKind::Shader,
+    AssetKind::Font,
+    AssetKind::VideoClip,
+    AssetKind::AnimatorController,
     AssetKind::DataAsset,
+    // No file holds a bare sprite, but one may be registered in code.
+    AssetKind::Sprite,
 };
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& file) {

@@ -11,7 +11,6 @@
 
 #include "engine/object.h"
 #include "framework/res/asset_loader.h"
-#include "framework/util/component_pool.h"
 
 namespace pelorim {
 
@@ -27,12 +26,6 @@ class DynamicAssetLoader : public AssetLoader {
     // Stores the asset in the dynamic cache unless the path is there already.
     void AddDynamicAsset(const std::string& path, engine::Asset asset) {
         ResMgr::Instance()->AddDynamicAsset(path, std::move(asset));
-    }
-
-    // The template source of the object pools: this loader's synchronous template load. The
-    // loader must outlive the pool group that keeps the source.
-    TemplateLoader AsTemplateLoader() {
-        return [this](const std::string& path) { return SyncLoadTemplate(path); };
     }
 
   protected:

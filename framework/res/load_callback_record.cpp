@@ -1,6 +1,6 @@
 #include "framework/res/load_callback_record.h"
 
-#include "framework/util/scene_object_util.h"
+#include "framework/core/scene_object_util.h"
 
 namespace pelorim {
 

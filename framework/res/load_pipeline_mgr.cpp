@@ -1,9 +1,9 @@
 #include "framework/res/load_pipeline_mgr.h"
 
-#include "framework/kernel/coroutine_mgr.h"
-#include "framework/kernel/frame_info.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/yield_cache.h"
+#include "framework/core/coroutine_mgr.h"
+#include "framework/core/frame_info.h"
+#include "framework/core/log_util.h"
+#include "framework/core/yield_cache.h"
 #include "framework/res/asset_loader.h"
 #include "framework/res/res_mgr.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/routine.h"
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
 #include "framework/res/asset_type.h"
 
 namespace pelorim {

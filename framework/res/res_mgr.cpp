@@ -4,14 +4,14 @@
 #include "engine/garbage_collector.h"
 #include "engine/resources.h"
 #include "engine/ui/ui_package.h"
-#include "framework/kernel/audio_mgr.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/scene_object_util.h"
 #include "framework/res/asset_loader.h"
 #include "framework/res/load_pipeline_mgr.h"
 #include "framework/res/shader_mgr.h"
-#include "framework/util/scene_object_util.h"
 
 namespace pelorim {
 
@@ -44,9 +44,23 @@ void ResMgr::InitAssets() {
 void ResMgr::InitPermanentAssets() {
     LoadPipelineMgr::Instance()->LoadPermanentAssets(permanentAssets_, [] {
         ShaderMgr::Instance()->RegisterPermanentAssets();
-        if (auto* audio = AudioMgr::Instance()) audio->InitPermanentAudioClip();
+        ResMgr::Instance()->RunPermanentHandlers();
         AppMsgDispatcher::Instance()->Dispatch(AppMsg::PermanentAssetsInitDone, {});
     });
+}
+
+Subscription ResMgr::SubscribePermanentAssetsLoaded(std::function<void()> handler) {
+    if (!handler) return {};
+    const int id = nextPermanentHandler_++;
+    permanentHandlers_.emplace(id, std::move(handler));
+    return Subscription(alive_, [this, id] { permanentHandlers_.erase(id); });
+}
+
+void ResMgr::RunPermanentHandlers() {
+    // A handler may end its own or another subscription while the list runs.
+    auto handlers = permanentHandlers_;
+    for (auto& [id, handler] : handlers)
+        if (permanentHandlers_.count(id)) handler();
 }
 
 engine::GameObject* ResMgr::SyncInstantiate(const std::string& path) {
@@ -107,7 +121,7 @@ void ResMgr::DisposeSharedLoader() {
     if (!sharedLoader_) return;
     sharedLoader_->Dispose();
     // A caller up the stack may still be inside the loader; it is freed at the end of the frame.
-    StaticState::Retire(std::move(sharedLoader_));
+    Retired::Keep(std::move(sharedLoader_));
 }
 
 engine::ui::UIPackage* ResMgr::AddUIPackage(const std::string& path) {

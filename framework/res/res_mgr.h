@@ -13,13 +13,15 @@
 // asset steps of the start-up. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/async_operation.h"
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
+#include "framework/core/subscription.h"
 #include "framework/res/asset_type.h"
 #include "framework/res/named_loads.h"
 #include "framework/res/resources_loader.h"
@@ -51,8 +53,13 @@ class ResMgr : public BaseMgr<ResMgr> {
     // Dispatches AppMsg AssetsInitDone at once.
     void InitAssets();
     // Loads the permanent assets through the shared loader over frames; then ShaderMgr registers
-    // its part, the audio manager takes its clips and AppMsg PermanentAssetsInitDone follows.
+    // its part, the permanent-asset handlers run (the audio manager takes its clips) and AppMsg
+    // PermanentAssetsInitDone follows.
     void InitPermanentAssets();
+    // A handler of the loaded permanent assets, run by InitPermanentAssets before its done
+    // message, in the order of subscription. Managers above this layer (the audio manager) take
+    // their part of the table this way; the subscription ends the handler.
+    [[nodiscard]] Subscription SubscribePermanentAssetsLoaded(std::function<void()> handler);
 
     // Typed loads, forwarded to ResourcesLoader. An asynchronous load asked for while the
     // application quits (no loader object any more) is dropped.
@@ -124,11 +131,16 @@ class ResMgr : public BaseMgr<ResMgr> {
     std::vector<engine::Asset> FindAllObjects() const;
 
   private:
+    void RunPermanentHandlers();
+
     PermanentTable permanentAssets_;
     std::map<std::string, engine::Asset> cache_;
     std::map<std::string, engine::Asset> dynamic_;
     std::unique_ptr<AssetLoader> sharedLoader_;
     int lowMemoryListener_ = 0;
+    std::map<int, std::function<void()>> permanentHandlers_;
+    int nextPermanentHandler_ = 1;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace pelorim

@@ -1,7 +1,7 @@
 #include "framework/res/resources_loader.h"
 
 #include "engine/engine.h"
-#include "framework/kernel/log_util.h"
+#include "framework/core/log_util.h"
 
 namespace pelorim {
 
@@ -28,7 +28,9 @@ engine::Asset ResourcesLoader::SyncLoadKind(const std::string& path, engine::Ass
 engine::Routine ResourcesLoader::LoadRoutine(std::shared_ptr<SyncLoadCallbackRecord> record,
                                              engine::AssetKind kind) {
     auto request = engine::Resources::LoadAsync(record->path, kind);
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    // Tested once a frame after the component updates, like a wait on a predicate; a plain wait
+    // keeps capturing temporaries out of the co_await expression, which GCC 12 destroys twice.
+    while (!request->isDone()) co_await engine::WaitForNextFrame();
     engine::Asset asset = request->asset();
     CheckAsset(asset, record->path);
     record->OnLoaded(asset);

@@ -12,8 +12,8 @@
 
 #include "engine/resources.h"
 #include "engine/routine.h"
-#include "framework/kernel/frame_objects.h"
-#include "framework/kernel/singleton_mono.h"
+#include "framework/core/frame_objects.h"
+#include "framework/core/singleton_mono.h"
 #include "framework/res/load_callback_record.h"
 
 namespace pelorim {

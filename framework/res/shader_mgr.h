@@ -10,7 +10,7 @@
 #include "engine/asset_types.h"
 #include "engine/renderer.h"
 #include "engine/shader.h"
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
 
 namespace pelorim {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/util/component_pool.h"
 #include "tests/framework/res/res_fixture.h"
 
 using namespace pelorim;
@@ -113,23 +112,11 @@ TEST_F(DynamicLoading, AComponentReleasesItsLoaderWhenItsObjectGoesButNotAfterTh
     EXPECT_TRUE(loader->loadedPaths().empty());
     EXPECT_FALSE(loader->isDisposed());
 
-    loader->SyncLoadTextAsset("Data/hello");
+    loader->SyncLoadAudioClip("Audio/coin");  // not in the dynamic cache yet, so remembered
     obj = engine::GameObject::Create("View");
     obj->AddComponent<DynamicAssetLoaderComponent>()->Set(loader);
     eng().Shutdown();
-    EXPECT_EQ(loader->loadedPaths(), (Paths{"Data/hello"}));
-}
-
-TEST_F(DynamicLoading, AnObjectPoolTakesItsTemplateFromTheSynchronousLoad) {
-    SceneObjectPoolGroup group;
-    group.SetLoader(view_.AsTemplateLoader());
-    engine::GameObject* first = group.Get("Prefab/checkerboard");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->name(), "checkerboard(Clone)");
-    EXPECT_EQ(group.Get("Prefab/none"), nullptr);
-    EXPECT_EQ(view_.loadedPaths(), (Paths{"Prefab/checkerboard", "Prefab/none"}));
-    EXPECT_TRUE(mgr().HasDynamicAsset("Prefab/checkerboard"));
-    group.Clear();
+    EXPECT_EQ(loader->loadedPaths(), (Paths{"Audio/coin"}));
 }
 
 }  // namespace

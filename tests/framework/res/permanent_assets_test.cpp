@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/shader.h"
-#include "framework/kernel/audio_mgr.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/msg_ids.gen.h"
+#include "framework/components/audio_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/msg_ids.gen.h"
 #include "framework/res/load_pipeline_mgr.h"
 #include "framework/res/res_mgr.h"
 #include "framework/res/shader_mgr.h"
@@ -18,7 +18,10 @@ class PermanentAssets : public ResTest {
   protected:
     void SetUp() override {
         ResTest::SetUp();
+        MakeSingletonRoot();
         LoadPipelineMgr::Instance()->Init();
+        // The audio manager takes its clips from the step once it is initialised.
+        AudioMgr::Instance()->Init();
         AppMsgDispatcher::Instance()->AddListener(
             AppMsg::PermanentAssetsInitDone,
             Listener<std::any>(this, [this](const std::any&) { ++done_; }));

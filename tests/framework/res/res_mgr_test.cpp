@@ -5,8 +5,8 @@
 #include "engine/application.h"
 #include "engine/garbage_collector.h"
 #include "engine/ui/ui_package.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/msg_ids.gen.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/msg_ids.gen.h"
 #include "framework/res/asset_loader.h"
 #include "tests/framework/res/res_fixture.h"
 

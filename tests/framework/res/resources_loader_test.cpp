@@ -57,8 +57,8 @@ TEST_F(BuiltInBackEnd, AMissingOrUnsuitableAssetIsLoggedAndDeliveredAsNull) {
         EXPECT_TRUE(log_.Contains(std::string("[ResourcesLoader]Load Asset Is Null:") + c.path));
     }
     // A text asked for as a texture.
-    std::shared_ptr<engine::Texture2D> tex = std::make_shared<engine::Texture2D>(
-        1, 1, engine::TextureFormat::RGBA32, false);
+    std::shared_ptr<engine::Texture2D> tex =
+        std::make_shared<engine::Texture2D>(1, 1, engine::TextureFormat::RGBA32, false);
     int calls = 0;
     loader().LoadTexture(
         "Data/hello",
@@ -76,19 +76,21 @@ TEST_F(BuiltInBackEnd, AMissingOrUnsuitableAssetIsLoggedAndDeliveredAsNull) {
 TEST_F(BuiltInBackEnd, SceneObjectLoadsInstantiateTemplateLoadsGiveTheTemplateItself) {
     std::vector<engine::GameObject*> got;
     auto keep = [&](engine::GameObject* g) { got.push_back(g); };
+    // The synchronous ones deliver first (got[0], got[1]), the asynchronous ones frames later.
     loader().LoadTemplate("Prefab/checkerboard", keep, true);
     loader().LoadTemplate("Prefab/checkerboard", keep, false);
     loader().LoadSceneObject("Prefab/checkerboard", keep, true);
     loader().LoadSceneObject("Prefab/checkerboard", keep, false);
+    ASSERT_EQ(got.size(), 2u);
     eng().StepFrames(2, 1.0f / 60);
     ASSERT_EQ(got.size(), 4u);
     EXPECT_TRUE(got[0]->isTemplate());
-    EXPECT_EQ(got[1], got[0]);
-    for (engine::GameObject* instance : {got[2], got[3]}) {
+    EXPECT_EQ(got[2], got[0]);
+    for (engine::GameObject* instance : {got[1], got[3]}) {
         EXPECT_FALSE(instance->isTemplate());
         EXPECT_NE(instance, got[0]);
     }
-    EXPECT_NE(got[2], got[3]);
+    EXPECT_NE(got[1], got[3]);
     engine::GameObject* a = ResourcesLoader::SyncLoadSceneObject("Prefab/checkerboard");
     EXPECT_NE(a, ResourcesLoader::SyncLoadSceneObject("Prefab/checkerboard"));
     EXPECT_EQ(a->name(), "checkerboard(Clone)");

@@ -26,7 +26,9 @@ int Application::AddLowMemoryListener(std::function<void()> listener) {
 }
 
 void Application::RemoveLowMemoryListener(int id) {
-    Notice().listeners.erase(id);
+    // Removing must not make the notice anew: a manager removes its listener while the engine's
+    // state is being torn down, when the notice may already be gone.
+    if (auto* notice = Engine::Get().FindService<LowMemoryNotice>()) notice->listeners.erase(id);
 }
 
 int Application::lowMemoryListenerCount() {

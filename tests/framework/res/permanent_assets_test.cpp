@@ -23,14 +23,17 @@ class PermanentAssets : public ResTest {
         // The audio manager takes its clips from the step once it is initialised.
         AudioMgr::Instance()->Init();
         AppMsgDispatcher::Instance()->AddListener(
-            AppMsg::PermanentAssetsInitDone,
-            Listener<std::any>(this, [this](const std::any&) { ++done_; }));
+            AppMsg::PermanentAssetsInitDone, Listener<std::any>(this, [this](const std::any&) {
+                ++done_;
+                clipsAtDone_ = AudioMgr::Instance()->PermanentClips().size();
+            }));
     }
     bool RunStep() {
         ResMgr::Instance()->InitPermanentAssets();
         return eng().StepUntil([&] { return done_ > 0; }, 10, 1.0f / 60);
     }
     int done_ = 0;
+    size_t clipsAtDone_ = 0;
 };
 
 TEST_F(PermanentAssets, TheStepRegistersShadersMaterialsAndFontsWarmsUpOnceAndHandsOverClips) {
@@ -54,6 +57,8 @@ TEST_F(PermanentAssets, TheStepRegistersShadersMaterialsAndFontsWarmsUpOnceAndHa
     EXPECT_EQ(shaders.GetShader("Audio/coin"), nullptr);
     EXPECT_EQ(shaders.materialCount() + shaders.fontCount(), 2u);
     EXPECT_EQ(engine::Shader::warmupAllCount(), warmups + 1);
+    // The audio manager had its clips before the end was announced.
+    EXPECT_EQ(clipsAtDone_, 1u);
     ASSERT_EQ(AudioMgr::Instance()->PermanentClips().size(), 1u);
     EXPECT_EQ(AudioMgr::Instance()->PermanentClips().at("Audio/coin")->name, "coin");
     // The permanent assets stay in the preload cache for the run.
@@ -80,6 +85,25 @@ TEST_F(PermanentAssets, OnlyShadersShippedFillTheShaderTableAlone) {
     EXPECT_EQ(ShaderMgr::Instance()->shaderCount(), 6u);
     EXPECT_EQ(ShaderMgr::Instance()->materialCount(), 0u);
     EXPECT_EQ(ShaderMgr::Instance()->fontCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PermanentAssets, AHandlerRunsUntilItsSubscriptionEnds) {
+    std::vector<std::string> steps;
+    Subscription late;
+    Subscription early = ResMgr::Instance()->SubscribePermanentAssetsLoaded([&] {
+        steps.push_back("early");
+        late.Reset();  // ending a later handler during the run skips it
+    });
+    late = ResMgr::Instance()->SubscribePermanentAssetsLoaded([&] { steps.push_back("late"); });
+    ResMgr::Instance()->InitPermanentAssets();
+    early.Reset();
+    ResMgr::Instance()->InitPermanentAssets();
+    EXPECT_EQ(steps, (std::vector<std::string>{"early"}));
+    EXPECT_EQ(done_, 2);
 }
 
 }  // namespace

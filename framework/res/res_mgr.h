@@ -62,16 +62,21 @@ class ResMgr : public BaseMgr<ResMgr> {
     [[nodiscard]] Subscription SubscribePermanentAssetsLoaded(std::function<void()> handler);
 
     // Typed loads, forwarded to ResourcesLoader. An asynchronous load asked for while the
-    // application quits (no loader object any more) is dropped.
+    // application quits (no loader object any more) is dropped; a synchronous one needs no
+    // object and still calls back inside the call.
     template <AssetType T>
     void LoadAs(const std::string& path, typename AssetTraits<T>::Callback callback, bool isSync) {
         if (auto* loader = ResourcesLoader::Instance())
             loader->LoadAs<T>(path, std::move(callback), isSync);
+        else if (isSync && callback)
+            callback(ResourcesLoader::SyncLoadAs<T>(path));
     }
     template <class T>
     void Load(const std::string& path, LoadCallback callback, bool isSync) {
         if (auto* loader = ResourcesLoader::Instance())
             loader->Load<T>(path, std::move(callback), isSync);
+        else if (isSync && callback)
+            callback(ResourcesLoader::SyncLoadOfKind(path, engine::AssetKindOf<T>::value));
     }
     template <AssetType T>
     typename AssetTraits<T>::Value SyncLoadAs(const std::string& path) {

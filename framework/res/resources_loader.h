@@ -92,6 +92,10 @@ class ResourcesLoader : public SingletonMono<ResourcesLoader> {
     static std::shared_ptr<T> SyncLoad(const std::string& path) {
         return SyncLoadKind(path, engine::AssetKindOf<T>::value).template As<T>();
     }
+    // What a synchronous request for that engine kind delivers (checked as every load is).
+    static engine::Asset SyncLoadOfKind(const std::string& path, engine::AssetKind kind) {
+        return SyncLoadKind(path, kind);
+    }
     static engine::Asset SyncLoadObject(const std::string& p) {
         return SyncLoadAs<AssetType::Object>(p);
     }

@@ -71,6 +71,21 @@ TEST_F(ResourceFacade, TypedLoadsLookAtNoCache) {
     EXPECT_EQ(mgr().SyncInstantiate("Prefab/none"), nullptr);
 }
 
+TEST_F(ResourceFacade, ASynchronousLoadStillCallsBackWhileTheApplicationQuits) {
+    ASSERT_NE(ResourcesLoader::Instance(), nullptr);
+    eng().Shutdown();  // the back-end's object is gone
+    ASSERT_EQ(ResourcesLoader::Instance(), nullptr);
+    std::string text;
+    mgr().LoadTextAsset(
+        "Data/hello", [&](std::shared_ptr<engine::TextAsset> t) { text = t ? t->text : "null"; },
+        true);
+    EXPECT_EQ(text, "hi");
+    engine::Asset generic;
+    mgr().Load<engine::TextAsset>(
+        "Data/hello", [&](const engine::Asset& a) { generic = a; }, true);
+    ASSERT_NE(generic.As<engine::TextAsset>(), nullptr);
+}
+
 TEST_F(ResourceFacade, AssetsInitAnnouncesItsEndInsideTheCall) {
     int done = 0;
     AppMsgDispatcher::Instance()->AddListener(

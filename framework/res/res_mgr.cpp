@@ -10,6 +10,7 @@
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/scene_object_util.h"
 #include "framework/res/asset_loader.h"
+#include "framework/res/asset_path_util.h"
 #include "framework/res/load_pipeline_mgr.h"
 #include "framework/res/shader_mgr.h"
 
@@ -144,6 +145,17 @@ void ResMgr::UnloadAsset(const engine::Asset& asset) {
 
 std::vector<engine::Asset> ResMgr::FindAllObjects() const {
     return engine::Resources::FindObjectsOfTypeAll();
+}
+
+void ResMgr::SplitAssetPath(const std::string& path, std::string& bundleName,
+                            std::string& assetName) {
+    bundleName = GetBundleName(path);
+    const size_t slash = path.rfind('/');
+    assetName = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ResMgr::GetBundleName(const std::string& path) {
+    return AssetPathUtil::GetBundleName(path);
 }
 
 }  // namespace pelorim

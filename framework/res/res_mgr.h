@@ -135,6 +135,12 @@ class ResMgr : public BaseMgr<ResMgr> {
     void UnloadAsset(const engine::Asset& asset);
     std::vector<engine::Asset> FindAllObjects() const;
 
+    // The bundle that would hold the path (AssetPathUtil::GetBundleName) and the asset's name,
+    // the text after the last "/" (the whole path without one).
+    static void SplitAssetPath(const std::string& path, std::string& bundleName,
+                               std::string& assetName);
+    static std::string GetBundleName(const std::string& path);
+
   private:
     void RunPermanentHandlers();
 

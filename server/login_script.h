@@ -33,6 +33,15 @@ class AccountBook {
     Login LogIn(const json::Json& request);
     size_t Count() const;
 
+    // The player's server-held records ("preferences", "game_data"), by the connection that
+    // logged in: an upload's top-level fields replace those of the stored record. Kept in memory
+    // only: they last as long as this server runs.
+    void BindSession(int session, const std::string& uid);
+    // False when the connection has not logged in or `fields` is not an object.
+    bool MergeRecord(int session, const std::string& name, const json::Json& fields);
+    // The stored record, or null.
+    json::Json Record(const std::string& uid, const std::string& name) const;
+
   private:
     void Save() const;
 
@@ -41,6 +50,9 @@ class AccountBook {
     // uid -> login count; device id -> uid.
     std::map<std::string, int32_t> logins_;
     std::map<std::string, std::string> devices_;
+    // connection -> uid; uid -> record name -> record.
+    std::map<int, std::string> sessions_;
+    std::map<std::string, std::map<std::string, json::Json>> records_;
 };
 
 namespace LoginScript {
@@ -55,7 +67,11 @@ Handler MustDelay(double seconds);
 Handler MustUpdate(json::Json update);
 // {"time": now}.
 Handler Heartbeat(Clock now = SystemNow);
-// The plain mode: accepted logins from `book` and heartbeat replies.
+// Stores the data of an upload (C2S_preferences, C2S_game_data) in the sender's record `name`;
+// no reply.
+Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name);
+// The plain mode: accepted logins from `book` (with the stored records), heartbeat replies and
+// the record uploads.
 void InstallPlain(GameServer& server, std::shared_ptr<AccountBook> book);
 }  // namespace LoginScript
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "framework/core/json_record.h"
 #include "framework/net/net_timer_data.h"
-#include "framework/util/json_record.h"
 
 namespace pelorim {
 

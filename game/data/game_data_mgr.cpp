@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/session.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/login_model.h"
@@ -67,23 +67,16 @@ void GameDataMgr::Dispose() {
 }
 
 void GameDataMgr::AddListener() {
-    if (listening_) return;
-    listening_ = true;
+    if (subscriptions_.size() > 0) return;
     for (uint32_t id : kLoginMessages)
-        CtrlMsgDispatcher::Instance()->AddListener(
+        subscriptions_ += CtrlMsgDispatcher::Instance()->Subscribe(
             id, Listener<std::any>(this, &GameDataMgr::OnLoginSucceeded));
-    AppMsgDispatcher::Instance()->AddListener(AppMsg::ApplicationPause,
-                                              Listener<std::any>(this, &GameDataMgr::FlushAll));
+    subscriptions_ += AppMsgDispatcher::Instance()->Subscribe(
+        AppMsg::ApplicationPause, Listener<std::any>(this, &GameDataMgr::FlushAll));
 }
 
 void GameDataMgr::RemoveListener() {
-    if (!listening_) return;
-    listening_ = false;
-    for (uint32_t id : kLoginMessages)
-        CtrlMsgDispatcher::Instance()->RemoveListener(
-            id, Listener<std::any>(this, &GameDataMgr::OnLoginSucceeded));
-    AppMsgDispatcher::Instance()->RemoveListener(AppMsg::ApplicationPause,
-                                                 Listener<std::any>(this, &GameDataMgr::FlushAll));
+    subscriptions_.Clear();
 }
 
 void GameDataMgr::SetDataVer(int64_t value) {
@@ -148,7 +141,7 @@ void GameDataMgr::SyncWithLogin() {
 }
 
 bool GameDataMgr::SendDiff(const json::Json& old, const json::Json& current) {
-    if (!OnlineState.IsOnline()) return false;
+    if (!OnlineState().IsOnline()) return false;
     uploadMsg_.data = json::Json::object();
     if (current.is_object()) {
         for (auto it = current.begin(); it != current.end(); ++it) {

@@ -15,11 +15,12 @@
 #include <optional>
 #include <string>
 
-#include "framework/kernel/mgr.h"
-#include "framework/kernel/timer.h"
+#include "framework/core/json_record.h"
+#include "framework/core/mgr.h"
+#include "framework/core/object_pool.h"
+#include "framework/core/subscription.h"
+#include "framework/core/timer.h"
 #include "framework/net/protocol/proto_messages.gen.h"
-#include "framework/util/json_record.h"
-#include "framework/util/object_pool.h"
 #include "game/data/preferences_pending_change.h"
 
 namespace pelorim {
@@ -104,7 +105,8 @@ class GameDataMgr final : public BaseMgr<GameDataMgr> {
     PendingChangeList fastList_;
     TimerRecordPtr slowTimer_;
     TimerRecordPtr fastTimer_;
-    bool listening_ = false;
+    // The login and pause listeners, from Init to Dispose.
+    SubscriptionList subscriptions_;
 };
 
 }  // namespace pelorim

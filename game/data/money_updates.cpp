@@ -3,13 +3,13 @@
 // the amount and applies what the server sends back.
 #include <charconv>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/session.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/json_util.h"
+#include "framework/core/log_util.h"
+#include "framework/core/session.h"
 #include "framework/net/info_model.h"
 #include "framework/net/weak_network_ctrl.h"
 #include "framework/net/ws_net_mgr.h"
-#include "framework/util/json_util.h"
 #include "game/data/money_msg_ids.gen.h"
 #include "game/data/preferences_mgr.h"
 
@@ -28,7 +28,7 @@ bool PreferencesMgr::IsOnlineForMoney() const {
     // network-error notice); otherwise the connection's own refusal reports false.
     if (WeakNetworkCtrl* weak = WeakNetworkCtrl::Instance(); weak && weak->CheckOffline())
         return false;
-    return OnlineState.IsOnline();
+    return OnlineState().IsOnline();
 }
 
 bool PreferencesMgr::SendUsdChange(float change, const MoneyConfRow& row, const std::string& tag,

@@ -3,12 +3,12 @@
 #include <exception>
 #include <utility>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
@@ -69,41 +69,29 @@ void PreferencesMgr::Dispose() {
 }
 
 void PreferencesMgr::AddListener() {
-    if (listening_) return;
-    listening_ = true;
+    if (subscriptions_.size() > 0) return;
     auto* net = WSNetDispatcher::Instance();
-    net->AddListener("S2C_info", WSNetDispatcher::Handler(this, &PreferencesMgr::OnInfo));
-    net->AddListener("S2C_update_usd",
-                     WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateUsd));
-    net->AddListener("S2C_update_credit",
-                     WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateCredit));
-    net->AddListener("S2C_update_spec_coin",
-                     WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateSpecCoin));
-    AppMsgDispatcher::Instance()->AddListener(
+    subscriptions_ +=
+        net->Subscribe("S2C_info", WSNetDispatcher::Handler(this, &PreferencesMgr::OnInfo));
+    subscriptions_ += net->Subscribe("S2C_update_usd",
+                                     WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateUsd));
+    subscriptions_ += net->Subscribe(
+        "S2C_update_credit", WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateCredit));
+    subscriptions_ += net->Subscribe(
+        "S2C_update_spec_coin", WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateSpecCoin));
+    subscriptions_ += AppMsgDispatcher::Instance()->Subscribe(
         AppMsg::ApplicationPause, Listener<std::any>(this, &PreferencesMgr::OnAppPaused));
 }
 
 void PreferencesMgr::RemoveListener() {
-    if (!listening_) return;
-    listening_ = false;
-    if (auto* net = WSNetDispatcher::Existing()) {
-        net->RemoveListener("S2C_info", WSNetDispatcher::Handler(this, &PreferencesMgr::OnInfo));
-        net->RemoveListener("S2C_update_usd",
-                            WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateUsd));
-        net->RemoveListener("S2C_update_credit",
-                            WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateCredit));
-        net->RemoveListener("S2C_update_spec_coin",
-                            WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateSpecCoin));
-    }
-    AppMsgDispatcher::Instance()->RemoveListener(
-        AppMsg::ApplicationPause, Listener<std::any>(this, &PreferencesMgr::OnAppPaused));
+    subscriptions_.Clear();
 }
 
 void PreferencesMgr::ApplySyncIntervals() {
-    if (FrameworkAppConfig.IsWeakNetworkEnabled) {
+    if (FrameworkAppConfig().IsWeakNetworkEnabled) {
         intervals_ = {20.0f, 10.0f};
     } else {
-        intervals_ = {2.0f, AppConst.FrameInterval() + 0.1f};
+        intervals_ = {2.0f, AppConst().FrameInterval() + 0.1f};
     }
 }
 
@@ -262,7 +250,7 @@ void PreferencesMgr::LogUpload(const char* what) const {
 void PreferencesMgr::SendPending() {
     if (!uploadMsg_.data.is_object() || uploadMsg_.data.empty()) return;
     SetDataVer(mirror_.data_ver + 1);
-    if (FrameworkAppConfig.IsWeakNetworkEnabled) {
+    if (FrameworkAppConfig().IsWeakNetworkEnabled) {
         // Without the offline controller the data stays for the next upload.
         WeakNetworkCtrl* weak = WeakNetworkCtrl::Instance();
         if (!weak) return;

@@ -21,14 +21,15 @@
 #include <optional>
 #include <string>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/mgr.h"
-#include "framework/kernel/timer.h"
+#include "framework/core/big_integer.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/mgr.h"
+#include "framework/core/object_pool.h"
+#include "framework/core/subscription.h"
+#include "framework/core/timer.h"
 #include "framework/net/preferences_store.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
-#include "framework/util/big_integer.h"
-#include "framework/util/object_pool.h"
 #include "game/data/money_conf_pos.h"
 #include "game/data/preferences_pending_change.h"
 #include "game/data/preferences_record.gen.h"
@@ -182,7 +183,8 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
     TimerRecordPtr slowTimer_;
     TimerRecordPtr fastTimer_;
     SpentCreditsReporter spentCredits_;
-    bool listening_ = false;
+    // The server-message and pause listeners, from Init to Dispose.
+    SubscriptionList subscriptions_;
 };
 
 }  // namespace pelorim

@@ -1,6 +1,6 @@
 #include "tests/game/data/game_data_fixture.h"
 
-#include "framework/kernel/session.h"
+#include "framework/core/session.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/protocol/proto_messages.gen.h"
@@ -27,7 +27,7 @@ void GameDataSessionTest::LogIn() {
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
     ASSERT_TRUE(Pump(
         [&] { return CtrlCount(CtrlMsg::LoginDone) + CtrlCount(CtrlMsg::ReloginDone) > logins; }));
-    ASSERT_TRUE(OnlineState.IsOnline());
+    ASSERT_TRUE(OnlineState().IsOnline());
 }
 
 std::vector<json::Json> GameDataSessionTest::ReceivedData(const std::string& type) const {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
 #include "game/data/game_data_mgr.h"
 #include "game/data/preferences_mgr.h"
 #include "tests/support/session_fixture.h"

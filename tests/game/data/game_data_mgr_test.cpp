@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/session.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/session.h"
 #include "framework/net/login_local_cache.h"
 #include "server/login_script.h"
 #include "tests/game/data/game_data_fixture.h"
@@ -85,7 +85,7 @@ TEST_F(GameDataMgrTest, AnOfflineChangeIsCachedAndGoesUpWithTheNextSyncAfterReco
         GameDataKeys::data_ver,
         DataChangeDispatcher::ListenerType(this, [&](const std::any&) { ++events; }));
     ServerDown();
-    ASSERT_TRUE(Pump([] { return !OnlineState.IsOnline(); }));
+    ASSERT_TRUE(Pump([] { return !OnlineState().IsOnline(); }));
     gameData_->QueueChange("data_ver", 0);
     StepSeconds(2.5f);
     EXPECT_EQ(gameData_->GetDataVer(), 5);

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/session.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/session.h"
 #include "framework/net/info_model.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/money_msg_ids.gen.h"

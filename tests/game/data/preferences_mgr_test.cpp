@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
@@ -32,7 +32,7 @@ class PreferencesMgrTest : public FrameworkTest {
     void SetUp() override {
         FrameworkTest::SetUp();
         MakeSingletonRoot();
-        FrameworkAppConfig.IsWeakNetworkEnabled = false;
+        FrameworkAppConfig().IsWeakNetworkEnabled = false;
         TimerMgr::Instance()->Init();
         auto* modules = ModuleMgr::Instance();
         auto login = std::make_shared<LoginModel>();
@@ -207,7 +207,7 @@ TEST_F(PreferencesMgrTest, FlushAllDrainsTheFastListFirstSoTheSlowValueWins) {
 TEST_F(PreferencesMgrTest, TheFastTimerDrainsOnlyItsOwnList) {
     Login(Json::object());
     EXPECT_FLOAT_EQ(mgr_->SyncIntervals().slow, 2.0f);
-    EXPECT_FLOAT_EQ(mgr_->SyncIntervals().fast, AppConst.FrameInterval() + 0.1f);
+    EXPECT_FLOAT_EQ(mgr_->SyncIntervals().fast, AppConst().FrameInterval() + 0.1f);
     mgr_->QueueUrgentChange("exp", 3);
     mgr_->SetLevel(2);
     for (int i = 0; i < 3; ++i) Frame(0.1f);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/session.h"
+#include "framework/core/session.h"
 #include "framework/net/login_model.h"
 #include "framework/ui/module_mgr.h"
 #include "server/login_script.h"
@@ -63,7 +63,7 @@ TEST_F(PreferencesServerTest, AChangeReachesTheStoredAccountAndSurvivesAReconnec
 
     // The link drops; a change made meanwhile goes up once the session is back.
     ServerDown();
-    ASSERT_TRUE(Pump([] { return !OnlineState.IsOnline(); }));
+    ASSERT_TRUE(Pump([] { return !OnlineState().IsOnline(); }));
     prefs_->SetLevel(3);
     StepSeconds(2.5f);
     ServerBack();

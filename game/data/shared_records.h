@@ -10,11 +10,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/math.h"
+#include "engine/object.h"
 #include "framework/core/json_record.h"
 
 namespace pelorim {
@@ -58,6 +61,8 @@ enum class CardType_Common : int32_t {
     XBoxCard = 6,
     ITuens = 7
 };
+// The kinds of reward a feature grants.
+enum class RewardKind : int32_t { PPCard = 1, USD = 2, Coin = 3, Diamond = 4 };
 // 3 is not a value: the styles are bit positions of the layouts a view offers.
 enum class MoneyLayoutStyle : int32_t { MainUI = 1, TopUI = 2, ShopUI = 4 };
 // The prop kinds of the board game.
@@ -198,6 +203,21 @@ struct CardConditionData {
 struct ShareContentData {
     std::string whatsapp;
     std::string more;
+};
+
+// One flying reward icon of the board (not stored): its kind and sub-kind, the 3D text object
+// that shows its amount, where it flies from and to, its text, count and value, and what runs
+// when it lands.
+struct FlyIconData {
+    int32_t kind = 0;
+    int32_t subKind = 0;
+    engine::Ref<engine::GameObject> textObject;
+    engine::Vector3 startPos;
+    engine::Vector3 endPos;
+    std::string text;
+    int32_t count = 0;
+    float value = 0;
+    std::function<void()> onComplete;
 };
 
 // The task-type names by index (indexes 2 and 3 carry the same text).

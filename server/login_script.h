@@ -34,8 +34,8 @@ class AccountBook {
     size_t Count() const;
 
     // The player's server-held records ("preferences", "game_data"), by the connection that
-    // logged in: an upload's top-level fields replace those of the stored record. Kept in memory
-    // only: they last as long as this server runs.
+    // logged in: an upload's top-level fields replace those of the stored record. Kept in the
+    // file with the accounts, so a player comes back to them after a restart of the server.
     void BindSession(int session, const std::string& uid);
     // False when the connection has not logged in or `fields` is not an object.
     bool MergeRecord(int session, const std::string& name, const json::Json& fields);

@@ -19,8 +19,12 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "framework/core/json_record.h"
+#include "framework/net/protocol/proto_records.gen.h"
 
 namespace pelorim {
+
+// The row of the large-card table (configuration tables).
+class ActivityCardVO;
 
 enum class CardState_large : int32_t {
     None = 0,
@@ -189,6 +193,9 @@ struct DiamondCardData {
     int32_t credit = 0;
     double amount = 0;
     int32_t expire = 0;
+    DiamondCardData() = default;
+    // Missing texts of the entry become empty.
+    explicit DiamondCardData(const proto::GiftsData& gift);
 };
 
 // One condition of a card as the cash-out views show it (not stored).
@@ -197,6 +204,13 @@ struct CardConditionData {
     int32_t needValue = 0;
     CardMissionType type = CardMissionType::ContinuousLoginDays;
     std::string desc;
+};
+
+// What the large-card exchange view is opened with (not stored): the card's row and what runs
+// when the exchange ends, told whether it went through.
+struct ExchangeData_large {
+    const ActivityCardVO* card = nullptr;
+    std::function<void(bool)> onComplete;
 };
 
 // The share texts (not stored).

@@ -48,7 +48,7 @@ void WebSocketClient::Forward() {
     h.onClosed = [weak](uint16_t code, const std::string& reason) {
         if (auto self = weak.lock()) self->OnClosed.Invoke(*self, code, reason);
     };
-    h.onError = [weak](const std::string& error) {
+    h.onError = [weak](const WsError& error) {
         if (auto self = weak.lock()) self->OnError.Invoke(*self, error);
     };
     socket_->SetHandlers(std::move(h));

@@ -65,7 +65,8 @@ class WebSocketClient : public std::enable_shared_from_this<WebSocketClient> {
     CallbackList<WebSocketClient&, const std::string&> OnMessage;
     CallbackList<WebSocketClient&, const Bytes&> OnBinary;
     CallbackList<WebSocketClient&, uint16_t, const std::string&> OnClosed;
-    CallbackList<WebSocketClient&, const std::string&> OnError;
+    // The error has its kind and the text the logs print.
+    CallbackList<WebSocketClient&, const WsError&> OnError;
 
     // Each does nothing once the package socket is gone.
     void Open();

@@ -38,6 +38,10 @@ void LocalServerTest::SetUp() {
     options.codec = TestCodecSettings();
     server_ = std::make_unique<server::GameServer>(options);
     server_->Start();
+    InstallTransport();
+}
+
+void LocalServerTest::InstallTransport() {
     WsPackage::SetTrustStore(ca_->CertificateFile().string());
 }
 

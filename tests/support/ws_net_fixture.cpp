@@ -35,9 +35,10 @@ bool NetEventLog::Saw(uint32_t id) const {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void WSNetTest::SetUp() {
+template <class Base>
+void BasicWSNetTest<Base>::SetUp() {
     StaticState::ResetAll();
-    LocalServerTest::SetUp();
+    Base::SetUp();
     const auto codec = TestCodecSettings();
     FrameworkAppConfig.AesKey = codec.aesKey;
     FrameworkAppConfig.AesIV = codec.aesIv;
@@ -45,15 +46,17 @@ void WSNetTest::SetUp() {
     events_.Attach();
 }
 
-void WSNetTest::TearDown() {
+template <class Base>
+void BasicWSNetTest<Base>::TearDown() {
     // Sockets go with the managers, while the engine and the servers are still there.
     StaticState::ResetAll();
     for (auto& s : extra_) s->Stop();
-    LocalServerTest::TearDown();
+    Base::TearDown();
     StaticState::ResetAll();
 }
 
-WSNetMgr& WSNetTest::Net() {
+template <class Base>
+WSNetMgr& BasicWSNetTest<Base>::Net() {
     WSNetMgr* mgr = WSNetMgr::Instance();
     if (!mgr->IsInit()) {
         mgr->Init();
@@ -63,18 +66,23 @@ WSNetMgr& WSNetTest::Net() {
     return *mgr;
 }
 
-void WSNetTest::UseBases(std::vector<std::string> bases) {
+template <class Base>
+void BasicWSNetTest<Base>::UseBases(std::vector<std::string> bases) {
     FrameworkAppConfig.WsEndpoints = std::move(bases);
 }
 
-std::string WSNetTest::ExtraServerBase(std::chrono::milliseconds acceptDelay) {
+template <class Base>
+std::string BasicWSNetTest<Base>::ExtraServerBase(std::chrono::milliseconds acceptDelay) {
     server::GameServerOptions options;
     options.codec = TestCodecSettings();
-    extra_.push_back(std::make_unique<server::GameServer>(options));
+    extra_.push_back(this->MakeServer(options));
     extra_.back()->SetAcceptDelay(acceptDelay);
     extra_.back()->Start();
     return extra_.back()->WsUrl("");
 }
+
+template class BasicWSNetTest<LocalServerTest>;
+template class BasicWSNetTest<MemoryServerTest>;
 
 std::string RefusingBase() {
     return "ws://127.0.0.1:" + std::to_string(RefusingPort());

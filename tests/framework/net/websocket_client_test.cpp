@@ -21,7 +21,7 @@ struct Recorder {
     std::vector<std::string> texts;
     std::vector<Bytes> binaries;
     std::optional<std::pair<uint16_t, std::string>> closed;
-    std::optional<std::string> error;
+    std::optional<WsError> error;
     std::vector<std::thread::id> threads;
 
     void Attach(WebSocketClient& c) {
@@ -32,7 +32,7 @@ struct Recorder {
         c.OnClosed.Add([this](WebSocketClient&, uint16_t code, const std::string& r) {
             Note(), closed.emplace(code, r);
         });
-        c.OnError.Add([this](WebSocketClient&, const std::string& e) { Note(), error = e; });
+        c.OnError.Add([this](WebSocketClient&, const WsError& e) { Note(), error = e; });
     }
     void Note() { threads.push_back(std::this_thread::get_id()); }
 };
@@ -48,7 +48,7 @@ class WebSocketClientTest : public test::LocalServerTest {
     std::shared_ptr<WebSocketClient> ConnectOpen(const std::string& url, Recorder& rec) {
         auto client = Connect(url, rec);
         EXPECT_TRUE(Pump([&] { return rec.opens == 1 || rec.error; })) << "no open";
-        EXPECT_FALSE(rec.error) << *rec.error;
+        EXPECT_FALSE(rec.error) << rec.error->text;
         client->StartReceive();
         return client;
     }
@@ -118,7 +118,8 @@ TEST_F(WebSocketClientTest, ConnectFailuresAreReportedAsErrors) {
     Recorder silent;
     auto a = Connect(server_->WsUrl(), silent);
     ASSERT_TRUE(Pump([&] { return silent.error.has_value(); }));
-    EXPECT_NE(silent.error->find("timeout"), std::string::npos) << *silent.error;
+    EXPECT_EQ(silent.error->kind, WsErrorKind::Handshake);
+    EXPECT_NE(silent.error->text.find("timeout"), std::string::npos) << silent.error->text;
 
     // A port nobody listens on.
     uint16_t freePort;
@@ -130,11 +131,13 @@ TEST_F(WebSocketClientTest, ConnectFailuresAreReportedAsErrors) {
     Recorder refused;
     auto b = Connect("ws://127.0.0.1:" + std::to_string(freePort) + "/8006/", refused);
     ASSERT_TRUE(Pump([&] { return refused.error.has_value(); }));
-    EXPECT_NE(refused.error->find("connect"), std::string::npos) << *refused.error;
+    EXPECT_EQ(refused.error->kind, WsErrorKind::Connect);
+    EXPECT_NE(refused.error->text.find("connect: "), std::string::npos) << refused.error->text;
 
     Recorder invalid;
     auto c = Connect("http://127.0.0.1/", invalid);
     ASSERT_TRUE(Pump([&] { return invalid.error.has_value(); }));
+    EXPECT_EQ(*invalid.error, (WsError{WsErrorKind::InvalidUrl, "invalid WebSocket URL"}));
     for (const auto* r : {&silent, &refused, &invalid}) EXPECT_EQ(r->opens, 0);
 }
 
@@ -149,7 +152,8 @@ TEST_F(WebSocketClientTest, TlsRefusesUntrustedAuthorityAndWrongHostName) {
         ASSERT_TRUE(Pump([&] { return rec.error.has_value() || rec.opens > 0; })) << url;
         ASSERT_TRUE(rec.error) << url;
         EXPECT_EQ(rec.opens, 0) << url;
-        EXPECT_NE(rec.error->find("tls"), std::string::npos) << *rec.error;
+        EXPECT_EQ(rec.error->kind, WsErrorKind::Tls) << rec.error->text;
+        EXPECT_TRUE(rec.error->text.starts_with("tls: ")) << rec.error->text;
     }
     EXPECT_EQ(untrusted.AcceptedCount() + misnamed.AcceptedCount(), 0);
 }
@@ -173,7 +177,8 @@ TEST_F(WebSocketClientTest, SilentServerIsDroppedAfterThePingLimit) {
     auto client = ConnectOpen(server_->WsUrl(), rec);
     client->Send(R"({"type":"C2S_stall","data":null})");
     ASSERT_TRUE(Pump([&] { return rec.error.has_value(); }));
-    EXPECT_EQ(*rec.error, "no message received for 1000 ms after a ping");
+    EXPECT_EQ(*rec.error,
+              (WsError{WsErrorKind::Silence, "no message received for 1000 ms after a ping"}));
 }
 
 TEST_F(WebSocketClientTest, AnsweringServerKeepsTheConnection) {
@@ -182,7 +187,7 @@ TEST_F(WebSocketClientTest, AnsweringServerKeepsTheConnection) {
     Recorder rec;
     auto client = ConnectOpen(server_->WsUrl(), rec);
     test::PumpFrames(eng(), 1200);  // about 2.5 s, more than twice the limit
-    EXPECT_FALSE(rec.error) << rec.error.value_or("");
+    EXPECT_FALSE(rec.error) << rec.error.value_or(WsError{}).text;
     EXPECT_EQ(client->State(), WebSocketState::Open);
 }
 
@@ -258,6 +263,51 @@ TEST_F(WebSocketClientTest, NewClientsCopyTheGlobalProxy) {
     EXPECT_EQ(proxy->user, "ann");
     EXPECT_EQ(proxy->password, "pw");
     EXPECT_FALSE(proxy->isTransparent);
+}
+
+TEST_F(WebSocketClientTest, ReconnectsShareOneTlsContextPerTrustStore) {
+    server_->On("C2S_heartbeat", Script::Reply({{"time", 1}}));
+    const int before = WsPackage::TrustStoreLoads();
+    for (int i = 0; i < 3; ++i) {
+        Recorder rec;
+        auto client = ConnectOpen(server_->WssUrl("localhost"), rec);
+        client->Send(proto::C2S_heartbeat().ToJson().dump());
+        ASSERT_TRUE(Pump([&] { return !rec.texts.empty(); })) << i;
+        client->Close();
+    }
+    EXPECT_EQ(WsPackage::TrustStoreLoads(), before + 1);
+
+    // A trust store that does not load is tried again by the next socket, and still refuses.
+    WsPackage::SetTrustStore((dir_.path() / "missing.pem").string());
+    for (int i = 0; i < 2; ++i) {
+        Recorder rec;
+        auto client = Connect(server_->WssUrl("localhost"), rec);
+        ASSERT_TRUE(Pump([&] { return rec.error.has_value() || rec.opens > 0; }));
+        ASSERT_TRUE(rec.error);
+        EXPECT_EQ(rec.error->kind, WsErrorKind::TrustStore);
+        EXPECT_TRUE(rec.error->text.starts_with("tls: trust store: ")) << rec.error->text;
+    }
+    EXPECT_EQ(WsPackage::TrustStoreLoads(), before + 3);
+}
+
+TEST_F(WebSocketClientTest, TheEngineOwnsThePackageAndDropsItsConnections) {
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    ASSERT_TRUE(Pump([&] { return server_->AcceptedCount() == 1; }));
+    WsPackage::SetGlobalProxy(HttpProxy{"127.0.0.1", 3128, "", "", false});
+
+    // The next engine starts from the defaults, and the old engine's socket is gone with it
+    // (its I/O thread joined), though the client object outlives it.
+    RestartEngine();
+    EXPECT_FALSE(WsPackage::GlobalProxy());
+    EXPECT_EQ(WsPackage::TrustStore(), "");
+    EXPECT_EQ(WsPackage::TrustStoreLoads(), 0);
+    EXPECT_FALSE(server_->Push(1, R"({"type":"S2C_push","data":1})") &&
+                 Pump([&] { return !rec.texts.empty(); }, 300ms));
+    client->Send("ignored");
+    client->Close();
+    EXPECT_TRUE(rec.texts.empty());
+    InstallTransport();
 }
 
 TEST(WsUrl, ParsesWhatTheEndpointsUse) {

@@ -12,6 +12,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -29,16 +30,22 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // The I/O thread of one network: every connection's connect, reads, writes, pings and timers run
-// here. Connections hold it, so that the io_context outlives their Asio objects; Finish (main
-// thread) waits for the work left and joins the thread, after which new work is dropped.
+// here. Connections hold it, so that the io_context outlives their Asio objects. Finish (main
+// thread) runs `last` on the thread, lets the completions it causes run, stops and joins the
+// thread; work given afterwards is dropped. (Waiting for every operation to end could take the
+// WebSocket close time-out of a connection that was closing.)
 class IoThread {
   public:
     IoThread() : guard_(net::make_work_guard(ioc_)), thread_([this] { ioc_.run(); }) {}
-    ~IoThread() { Finish(); }
+    ~IoThread() { Finish([] {}); }
     net::io_context& ioc() { return ioc_; }
     bool Finished() const { return finished_; }
-    void Finish() {
+    void Finish(std::function<void()> last) {
         if (finished_.exchange(true)) return;
+        net::post(ioc_, [this, last = std::move(last)] {
+            last();
+            net::post(ioc_, [this] { ioc_.stop(); });
+        });
         guard_.reset();
         if (thread_.joinable()) thread_.join();
     }
@@ -65,8 +72,8 @@ struct TlsContext {
 
 class BeastIo : public WsTransport {
   public:
-    // Drops the connection at once, without a close frame.
-    virtual void Abort() = 0;
+    // Drops the connection at once, without a close frame (on the I/O thread).
+    virtual void AbortNow() = 0;
 };
 
 template <bool Tls>
@@ -119,9 +126,7 @@ class IoImpl final : public BeastIo, public std::enable_shared_from_this<IoImpl<
             if (io.open_) io.Flush();
         });
     }
-    void Abort() override {
-        Post([](IoImpl& io) { io.Shutdown(); });
-    }
+    void AbortNow() override { Shutdown(); }
     void Close(uint16_t code, std::string reason) override {
         Post([code, reason = std::move(reason)](IoImpl& io) {
             if (io.closing_ || io.done_) return;
@@ -374,9 +379,12 @@ WsBeastNetwork::WsBeastNetwork() : impl_(std::make_unique<Impl>()) {}
 
 WsBeastNetwork::~WsBeastNetwork() {
     if (!impl_->thread) return;
+    std::vector<std::shared_ptr<BeastIo>> live;
     for (auto& weak : impl_->live)
-        if (auto io = weak.lock()) io->Abort();
-    impl_->thread->Finish();
+        if (auto io = weak.lock()) live.push_back(std::move(io));
+    impl_->thread->Finish([live = std::move(live)] {
+        for (auto& io : live) io->AbortNow();
+    });
 }
 
 std::shared_ptr<WsTransport> WsBeastNetwork::Make(const WsTransportConfig& config,

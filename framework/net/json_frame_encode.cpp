@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "framework/net/json_encrypt_util.h"
-#include "framework/util/compress_util.h"
+#include "framework/core/compress_util.h"
 
 namespace pelorim {
 

@@ -2,21 +2,35 @@
 
 #include <utility>
 
+#include "framework/core/engine_state.h"
+
 namespace pelorim {
 
-float WebSocketClient::TimeoutSeconds = 6.0f;
-int WebSocketClient::PingSeconds = 15;
+namespace {
+struct ClientSettings {
+    float timeoutSeconds = 6.0f;
+    int pingSeconds = 15;
+};
+}  // namespace
+
+float& WebSocketClient::TimeoutSeconds() {
+    return PerEngine<ClientSettings>().timeoutSeconds;
+}
+
+int& WebSocketClient::PingSeconds() {
+    return PerEngine<ClientSettings>().pingSeconds;
+}
 
 void WebSocketClient::ApplyTimeouts() {
-    auto timeout = std::chrono::milliseconds(int64_t(TimeoutSeconds * 1000.0f));
+    auto timeout = std::chrono::milliseconds(int64_t(TimeoutSeconds() * 1000.0f));
     WsPackage::SetConnectTimeout(timeout);
     WsPackage::SetRequestTimeout(timeout);
 }
 
 WebSocketClient::WebSocketClient(std::string url, const std::map<std::string, std::string>&)
     : url_(std::move(url)), socket_(WsSocket::Create(url_)) {
-    socket_->SetPingFrequency(std::chrono::milliseconds(PingSeconds * 1000));
-    socket_->SetCloseAfterNoMessage(std::chrono::seconds(PingSeconds));
+    socket_->SetPingFrequency(std::chrono::milliseconds(PingSeconds() * 1000));
+    socket_->SetCloseAfterNoMessage(std::chrono::seconds(PingSeconds()));
     if (auto proxy = WsPackage::GlobalProxy())
         socket_->SetProxy(HttpProxy{proxy->host, proxy->port, proxy->user, proxy->password, false});
 }

@@ -45,8 +45,9 @@ class CallbackList {
 
 class WebSocketClient : public std::enable_shared_from_this<WebSocketClient> {
   public:
-    static float TimeoutSeconds;  // connect and request time-out
-    static int PingSeconds;       // ping interval and silence limit
+    // The current engine's settings (6 s and 15 s unless changed), read when a client is made.
+    static float& TimeoutSeconds();  // connect and request time-out
+    static int& PingSeconds();       // ping interval and silence limit
 
     // Sets the package's connect and request time-outs to TimeoutSeconds (package-wide).
     static void ApplyTimeouts();

@@ -21,8 +21,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/encoding_util.h"
 #include "framework/net/ws_transport.h"
-#include "framework/util/encoding_util.h"
 
 namespace pelorim {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/util/encoding_util.h"
+#include "framework/core/encoding_util.h"
 
 namespace pelorim {
 

@@ -46,14 +46,9 @@ void LocalServerTest::InstallTransport() {
 }
 
 void LocalServerTest::TearDown() {
-    // Clients go with the engine's test body; the servers stop before the package forgets the CA.
+    // The package's settings (trust store, proxy, time-outs) go with the engine.
     server_->Stop();
     for (auto& s : extraServers_) s->Stop();
-    WsPackage::SetTrustStore({});
-    WebSocketClient::TimeoutSeconds = 6.0f;
-    WebSocketClient::PingSeconds = 15;
-    WebSocketClient::ApplyTimeouts();
-    WsPackage::SetGlobalProxy(std::nullopt);
     EngineTest::TearDown();
 }
 

@@ -19,8 +19,6 @@ void MemoryServerTest::SetUp() {
 void MemoryServerTest::TearDown() {
     server_->Stop();
     for (auto& s : extraServers_) s->Stop();
-    WebSocketClient::TimeoutSeconds = 6.0f;
-    WebSocketClient::PingSeconds = 15;
     EngineTest::TearDown();
 }
 

@@ -5,9 +5,9 @@
 // connection, one login per connection, and nothing else left open or pending.
 #include <gtest/gtest.h>
 
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/app/app_facade.h"
+#include "framework/core/session.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
 #include "framework/net/login_ctrl.h"
@@ -47,8 +47,8 @@ class FaultyPeer {
     FaultyPeer(MemoryNetwork& network, std::shared_ptr<server::AccountBook> book, Fault fault,
                int step)
         : fault_(fault), step_(step) {
-        login_ = server::LoginScript::Accept(std::move(book), json::Json::object(),
-                                             [] { return kNow; });
+        login_ =
+            server::LoginScript::Accept(std::move(book), json::Json::object(), [] { return kNow; });
         heartbeat_ = server::LoginScript::Heartbeat([] { return kNow + 6; });
         port_ = network.FreePort();
         network.Listen(port_, [this](const std::shared_ptr<MemoryConnection>& c) { Connect(c); });
@@ -196,7 +196,7 @@ TEST_P(LoginFailEveryStep, EndsLoggedInOnceOnOneConnection) {
     for (int frame = 0; frame < 2000; ++frame) {
         eng().Step(0.05f);
         sawRetry = sawRetry || RetryPending();
-        if (Logins() > 0 && OnlineState.IsLoggedIn && HeartBeatCtrl::Instance()->isAnswered &&
+        if (Logins() > 0 && OnlineState().IsLoggedIn && HeartBeatCtrl::Instance()->isAnswered &&
             !RetryPending() && !ReconnectCtrl::Instance()->isAutoReConnecting)
             break;
     }
@@ -217,7 +217,7 @@ TEST_P(LoginFailEveryStep, EndsLoggedInOnceOnOneConnection) {
     const auto& live = peer.Connections().back();
     EXPECT_TRUE(live->IsOpen());
     EXPECT_TRUE(Net().IsConnected());
-    EXPECT_TRUE(OnlineState.IsLoggedIn);
+    EXPECT_TRUE(OnlineState().IsLoggedIn);
     EXPECT_EQ(AppFacade::Session()->Uid, "u100001");
     EXPECT_EQ(peer.logins.back(), 1);
     for (int n : peer.logins) EXPECT_LE(n, 1);
@@ -230,15 +230,15 @@ TEST_P(LoginFailEveryStep, EndsLoggedInOnceOnOneConnection) {
     EXPECT_TRUE(HeartBeatCtrl::Instance()->IsLoopRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Login, LoginFailEveryStep,
-    ::testing::Combine(::testing::Values(Fault::Refused, Fault::CutMidFrame, Fault::CloseFrame,
-                                         Fault::Garbage, Fault::Silence),
-                       ::testing::Range(0, kSteps)),
-    [](const auto& info) {
-        return std::string(FaultName(std::get<0>(info.param))) + "AtStep" +
-               std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Login, LoginFailEveryStep,
+                         ::testing::Combine(::testing::Values(Fault::Refused, Fault::CutMidFrame,
+                                                              Fault::CloseFrame, Fault::Garbage,
+                                                              Fault::Silence),
+                                            ::testing::Range(0, kSteps)),
+                         [](const auto& info) {
+                             return std::string(FaultName(std::get<0>(info.param))) + "AtStep" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace pelorim::test

@@ -111,7 +111,7 @@ TEST_F(WebSocketClientTest, ServerCloseCodeAndReasonReachTheClient) {
 }
 
 TEST_F(WebSocketClientTest, ConnectFailuresAreReportedAsErrors) {
-    WebSocketClient::TimeoutSeconds = 0.3f;
+    WebSocketClient::TimeoutSeconds() = 0.3f;
     WebSocketClient::ApplyTimeouts();
     // A port that accepts the connection but never answers the handshake.
     server_->SetAcceptDelay(1h);
@@ -171,7 +171,7 @@ TEST_F(WebSocketClientTest, FramesWaitUntilStartReceive) {
 }
 
 TEST_F(WebSocketClientTest, SilentServerIsDroppedAfterThePingLimit) {
-    WebSocketClient::PingSeconds = 1;
+    WebSocketClient::PingSeconds() = 1;
     server_->On("C2S_stall", Script::Stall());
     Recorder rec;
     auto client = ConnectOpen(server_->WsUrl(), rec);
@@ -183,7 +183,7 @@ TEST_F(WebSocketClientTest, SilentServerIsDroppedAfterThePingLimit) {
 
 TEST_F(WebSocketClientTest, AnsweringServerKeepsTheConnection) {
     // Pongs count as received frames, so a quiet but live server is kept.
-    WebSocketClient::PingSeconds = 1;
+    WebSocketClient::PingSeconds() = 1;
     Recorder rec;
     auto client = ConnectOpen(server_->WsUrl(), rec);
     test::PumpFrames(eng(), 1200);  // about 2.5 s, more than twice the limit

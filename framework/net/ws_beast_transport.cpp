@@ -29,15 +29,26 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The I/O context with the one step of its teardown that Asio keeps protected: destroying the
+// handlers still queued. They hold their connections, and the connections hold the context's
+// thread, so only this breaks the cycle once the thread has stopped.
+class IoContext : public net::io_context {
+  public:
+    void DropPendingWork() { shutdown(); }
+};
+
 // The I/O thread of one network: every connection's connect, reads, writes, pings and timers run
 // here. Connections hold it, so that the io_context outlives their Asio objects. Finish (main
 // thread) runs `last` on the thread, lets the completions it causes run, stops and joins the
-// thread; work given afterwards is dropped. (Waiting for every operation to end could take the
-// WebSocket close time-out of a connection that was closing.)
+// thread, and drops whatever work was still queued; work given afterwards is dropped too.
+// (Waiting for every operation to end could take the WebSocket close time-out of a connection
+// that was closing.)
 class IoThread {
   public:
     IoThread() : guard_(net::make_work_guard(ioc_)), thread_([this] { ioc_.run(); }) {}
-    ~IoThread() { Finish([] {}); }
+    ~IoThread() {
+        Finish([] {});
+    }
     net::io_context& ioc() { return ioc_; }
     bool Finished() const { return finished_; }
     void Finish(std::function<void()> last) {
@@ -48,10 +59,11 @@ class IoThread {
         });
         guard_.reset();
         if (thread_.joinable()) thread_.join();
+        ioc_.DropPendingWork();
     }
 
   private:
-    net::io_context ioc_;
+    IoContext ioc_;
     net::executor_work_guard<net::io_context::executor_type> guard_;
     std::atomic<bool> finished_{false};
     std::thread thread_;
@@ -357,7 +369,6 @@ class IoImpl final : public BeastIo, public std::enable_shared_from_this<IoImpl<
 };
 
 }  // namespace
-
 
 struct WsBeastNetwork::Impl {
     std::shared_ptr<IoThread> thread;

@@ -221,6 +221,7 @@ void WsSocket::Poll() {
         if (sealed_) return;
         switch (e.kind) {
             case WsEvent::Kind::Open:
+                if (state_ == WebSocketState::Open) break;  // a connection opens once
                 state_ = WebSocketState::Open;
                 if (auto fn = handlers_.onOpen) fn();
                 break;

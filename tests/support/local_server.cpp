@@ -1,5 +1,7 @@
 #include "tests/support/local_server.h"
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <thread>
 
 #include "framework/net/websocket_client.h"
@@ -50,6 +52,13 @@ void LocalServerTest::TearDown() {
     server_->Stop();
     for (auto& s : extraServers_) s->Stop();
     EngineTest::TearDown();
+}
+
+uint16_t LocalServerTest::RefusingPort() {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor probe(
+        io, {boost::asio::ip::address_v4::loopback(), static_cast<uint16_t>(0)});
+    return probe.local_endpoint().port();
 }
 
 server::GameServer& LocalServerTest::StartTlsServer(const TestCertificateAuthority::Issued& cert) {

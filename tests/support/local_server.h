@@ -39,6 +39,8 @@ class LocalServerTest : public EngineTest {
     }
     // Trusts the test authority (again after an engine restart: the package is the engine's).
     void InstallTransport();
+    // A loopback port on which nothing listens (it was free a moment ago).
+    uint16_t RefusingPort();
     // Another server with the given certificate (for TLS refusals); stopped at tear-down.
     server::GameServer& StartTlsServer(const TestCertificateAuthority::Issued& cert);
 

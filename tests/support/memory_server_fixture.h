@@ -26,6 +26,8 @@ class MemoryServerTest : public EngineTest {
     void PumpFrames(int frames) { eng().StepFrames(frames, 1.0f / 60.0f); }
     // A server on this network with the options' ports and codec (not started).
     std::unique_ptr<Server> MakeServer(server::GameServerOptions options);
+    // A port on which nothing listens: a connect to it is refused.
+    uint16_t RefusingPort() { return network_->FreePort(); }
     // Puts the network under the current engine's sockets (again after an engine restart).
     void InstallTransport();
 

@@ -40,6 +40,9 @@ class MemoryConnection {
     void Fail(WsError error);
     // A peer that stops reading also stops answering pings.
     void SetAnswersPings(bool answers) { answersPings_ = answers; }
+    // An event as the transport itself reports it, past every rule above (a second open, a frame
+    // after the end): for checks that the socket copes with a faulty transport.
+    void Raise(WsEvent event) { events_->Push(std::move(event)); }
 
     // What the client writes once the connection is open, and its close.
     std::function<void(const std::string& data, bool text)> onFrame;

@@ -1,8 +1,6 @@
 #include "tests/support/ws_net_fixture.h"
 
 #include <algorithm>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include "engine/prefs.h"
 #include "framework/core/dispatchers.h"
@@ -13,13 +11,6 @@
 #include "framework/net/ws_net_proxy_mgr.h"
 
 namespace pelorim::test {
-
-uint16_t RefusingPort() {
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor probe(
-        io, {boost::asio::ip::address_v4::loopback(), static_cast<uint16_t>(0)});
-    return probe.local_endpoint().port();
-}
 
 void NetEventLog::Attach() {
     for (uint32_t id : {AppMsg::NetStateChanged, AppMsg::NetConnecting, AppMsg::NetConnected,
@@ -81,10 +72,6 @@ std::string BasicWSNetTest<Base>::ExtraServerBase(std::chrono::milliseconds acce
 
 template class BasicWSNetTest<LocalServerTest>;
 template class BasicWSNetTest<MemoryServerTest>;
-
-std::string RefusingBase() {
-    return "ws://127.0.0.1:" + std::to_string(RefusingPort());
-}
 
 std::optional<std::vector<int>> StoredScores(const std::string& url) {
     const std::string text = engine::PlayerPrefs::GetString(WSNetProxyMgr::WeightsKey);

@@ -1,7 +1,7 @@
 // The connection manager against local endpoints: the local game server (ws:// and wss://), more
-// servers that accept at once, late or never, ports that refuse, and the framework's process-wide
-// state reset around each test. WSNetTest runs them over real sockets on loopback (the test
-// authority trusted), MemoryWSNetTest on the in-memory network, frame by frame.
+// servers that accept at once, late or never, and ports that refuse, on a fresh engine per test.
+// MemoryWSNetTest runs them on the in-memory network, frame by frame (the tests of client logic);
+// WSNetTest over real sockets on loopback with the test authority trusted (the end-to-end ones).
 #pragma once
 
 #include <any>
@@ -18,11 +18,6 @@
 
 namespace pelorim::test {
 
-// A loopback port on which nothing listens, so that a connect to it is refused (also on the
-// in-memory network, whose ports are never real ones).
-uint16_t RefusingPort();
-// A ws:// base address on such a port.
-std::string RefusingBase();
 // The stored score history of an endpoint URL, or no value.
 std::optional<std::vector<int>> StoredScores(const std::string& url);
 
@@ -52,6 +47,8 @@ class BasicWSNetTest : public Base {
     // WebSocket handshake (a stalled endpoint for a long delay); stopped at tear-down.
     std::string ExtraServerBase(std::chrono::milliseconds acceptDelay = {});
     Server& ExtraServer(size_t i) { return *extra_[i]; }
+    // A ws:// base address on a port where nothing listens, so that a connect to it is refused.
+    std::string RefusingBase() { return "ws://127.0.0.1:" + std::to_string(this->RefusingPort()); }
 
     NetEventLog events_;
     std::vector<std::unique_ptr<Server>> extra_;

@@ -51,8 +51,8 @@ class JsonEncryptUtil {
     static std::string RandomPadding(int count);
 
     // The frames a server sends besides text: kind 0 (the JSON after the kind byte) and kind 1
-    // (the plain length, then one LZ4 block; throws std::invalid_argument for a text longer than
-    // kMaxLZ4PlainLength, which no decoder would take).
+    // (the plain length, then one LZ4 block; throws std::invalid_argument for an empty text or
+    // one longer than kMaxLZ4PlainLength, which no decoder would take).
     static Bytes EncodePlainFrame(std::string_view jsonText);
     static Bytes EncodeLZ4Frame(std::string_view jsonText);
 

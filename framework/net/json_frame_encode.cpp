@@ -2,8 +2,8 @@
 // the decoders in json_encrypt_util.cpp.
 #include <stdexcept>
 
-#include "framework/net/json_encrypt_util.h"
 #include "framework/core/compress_util.h"
+#include "framework/net/json_encrypt_util.h"
 
 namespace pelorim {
 
@@ -16,8 +16,8 @@ Bytes JsonEncryptUtil::EncodePlainFrame(std::string_view jsonText) {
 }
 
 Bytes JsonEncryptUtil::EncodeLZ4Frame(std::string_view jsonText) {
-    if (jsonText.size() > size_t(kMaxLZ4PlainLength))
-        throw std::invalid_argument("an LZ4 frame carries at most 1 MiB of text");
+    if (jsonText.empty() || jsonText.size() > size_t(kMaxLZ4PlainLength))
+        throw std::invalid_argument("an LZ4 frame carries 1 byte to 1 MiB of text");
     const auto length = uint32_t(jsonText.size());
     LZ4Result block = LZ4Util::CompressToShared(
         ByteSpan(reinterpret_cast<const uint8_t*>(jsonText.data()), jsonText.size()));

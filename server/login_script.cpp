@@ -161,13 +161,6 @@ Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name) {
     };
 }
 
-void InstallPlain(GameServer& server, std::shared_ptr<AccountBook> book) {
-    server.On("C2S_preferences", StoreRecord(book, "preferences"));
-    server.On("C2S_game_data", StoreRecord(book, "game_data"));
-    server.On("C2S_reg_login", Accept(std::move(book)));
-    server.On("C2S_heartbeat", Heartbeat());
-}
-
 }  // namespace LoginScript
 
 }  // namespace pelorim::server

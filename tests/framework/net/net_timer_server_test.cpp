@@ -12,11 +12,11 @@
 #include "framework/core/framework_app_config.h"
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
+#include "framework/net/basic_preferences_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/net_timer_ctrl.h"
 #include "framework/net/net_timer_model.h"
-#include "framework/net/preferences_mgr.h"
 #include "framework/net/weak_network_ctrl.h"
 #include "framework/ui/module_mgr.h"
 #include "tests/support/ws_net_fixture.h"
@@ -37,7 +37,7 @@ class OnlineTest : public MemoryWSNetTest {
         FrameObjects().FrameRoot = root;
         FrameObjects().EngineSingleton = singletons;
         TimerMgr::Instance()->Init();
-        PreferencesMgr::Instance()->SetCurrent(Preferences{});
+        BasicPreferencesMgr::Instance()->SetCurrent(BasicPreferences{});
     }
 
     // Connected over ws:// and logged in.
@@ -118,7 +118,7 @@ TEST_F(OnlineTest, TimersSyncAddCompleteAndDeleteWithTheServer) {
 }
 
 TEST_F(OnlineTest, SwitchedOffTheQueuedFieldsGoUpAndStayQueuedWhileTheSendFails) {
-    auto* prefs = PreferencesMgr::Instance();
+    auto* prefs = BasicPreferencesMgr::Instance();
     prefs->SetCoin(BigInteger("40"));
     prefs->SendPending();
     EXPECT_EQ(prefs->PendingFields(), (std::vector<std::string>{"coin", "data_ver"}));
@@ -134,7 +134,7 @@ TEST_F(OnlineTest, AnEqualVersionKeepsTheLocalRecordAndSendsOnlyTheDifferingFiel
     LoginLocalCache::CreateCacheDirs();
     ModuleMgr::Instance()->AddCtrl(WeakNetworkCtrl::Name, std::make_shared<WeakNetworkCtrl>());
     ModuleMgr::Instance()->InitModule();
-    Preferences local;
+    BasicPreferences local;
     local.data_ver = 5;
     local.coin = "99";
     local.others = {{"level", 2}, {"skins", {1, 2, 3}}, {"onlyLocal", true}};

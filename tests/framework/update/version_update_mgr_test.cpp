@@ -291,14 +291,23 @@ class FirstRunTest : public FrameworkTest {
     void ShipZipOf(const std::string& top) {
         ASSERT_TRUE(ZipUtil::Zip(dir_.path() / "stage" / top, streaming_ / "www.zip"));
     }
+    // Steps until the step ends or shows the failure text (the unzip runs on a worker thread).
     void Run() {
+        AppMsgDispatcher::Instance()->AddListener(
+            AppMsg::SetLoadingText, AppMsgDispatcher::ListenerType(this, [this](const std::any& a) {
+                texts_.push_back(std::any_cast<std::string>(a));
+            }));
         VersionUpdateMgr::Instance()->StartUpProcess([this] { ++done_; });
-        for (int i = 0; i < 500 && !done_; ++i) {
+        for (int i = 0; i < 500 && !done_ && !Failed(); ++i) {
             Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    bool Failed() const {
+        return !texts_.empty() && texts_.back() == VersionUpdateMgr::kFailedText;
+    }
     fs::path streaming_, root_;
+    std::vector<std::string> texts_;
     int done_ = 0;
 };
 
@@ -316,20 +325,15 @@ TEST_F(FirstRunTest, TheShippedArchiveIsExtractedAndItsVersionCopied) {
 }
 
 TEST_F(FirstRunTest, AnArchiveReachingOutsideTheBundleFolderIsRefusedAndShowsTheFailure) {
-    std::vector<std::string> texts;
-    AppMsgDispatcher::Instance()->AddListener(
-        AppMsg::SetLoadingText, AppMsgDispatcher::ListenerType(this, [&](const std::any& a) {
-            texts.push_back(std::any_cast<std::string>(a));
-        }));
     WriteAll(dir_.path() / "stage/Data/Cache/CacheLoginMsg.bytes", "planted");
     ShipZipOf("Data");
     Run();
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(done_, 0);
+    EXPECT_TRUE(Failed());
     EXPECT_FALSE(fs::exists(root_ / "Data"));
     EXPECT_TRUE(
         log_.Contains("[VersionUpdateMgr]Extract www.zip Inside Asset Complete Result : False"));
-    EXPECT_EQ(texts.back(), VersionUpdateMgr::kFailedText);
 }
 
 TEST_F(FirstRunTest, WithoutAShippedArchiveTheStepGoesOnWithoutExtraction) {

@@ -148,6 +148,22 @@ TEST_F(BundleTest, ASharedDependencyOpensOnceForTwoBundlesOpeningTogether) {
     EXPECT_FALSE(Loaded("shared/staticshared.bytes"));
 }
 
+TEST_F(BundleTest, ADirectRequestWaitsForTheOpenOfItsBundleAsADependency) {
+    int answered = 0;
+    loader_->LoadTextAsset(
+        "atlas/common.bytes", "a", [&](auto t) { answered += t ? 1 : 100; }, false);
+    ASSERT_EQ(mgr_->LoadingList(), std::vector<std::string>{"shared/staticshared.bytes"});
+    loader_->LoadMaterial(
+        "shared/staticshared.bytes", "glow",
+        [&](std::shared_ptr<engine::Material> m) {
+            answered += m && m->renderQueue == 3000 ? 1 : 100;
+        },
+        false);
+    ASSERT_TRUE(StepUntil([&] { return answered == 2; }));
+    EXPECT_EQ(Opens("shared/staticshared.bytes"), 1);
+    EXPECT_EQ(Refs("shared/staticshared.bytes"), 2);  // common's dependency and the asset
+}
+
 TEST_F(BundleTest, AnUnknownBundleIsAnsweredWithNullAtOnceWithoutARoutine) {
     int calls = 0;
     bool gotNull = false;

@@ -1,8 +1,8 @@
 #include "engine/ui/ui_package.h"
 
 #include <algorithm>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/debug.h"
 #include "engine/resources.h"
@@ -89,6 +89,8 @@ void Apply(UiObject& obj, const json& j) {
 
 }  // namespace
 
+UiPackage::UiPackage(std::string name, std::string id)
+    : name_(std::move(name)), id_(std::move(id)) {}
 UiPackage::~UiPackage() = default;
 
 void UiPackage::AddItem(std::string itemName, Builder builder, std::string userData) {
@@ -138,7 +140,8 @@ std::shared_ptr<UiObject> UiPackage::Build(const Item& item, const std::string& 
             }
             for (auto& t : desc.value("transitions", json::array())) {
                 auto* transition = com->AddTransition(Str(t, "name"), Num(t, "duration", 0));
-                for (auto& [label, time] : t.value("labels", json::object()).items())
+                const json labels = t.value("labels", json::object());
+                for (auto& [label, time] : labels.items())
                     if (time.is_number()) transition->AddLabel(label, time.get<float>());
             }
             for (auto& c : desc.value("children", json::array())) {

@@ -38,7 +38,7 @@ class UiPackage {
   public:
     using Builder = std::function<std::shared_ptr<UiObject>()>;
 
-    UiPackage(std::string name, std::string id) : name_(std::move(name)), id_(std::move(id)) {}
+    UiPackage(std::string name, std::string id);
     ~UiPackage();
     const std::string& name() const { return name_; }
     const std::string& id() const { return id_; }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "engine/tween.h"
 #include "engine/ui/ui_font.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_stage.h"
@@ -57,7 +58,8 @@ class UiToolkit : public EngineTest {
     }
     std::shared_ptr<UiComponent> MakePanel() {
         UiPackage::AddPackageFromResource("UI/P_panel");
-        return std::dynamic_pointer_cast<UiComponent>(UiPackage::Instantiate("P_panel", "com_panel"));
+        return std::dynamic_pointer_cast<UiComponent>(
+            UiPackage::Instantiate("P_panel", "com_panel"));
     }
 };
 
@@ -195,9 +197,11 @@ TEST_F(UiToolkit, TransitionCompletesAfterItsDurationOfGameTimeAndStopsOnRequest
 TEST_F(UiToolkit, ProgressBarTweensToItsValue) {
     auto shared = std::make_shared<UiProgressBar>();
     shared->TweenValue(50, 1.0f)->SetEase(Ease::Linear);
-    Frame(0.5f);
+    Frame(0.25f);
+    Frame(0.25f);
     EXPECT_NEAR(shared->value(), 25, 0.01);
-    Frame(0.6f);
+    Frame(0.3f);
+    Frame(0.3f);
     EXPECT_EQ(shared->value(), 50);
 }
 

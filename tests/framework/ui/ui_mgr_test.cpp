@@ -36,7 +36,8 @@ constexpr const char* TestPackage = R"({
     { "id": "2", "name": "com_sub", "width": 50, "height": 50 },
     { "id": "3", "name": "com_inner", "children": [ { "name": "btn_deep", "kind": "button" } ] }
   ] })";
-constexpr const char* CommonPackage = R"({"id": "cm01", "items": [ {"id": "0", "name": "com_x"} ]})";
+constexpr const char* CommonPackage =
+    R"({"id": "cm01", "items": [ {"id": "0", "name": "com_x"} ]})";
 
 using Steps = std::vector<std::string>;
 
@@ -117,9 +118,11 @@ class UIManager : public FrameworkTest {
         mgr->Init();
         mgr->StartUp();
         AppMsgDispatcher::Instance()->AddListener(
-            AppMsg::UIOpened, Listener<std::any>(this, [this](std::any a) { Record("Opened", a); }));
+            AppMsg::UIOpened,
+            Listener<std::any>(this, [this](std::any a) { Record("Opened", a); }));
         AppMsgDispatcher::Instance()->AddListener(
-            AppMsg::UIClosed, Listener<std::any>(this, [this](std::any a) { Record("Closed", a); }));
+            AppMsg::UIClosed,
+            Listener<std::any>(this, [this](std::any a) { Record("Closed", a); }));
     }
     void Record(const char* what, const std::any& arg) {
         auto view = std::any_cast<std::shared_ptr<BaseUI>>(arg);
@@ -250,7 +253,8 @@ TEST_F(UIManager, OpenRunsTheStepsNamesTheObjectAndPutsItOnTopOfItsLayer) {
         UiObject* obj = root->GetChild(path);
         ASSERT_NE(obj, nullptr);
         auto* button = dynamic_cast<UiButton*>(obj);
-        if (!button) button = dynamic_cast<UiButton*>(static_cast<UiComponent*>(obj)->GetChild("btn_deep"));
+        if (!button)
+            button = dynamic_cast<UiButton*>(static_cast<UiComponent*>(obj)->GetChild("btn_deep"));
         ASSERT_NE(button, nullptr) << path;
         EXPECT_EQ(button->pivot(), (engine::Vector2{0.5f, 0.5f}));
         EXPECT_EQ(button->downEffect, "scale");
@@ -266,8 +270,10 @@ TEST_F(UIManager, OpenIdsCountCreatedViewsOnlyAndFailedCreationsAreLogged) {
         const char* error;
     } cases[] = {
         {"", "T001_test", "com_b", "[UIMgr]Create TestView T001_test/com_b UI Name Is Null"},
-        {"X", "T001_test", "com_none", "[UIMgr]Create TestView T001_test/com_none UI Component Not Found"},
-        {"X", "NoPackage", "com_b", "[UIMgr]Create TestView NoPackage/com_b UI Component Not Found"},
+        {"X", "T001_test", "com_none",
+         "[UIMgr]Create TestView T001_test/com_none UI Component Not Found"},
+        {"X", "NoPackage", "com_b",
+         "[UIMgr]Create TestView NoPackage/com_b UI Component Not Found"},
     };
     for (auto& c : cases) {
         UIConfig config = Config(c.asset);
@@ -314,11 +320,15 @@ TEST_F(UIManager, CloseTweenUnlistsAtOnceAndAnnouncesTheCloseAfterTheShrink) {
     EXPECT_TRUE(root->visible());
     EXPECT_EQ(root->parent(), mgr->GetLayerWindow(UILayer::Normal));
     EXPECT_FALSE(Has("Closed AUI"));
-    Frame(0.15f);
+    // The back-in ease first pulls back past 1, then shrinks.
+    Frame(0.25f);
     EXPECT_LT(root->scaleX(), 1.0f);
-    Frame(0.16f);
+    EXPECT_FALSE(Has("Closed AUI"));
+    Frame(0.06f);
     ASSERT_TRUE(Has("Closed AUI"));
-    auto at = [&](const std::string& s) { return std::find(steps.begin(), steps.end(), s) - steps.begin(); };
+    auto at = [&](const std::string& s) {
+        return std::find(steps.begin(), steps.end(), s) - steps.begin();
+    };
     EXPECT_LT(at("AUI:CloseAfter"), at("AUI:Destroy"));
     EXPECT_LT(at("AUI:Destroy"), at("Closed AUI"));
     EXPECT_TRUE(root->isDisposed());

@@ -26,8 +26,8 @@ int UiStringSource::SetXml(const std::string& xml) {
     auto& strings = UiRuntime::Get().strings;
     strings.clear();
     static const std::regex entry(R"re(<string\s+name\s*=\s*"([^"]*)"\s*>([\s\S]*?)</string>)re");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), entry); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), entry);
+         it != std::sregex_iterator(); ++it)
         strings[(*it)[1].str()] = (*it)[2].str();
     return static_cast<int>(strings.size());
 }

@@ -73,14 +73,16 @@ std::shared_ptr<Tween> UiObject::TweenScale(Vector2 end, float duration) {
 
 Vector2 UiObject::LocalToParent(Vector2 local) const {
     Vector2 pivotLocal{pivot_.x * width_, pivot_.y * height_};
-    Vector2 pivotAt = pivotAsAnchor_ ? Vector2{x_, y_} : Vector2{x_ + pivotLocal.x, y_ + pivotLocal.y};
+    Vector2 pivotAt =
+        pivotAsAnchor_ ? Vector2{x_, y_} : Vector2{x_ + pivotLocal.x, y_ + pivotLocal.y};
     Vector2 d = local - pivotLocal;
     return {pivotAt.x + d.x * scaleX_, pivotAt.y + d.y * scaleY_};
 }
 
 Vector2 UiObject::ParentToLocal(Vector2 point) const {
     Vector2 pivotLocal{pivot_.x * width_, pivot_.y * height_};
-    Vector2 pivotAt = pivotAsAnchor_ ? Vector2{x_, y_} : Vector2{x_ + pivotLocal.x, y_ + pivotLocal.y};
+    Vector2 pivotAt =
+        pivotAsAnchor_ ? Vector2{x_, y_} : Vector2{x_ + pivotLocal.x, y_ + pivotLocal.y};
     Vector2 d = point - pivotAt;
     float sx = scaleX_ != 0 ? scaleX_ : 1, sy = scaleY_ != 0 ? scaleY_ : 1;
     return {pivotLocal.x + d.x / sx, pivotLocal.y + d.y / sy};
@@ -184,8 +186,8 @@ UiObject* UiComponent::HitTest(Vector2 local) {
 
 namespace {
 void OutOfRange(const char* what, int index, int count, const std::string& owner) {
-    Debug::LogError(Format("[UiComponent]{0} index {1} out of range ({2}) in {3}", what, index,
-                           count, owner));
+    Debug::LogError(
+        Format("[UiComponent]{0} index {1} out of range ({2}) in {3}", what, index, count, owner));
 }
 }  // namespace
 
@@ -258,8 +260,8 @@ const std::string& UiComponent::GetUserData() {
 
 bool UiController::Accept(int index) const {
     if (index >= 0 && index < pageCount) return true;
-    Debug::LogError(Format("[UiController]Page index {0} out of range ({1}) in {2}", index,
-                           pageCount, name));
+    Debug::LogError(
+        Format("[UiController]Page index {0} out of range ({1}) in {2}", index, pageCount, name));
     return false;
 }
 

@@ -223,7 +223,9 @@ class UiTransition {
     bool playing() const;
     int playCount() const { return playCount_; }
 
-    void AddLabel(std::string label, float time) { labels_.push_back({std::move(label), time, {}}); }
+    void AddLabel(std::string label, float time) {
+        labels_.push_back({std::move(label), time, {}});
+    }
     // The time of the label, or -1 with an error line when there is none.
     float GetLabelTime(const std::string& label) const;
     void SetValue(const std::string& label, std::vector<float> values);

@@ -38,7 +38,7 @@ UiStage& UiStage::inst() {
 }
 
 void UiStage::Bubble(DisplayObject* from, EventListener UiObject::*event, int touchId,
-                   std::vector<UiObject*>* reached) {
+                     std::vector<UiObject*>* reached) {
     std::vector<std::weak_ptr<UiObject>> chain;
     for (UiObject* g = OwnerOf(from); g; g = g->parent()) chain.push_back(g->weak_from_this());
     EventContext context;
@@ -188,9 +188,15 @@ void UiRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatc
     float rx = designWidth > 0 ? sw / static_cast<float>(designWidth) : 1;
     float ry = designHeight > 0 ? sh / static_cast<float>(designHeight) : 1;
     switch (mode) {
-        case ScreenMatchMode::MatchWidth: contentScaleFactor = rx; break;
-        case ScreenMatchMode::MatchHeight: contentScaleFactor = ry; break;
-        default: contentScaleFactor = std::min(rx, ry); break;
+        case ScreenMatchMode::MatchWidth:
+            contentScaleFactor = rx;
+            break;
+        case ScreenMatchMode::MatchHeight:
+            contentScaleFactor = ry;
+            break;
+        default:
+            contentScaleFactor = std::min(rx, ry);
+            break;
     }
     if (contentScaleFactor <= 0) contentScaleFactor = 1;
     SetSize(sw / contentScaleFactor, sh / contentScaleFactor);

@@ -38,12 +38,11 @@ std::shared_ptr<Tween> UiProgressBar::TweenValue(double target, float duration) 
     if (tween_) tween_->Kill(false);
     std::weak_ptr<UiObject> self = weak_from_this();
     auto* bar = this;
-    tween_ = Tweens::To(
-        [bar] { return static_cast<float>(bar->value_); },
-        [self, bar](float v) {
-            if (auto o = self.lock(); o && !o->isDisposed()) bar->value_ = v;
-        },
-        static_cast<float>(target), duration);
+    tween_ = Tweens::To([bar] { return static_cast<float>(bar->value_); },
+                        [self, bar](float v) {
+                            if (auto o = self.lock(); o && !o->isDisposed()) bar->value_ = v;
+                        },
+                        static_cast<float>(target), duration);
     tween_->OnComplete([self, bar, target] {
         if (auto o = self.lock()) {
             bar->value_ = target;
@@ -64,7 +63,8 @@ void UiList::set_numItems(int count) {
 UiObject* UiList::AddItemFromPool(const std::string& url) {
     auto item = UiPackage::CreateObjectFromURL(url.empty() ? defaultItem : url);
     if (!item) {
-        Debug::LogError("[UiList]Unknown item " + (url.empty() ? defaultItem : url) + " in " + name);
+        Debug::LogError("[UiList]Unknown item " + (url.empty() ? defaultItem : url) + " in " +
+                        name);
         return nullptr;
     }
     return AddChild(std::move(item));

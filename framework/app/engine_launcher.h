@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "engine/event_system.h"
-#include "framework/components/engine_event_system.h"
 #include "engine/log_viewer.h"
 #include "engine/object.h"
+#include "framework/components/engine_event_system.h"
 
 namespace pelorim {
 

@@ -29,8 +29,7 @@ void SceneSwitchMgr::SwitchInitialScene(int32_t stateId, SwitchCompleteCallback 
     Begin(InitialRoutine(stateId, std::move(complete), std::move(arg)));
 }
 
-void SceneSwitchMgr::SwitchScene(int32_t stateId, SwitchCompleteCallback complete,
-                                 std::any arg) {
+void SceneSwitchMgr::SwitchScene(int32_t stateId, SwitchCompleteCallback complete, std::any arg) {
     Begin(SwitchRoutine(stateId, std::move(complete), std::move(arg)));
 }
 

@@ -34,8 +34,8 @@ enum class UILayer : int32_t {
 
 // The names of the eleven layers, by layer number.
 inline constexpr std::array<const char*, 11> UILayerNames{
-    "Background", "Bottom", "Normal",    "Top",  "FullScreen", "Popup",
-    "Highest",    "Animation", "Tips", "Loading", "System"};
+    "Background", "Bottom",    "Normal", "Top",     "FullScreen", "Popup",
+    "Highest",    "Animation", "Tips",   "Loading", "System"};
 
 // Equality and hash of layers, for tables keyed by layer.
 struct UILayerComparer {

@@ -319,8 +319,8 @@ bool UIMgr::CreateUI(const std::shared_ptr<BaseUI>& view) {
                                 config.PackageName, config.AssetName);
         return false;
     }
-    auto root =
-        std::dynamic_pointer_cast<UiComponent>(UiPackage::CreateObject(config.PackageName, config.AssetName));
+    auto root = std::dynamic_pointer_cast<UiComponent>(
+        UiPackage::CreateObject(config.PackageName, config.AssetName));
     if (!root) {
         LogUtil::LogErrorFormat("[UIMgr]Create {0} {1}/{2} UI Component Not Found", className,
                                 config.PackageName, config.AssetName);
@@ -489,10 +489,15 @@ void UIMgr::SwitchSceneCloseAllUI() {
 }
 
 void UIMgr::Update() {
-    for (int i = static_cast<int>(updateList_.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(updateList_.size())) continue;
-        auto view = updateList_[static_cast<size_t>(i)];
-        if (view && !view->IsClose() && view->Config().IsUpdate) view->OnRefresh();
+    // Newest first over the views listed when the frame began: a hook that closes views makes
+    // them skipped, one that opens views starts them next frame, and no hook runs twice (walking
+    // the live list by index would revisit an entry that a removal shifted down).
+    const auto walk = updateList_;
+    for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+        const auto& view = *it;
+        if (!view || view->IsClose() || !view->Config().IsUpdate) continue;
+        if (std::find(updateList_.begin(), updateList_.end(), view) == updateList_.end()) continue;
+        view->OnRefresh();
     }
 }
 
@@ -705,12 +710,13 @@ void UIMgr::SetObjectUILayer(int layer, const std::vector<UiObject*>& objects) {
         int index = parent ? parent->GetChildIndex(obj) : 0;
         // The object's origin as its parent places it, in root coordinates; the layer windows
         // lie unscaled at the root's origin, so this keeps its place on screen.
-        engine::Vector2 point =
-            parent ? parent->LocalToRoot({obj->x(), obj->y()}) : engine::Vector2{obj->x(), obj->y()};
+        engine::Vector2 point = parent ? parent->LocalToRoot({obj->x(), obj->y()})
+                                       : engine::Vector2{obj->x(), obj->y()};
         if (!HasLayerMoveRecord(obj)) {
             UILayerMoveRecord record;
             if (parent)
-                record.oldParent = std::static_pointer_cast<UiComponent>(parent->shared_from_this());
+                record.oldParent =
+                    std::static_pointer_cast<UiComponent>(parent->shared_from_this());
             record.oldChildIndex = index;
             record.object = obj->weak_from_this();
             layerMoves_[obj] = std::move(record);

@@ -86,10 +86,10 @@ TEST_F(Stages, ASwitchExitsAndEntersInsideTheCallAndCompletesAfterTheDelayAndThe
     Frame();
     steps.clear();
     std::vector<int> switched;
-    AppMsgDispatcher::Instance()->AddListener(
-        AppMsg::StageSwitched, Listener<std::any>(this, [&](std::any a) {
-            switched.push_back(std::any_cast<int32_t>(a));
-        }));
+    AppMsgDispatcher::Instance()->AddListener(AppMsg::StageSwitched,
+                                              Listener<std::any>(this, [&](std::any a) {
+                                                  switched.push_back(std::any_cast<int32_t>(a));
+                                              }));
     int collections = engine::GarbageCollector::collectCount();
     float startedAt = engine::Time::time();
     scenes->SwitchScene(1);

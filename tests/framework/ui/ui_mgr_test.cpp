@@ -208,16 +208,35 @@ TEST_F(UIManager, FontsLoadFromTheResourcesAndMissingOnesAreSkipped) {
 }
 
 TEST_F(UIManager, LanguageFilesAreReadOnlyWithTheSwitchOnAndAnotherLanguage) {
-    eng().resources().SetText("Data/MultiLanguage/#MultiLanguageInfo", R"(["en"])");
-    AppConst().IsMultiLanguage = false;
-    UIMgr::Instance()->DisposeBefore();
-    // A second set-up on the same engine, as the manager runs it.
+    eng().resources().SetText("Data/MultiLanguage/fr", R"(<string name="k">bonjour</string>)");
+    struct Case {
+        bool on;
+        const char *info, *device, *language;
+        bool strings;
+    } cases[] = {
+        {false, R"(["en","fr"])", "fr", "", false},   // switch off: nothing read
+        {true, R"(["en"])", "en", "en", false},       // only the default language
+        {true, R"(["en","fr"])", "fr", "fr", true},   // another language with its file
+        {true, R"(["en","de"])", "de", "en", false},  // another language without a file
+        {true, "  ", "fr", "en", false},              // blank list
+        {true, "not json", "fr", "en", false},        // unreadable list
+    };
     auto& stage = engine::ui::UiStage::inst();
-    EXPECT_EQ(stage.currentLanguage, "");
-    AppConst().IsMultiLanguage = true;
-    mgr->Init();
-    EXPECT_EQ(stage.currentLanguage, "en");
-    EXPECT_FALSE(engine::ui::UiStringSource::HasStrings());
+    for (auto& c : cases) {
+        eng().resources().SetText("Data/MultiLanguage/#MultiLanguageInfo", c.info);
+        AppConst().IsMultiLanguage = c.on;
+        AppConst().CurLanguage = c.device;
+        stage.currentLanguage.clear();
+        engine::ui::UiStringSource::Clear();
+        // A second set-up on the same engine, as the manager runs it.
+        mgr->DisposeBefore();
+        mgr->Init();
+        EXPECT_EQ(stage.currentLanguage, c.language) << c.info << " " << c.device;
+        EXPECT_EQ(engine::ui::UiStringSource::HasStrings(), c.strings) << c.info << " " << c.device;
+        if (c.strings) {
+            EXPECT_EQ(engine::ui::UiStringSource::Get("k"), "bonjour");
+        }
+    }
 }
 
 TEST_F(UIManager, OpeningBeforeStartUpDoesNothingAndLogsNothing) {
@@ -412,19 +431,31 @@ TEST_F(UIManager, GetDynamicUIReturnsTheOlderOfTwoWithOneName) {
     EXPECT_EQ(mgr->GetDynamicUI("None"), nullptr);
 }
 
-TEST_F(UIManager, PerFrameHooksRunNewestFirstAndMayCloseViews) {
+TEST_F(UIManager, PerFrameHooksRunNewestFirstOnceEachAndSkipViewsClosedMeanwhile) {
     UIConfig config = Config("com_b");
     config.IsUpdate = true;
     auto a = Open("AUI", config);
     auto b = Open("BUI", config);
-    auto c = Open("CUI", Config("com_b"));
+    auto c = Open("CUI", config);
+    Open("PlainUI", Config("com_b"));
     steps.clear();
-    // B's hook closes both views; A's hook is then skipped.
-    b->onRefresh = [&] { mgr->CloseAllUI(); };
+    // C's hook closes B, which shifts C down to B's place in the list: C must not run again.
+    std::shared_ptr<TestView> late;
+    c->onRefresh = [&] {
+        b->Close();
+        if (!late) late = Open("LateUI", config);
+    };
     Frame();
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), "BUI:Refresh"), 1);
-    EXPECT_FALSE(Has("AUI:Refresh"));
+    EXPECT_EQ(steps,
+              (Steps{"CUI:Refresh", "BUI:Close", "BUI:Destroy", "Closed BUI", "LateUI:BindView",
+                     "LateUI:OpenBefore", "LateUI:Open", "Opened LateUI", "AUI:Refresh"}));
+    // A view opened by a hook gets its own from the next frame on; a hook may close everything.
+    steps.clear();
+    late->onRefresh = [&] { mgr->CloseAllUI(); };
+    Frame();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "LateUI:Refresh"), 1);
     EXPECT_FALSE(Has("CUI:Refresh"));
+    EXPECT_FALSE(Has("AUI:Refresh"));
     EXPECT_EQ(mgr->GetExistDynamicUICount(), 0);
 }
 

@@ -425,6 +425,13 @@ TEST_F(UIManager, TheMainCameraStaysOffUntilTheLastHidingViewHasClosed) {
     b->Close();
     EXPECT_TRUE(cameras->IsMainCameraActive());
     EXPECT_EQ(mgr->MainCameraCounter(), 0);
+    // A view that closes inside its own open steps leaves the count as it was.
+    auto quick = Make("QuickUI", config);
+    quick->onOpen = [&] { quick->Close(); };
+    quick->Open();
+    EXPECT_EQ(mgr->MainCameraCounter(), 0);
+    auto c = Open("CUI", config);
+    EXPECT_FALSE(cameras->IsMainCameraActive());
 }
 
 TEST_F(UIManager, GetDynamicUIReturnsTheOlderOfTwoWithOneName) {

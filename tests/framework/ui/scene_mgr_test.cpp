@@ -21,7 +21,7 @@ class TestStage : public BaseAppState {
     TestStage(int32_t id, Steps* steps) : id_(id), steps_(steps) {}
     int32_t StateId() const override { return id_; }
     int32_t PreloadId() const override { return id_; }
-    DynamicAssetLoader* GetAssetLoader() override { return nullptr; }
+    AssetLoader* GetAssetLoader() override { return nullptr; }
     void Dispose() override { Push("Dispose"); }
     // Game time and collections seen when the switch completed.
     float completedAt = -1;

@@ -1,19 +1,47 @@
 #include "framework/net/json_encrypt_util.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "framework/kernel/log_util.h"
 #include "framework/util/compress_util.h"
 #include "framework/util/crypto_util.h"
-#include "framework/util/math_util.h"
+#include "framework/util/random_source.h"
 
 namespace pelorim {
 namespace {
 
-constexpr size_t kAesBlock = 16;
+constexpr size_t kAesBlock = AesUtil::kBlockSize;
+constexpr size_t kAlphabetSize = JsonEncryptUtil::PaddingAlphabet.size();
+// Random bytes below this map onto the alphabet by their remainder, each character reached by the
+// same number of byte values; the few bytes at or above it are drawn again.
+constexpr unsigned kUnbiasedLimit = 256 / kAlphabetSize * kAlphabetSize;
+
+constexpr std::array<bool, 256> kInAlphabet = [] {
+    std::array<bool, 256> in{};
+    for (char c : JsonEncryptUtil::PaddingAlphabet) in[static_cast<unsigned char>(c)] = true;
+    return in;
+}();
 
 std::string ToText(ByteSpan bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Writes `count` alphabet characters to `out`, from bulk draws of the shared random source.
+void WritePadding(uint8_t* out, size_t count) {
+    RandomSource& source = RandomSource::Shared();
+    std::array<uint8_t, 256> raw;
+    size_t filled = 0;
+    while (filled < count) {
+        // A few spare bytes make a second draw rare.
+        const size_t missing = count - filled;
+        const size_t want = std::min(raw.size(), missing + missing / 16 + 4);
+        source.Fill(std::span<uint8_t>(raw.data(), want));
+        for (size_t i = 0; i < want && filled < count; ++i)
+            if (raw[i] < kUnbiasedLimit)
+                out[filled++] = uint8_t(JsonEncryptUtil::PaddingAlphabet[raw[i] % kAlphabetSize]);
+    }
 }
 
 }  // namespace
@@ -34,25 +62,20 @@ Bytes JsonEncryptUtil::EncodeBinary(const proto::BaseC2SJsonProto& message,
 
 Bytes JsonEncryptUtil::BuildBinaryFrame(std::string_view jsonText, size_t typeNameLength,
                                         const FrameCodecSettings& settings) {
-    Bytes cipher = AesUtil::Encrypt(jsonText, settings.aesKey, settings.aesIv);
     // The count wraps at 256: a type name and package id of 260 units give 4 padding bytes.
     auto n = uint8_t((typeNameLength + Utf16Length(settings.packageId)) & 0xFF);
-    std::string padding = RandomPadding(n);
-    Bytes frame;
-    frame.reserve(1 + n + cipher.size());
-    frame.push_back(n);
-    frame.insert(frame.end(), padding.begin(), padding.end());
-    frame.insert(frame.end(), cipher.begin(), cipher.end());
+    // The frame is sized once; padding and cipher are written straight into it.
+    Bytes frame(1 + size_t(n) + AesUtil::CipherSize(jsonText.size()));
+    AesUtil::EncryptInto(jsonText, settings.aesKey, settings.aesIv, frame.data() + 1 + n);
+    frame[0] = n;
+    WritePadding(frame.data() + 1, n);
     return frame;
 }
 
 std::string JsonEncryptUtil::RandomPadding(int count) {
-    std::string out;
-    if (count <= 0) return out;
-    out.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        out.push_back(
-            PaddingAlphabet[size_t(MathUtil::RandomInRange(0, int32_t(PaddingAlphabet.size())))]);
+    if (count <= 0) return std::string();
+    std::string out(size_t(count), '\0');
+    WritePadding(reinterpret_cast<uint8_t*>(out.data()), out.size());
     return out;
 }
 
@@ -84,15 +107,21 @@ std::optional<std::string> JsonEncryptUtil::DecompressLZ4JsonProto(ByteSpan fram
         std::memcpy(&plainLength, &raw, sizeof raw);
     }
     // A frame shorter than its header, a negative or oversized length and a block that does not
-    // give exactly that length all fail here; LZ4Util decodes only within the frame and buffer.
-    LZ4Result result;
-    if (plainLength > 0 && plainLength <= kMaxLZ4PlainLength)
-        result = LZ4Util::Decompress(frame, 0, kLZ4HeaderLength, plainLength);
-    if (!result.ok()) {
+    // give exactly that length all fail here; the block is decoded straight into the text, never
+    // past the frame or the declared length.
+    std::string text;
+    bool ok = false;
+    if (plainLength > 0 && plainLength <= kMaxLZ4PlainLength) {
+        text.resize(size_t(plainLength));
+        ok = LZ4Util::DecompressInto(frame.subspan(kLZ4HeaderLength),
+                                     reinterpret_cast<uint8_t*>(text.data()),
+                                     plainLength) == plainLength;
+    }
+    if (!ok) {
         LogUtil::LogError("[JsonEncryptUtil]DecompressLZ4JsonProto Fail!");
         return std::nullopt;
     }
-    return ToText(result.bytes());
+    return text;
 }
 
 std::optional<std::string> JsonEncryptUtil::DecodeOtherFrame(ByteSpan frame,
@@ -105,8 +134,7 @@ std::optional<std::string> JsonEncryptUtil::DecodeOtherFrame(ByteSpan frame,
         problem = "cipher is not whole AES blocks";
     else
         for (size_t i = 1; i <= n && !problem; ++i)
-            if (PaddingAlphabet.find(char(frame[i])) == std::string_view::npos)
-                problem = "padding outside the alphabet";
+            if (!kInAlphabet[frame[i]]) problem = "padding outside the alphabet";
     if (!problem) {
         try {
             return AesUtil::Decrypt(frame.subspan(1 + n), settings.aesKey, settings.aesIv);

@@ -18,11 +18,35 @@ constexpr size_t kAlphabetSize = JsonEncryptUtil::PaddingAlphabet.size();
 // same number of byte values; the few bytes at or above it are drawn again.
 constexpr unsigned kUnbiasedLimit = 256 / kAlphabetSize * kAlphabetSize;
 
-constexpr std::array<bool, 256> kInAlphabet = [] {
-    std::array<bool, 256> in{};
-    for (char c : JsonEncryptUtil::PaddingAlphabet) in[static_cast<unsigned char>(c)] = true;
-    return in;
-}();
+static_assert(JsonEncryptUtil::PaddingAlphabet == "0123456789abcdefghijklmnopqrstuvwxyz",
+              "PaddingIsInAlphabet checks the ranges 0-9 and a-z");
+
+// Whether every byte is a digit or a lower-case letter, eight bytes a step: with the high bits
+// clear, adding (0x80 - lo) to each byte sets its high bit exactly when it is >= lo, and adding
+// (0x7F - hi) exactly when it is > hi, without a carry into the next byte.
+bool PaddingIsInAlphabet(const uint8_t* bytes, size_t count) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = kOnes * 0x80;
+    auto valid = [](uint64_t word) {
+        auto inRange = [word](uint8_t lo, uint8_t hi) {
+            return (word + kOnes * (0x80u - lo)) & ~(word + kOnes * (0x7Fu - hi)) & kHigh;
+        };
+        return (word & kHigh) == 0 && (inRange('0', '9') | inRange('a', 'z')) == kHigh;
+    };
+    auto load = [bytes](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        return word;
+    };
+    if (count < 8) {
+        uint64_t word = kOnes * '0';  // filled up with valid bytes
+        for (size_t i = 0; i < count; ++i) word = (word << 8) | bytes[i];
+        return valid(word);
+    }
+    for (size_t at = 0; at + 8 <= count; at += 8)
+        if (!valid(load(at))) return false;
+    // A short last step reads the frame's last eight padding bytes again, overlapping.
+    return count % 8 == 0 || valid(load(count - 8));
+}
 
 std::string ToText(ByteSpan bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -86,8 +110,9 @@ std::optional<std::string> JsonEncryptUtil::DecodeBinaryFrame(ByteSpan frame,
         return std::nullopt;
     }
     switch (frame[0]) {
-        case kPlainFrameKind:
-            return DecodePlainFrame(frame);
+        case kPlainFrameKind:  // the text made in place, not moved into the result
+            return std::optional<std::string>(
+                std::in_place, reinterpret_cast<const char*>(frame.data()) + 1, frame.size() - 1);
         case kLZ4FrameKind:
             return DecompressLZ4JsonProto(frame);
         default:
@@ -109,18 +134,15 @@ std::optional<std::string> JsonEncryptUtil::DecompressLZ4JsonProto(ByteSpan fram
     // A frame shorter than its header, a negative or oversized length and a block that does not
     // give exactly that length all fail here; the block is decoded straight into the text, never
     // past the frame or the declared length.
-    std::string text;
-    bool ok = false;
+    std::optional<std::string> text;
     if (plainLength > 0 && plainLength <= kMaxLZ4PlainLength) {
-        text.resize(size_t(plainLength));
-        ok = LZ4Util::DecompressInto(frame.subspan(kLZ4HeaderLength),
-                                     reinterpret_cast<uint8_t*>(text.data()),
-                                     plainLength) == plainLength;
+        text.emplace(size_t(plainLength), '\0');
+        if (LZ4Util::DecompressInto(frame.subspan(kLZ4HeaderLength),
+                                    reinterpret_cast<uint8_t*>(text->data()),
+                                    plainLength) != plainLength)
+            text.reset();
     }
-    if (!ok) {
-        LogUtil::LogError("[JsonEncryptUtil]DecompressLZ4JsonProto Fail!");
-        return std::nullopt;
-    }
+    if (!text) LogUtil::LogError("[JsonEncryptUtil]DecompressLZ4JsonProto Fail!");
     return text;
 }
 
@@ -132,9 +154,8 @@ std::optional<std::string> JsonEncryptUtil::DecodeOtherFrame(ByteSpan frame,
         problem = "shorter than its padding";
     else if ((frame.size() - 1 - n) % kAesBlock != 0 || frame.size() == 1 + n)
         problem = "cipher is not whole AES blocks";
-    else
-        for (size_t i = 1; i <= n && !problem; ++i)
-            if (!kInAlphabet[frame[i]]) problem = "padding outside the alphabet";
+    else if (!PaddingIsInAlphabet(frame.data() + 1, n))
+        problem = "padding outside the alphabet";
     if (!problem) {
         try {
             return AesUtil::Decrypt(frame.subspan(1 + n), settings.aesKey, settings.aesIv);

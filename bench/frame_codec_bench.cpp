@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/crypto_util.h"
+#include "framework/core/random_source.h"
 #include "framework/net/json_encrypt_util.h"
-#include "framework/util/crypto_util.h"
-#include "framework/util/random_source.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "framework/kernel/log_util.h"
-#include "framework/util/compress_util.h"
-#include "framework/util/crypto_util.h"
-#include "framework/util/random_source.h"
+#include "framework/core/compress_util.h"
+#include "framework/core/crypto_util.h"
+#include "framework/core/log_util.h"
+#include "framework/core/random_source.h"
 
 namespace pelorim {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "framework/core/crypto_util.h"
 #include "framework/net/json_encrypt_util.h"
-#include "framework/util/crypto_util.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scripted_random.h"
 

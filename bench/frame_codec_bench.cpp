@@ -251,6 +251,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            failed_ = failed_ || run.error_occurred;
             auto it = run.counters.find("ratio");
             if (it != run.counters.end() && !run.error_occurred)
                 rows_.emplace_back(run.benchmark_name(), it->second.value);
@@ -260,9 +261,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("\n%-28s %s\n", "row", "codec speed / twin speed");
         for (const auto& [name, ratio] : rows_) std::printf("%-28s %.2f\n", name.c_str(), ratio);
     }
+    // Whether a row stopped on an error (a codec and its twin that disagree).
+    bool failed() const { return failed_; }
 
   private:
     std::vector<std::pair<std::string, double>> rows_;
+    bool failed_ = false;
 };
 
 }  // namespace
@@ -274,5 +278,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable();
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@
 #include <typeinfo>
 
 namespace pelorim {
+
+template <class Param>
+class ListenerList;
 
 // Scalars (ids, numbers, pointers) are passed by value, everything else by const reference.
 template <class Param>
@@ -62,9 +66,21 @@ class Listener {
     bool operator==(const Listener& o) const {
         return target_ == o.target_ && *kind_ == *o.kind_ && code_ == o.code_;
     }
+    // Equal listeners give equal values (the type's hash agrees with its ==).
+    size_t IdentityHash() const {
+        uint64_t words[sizeof(code_) / sizeof(uint64_t)];
+        std::memcpy(words, code_.data(), sizeof words);
+        size_t h = std::hash<const void*>{}(target_) ^ (kind_->hash_code() * 0x9E3779B97F4A7C15ull);
+        for (uint64_t w : words) h = (h ^ std::hash<uint64_t>{}(w)) * 0x100000001B3ull;
+        return h;
+    }
 
   private:
     using Callable = std::function<void(Arg)>;
+    friend class ListenerList<Param>;
+
+    // Lets go of the callable of an entry that a list has marked removed; its identity stays.
+    void ReleaseCallable() { call_.reset(); }
 
     template <class P>
     void Store(const P& pointer) {

@@ -86,13 +86,13 @@ class ListenerList {
   private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
+    using Identity = typename L::Identity;
     struct Hash {
-        size_t operator()(const L& l) const { return l.IdentityHash(); }
+        size_t operator()(const Identity& id) const { return id.Hash(); }
     };
 
     // Per entry: whether it was removed, and where the next occurrence of the same listener is.
-    // Per identity: its first live and its last occurrence; the key is the first live one, so
-    // that the index holds no removed callable.
+    // Per identity: its first live and its last occurrence.
     struct Index {
         struct Entry {
             size_t nextSame = kNone;
@@ -102,12 +102,12 @@ class ListenerList {
             size_t first, last;
         };
         std::vector<Entry> entries;
-        std::unordered_map<L, Chain, Hash> chains;
+        std::unordered_map<Identity, Chain, Hash> chains;
         size_t removed = 0;
 
         void Append(const Storage& list, size_t at) {
             entries.emplace_back();
-            auto [it, fresh] = chains.try_emplace(list[at], Chain{at, at});
+            auto [it, fresh] = chains.try_emplace(list[at].identity(), Chain{at, at});
             if (!fresh) {
                 entries[it->second.last].nextSame = at;
                 it->second.last = at;
@@ -115,20 +115,15 @@ class ListenerList {
         }
 
         bool Erase(Storage& list, const L& listener) {
-            auto it = chains.find(listener);
+            auto it = chains.find(listener.identity());
             if (it == chains.end()) return false;
             const size_t at = it->second.first;
             entries[at].removed = true;
             ++removed;
-            if (at == it->second.last) {
+            if (at == it->second.last)
                 chains.erase(it);
-            } else {
-                const size_t next = entries[at].nextSame;
-                auto node = chains.extract(it);
-                node.key() = list[next];  // equal to the old key: same hash, same bucket
-                node.mapped().first = next;
-                chains.insert(std::move(node));
-            }
+            else
+                it->second.first = entries[at].nextSame;
             list[at].ReleaseCallable();
             return true;
         }

@@ -90,9 +90,11 @@ void Timer::AddTimer(const TimerRecordPtr& record) {
     }
     const uint64_t seq = ++lastSeq_;
     records_.emplace(seq, record);
-    auto& holdings = places_[record.get()];
-    if (holdings.empty()) record->holders_.push_back(this);
-    holdings.push_back(seq);
+    auto [held, fresh] = places_.try_emplace(record.get(), Holdings{seq, {}});
+    if (fresh)
+        record->holders_.push_back(this);
+    else
+        held->second.later.push_back(seq);
     if (record->everyFrame_)
         everyFrame_.insert(seq);
     else
@@ -103,15 +105,18 @@ void Timer::RemoveTimer(const TimerRecord* record) {
     auto it = places_.find(record);
     if (it == places_.end()) return;
     // The first holding goes, as a walk of the list in order would find it first.
-    auto& holdings = it->second;
-    const uint64_t seq = holdings.front();
-    holdings.erase(holdings.begin());
+    Holdings& holdings = it->second;
+    const uint64_t seq = holdings.first;
     everyFrame_.erase(seq);
-    TimerRecordPtr keep = std::move(records_.at(seq));
-    records_.erase(seq);
-    if (holdings.empty()) {
+    auto held = records_.find(seq);
+    TimerRecordPtr keep = std::move(held->second);
+    records_.erase(held);
+    if (holdings.later.empty()) {
         places_.erase(it);
         std::erase(keep->holders_, this);
+    } else {
+        holdings.first = holdings.later.front();
+        holdings.later.erase(holdings.later.begin());
     }
     // Its queue entries are stale now: their holding is gone.
 }
@@ -127,7 +132,8 @@ void Timer::Queue(const TimerRecord& record, uint64_t seq) {
 void Timer::QueueHoldings(const TimerRecord& record) {
     auto it = places_.find(&record);
     if (it == places_.end()) return;
-    for (uint64_t seq : it->second) Queue(record, seq);
+    Queue(record, it->second.first);
+    for (uint64_t seq : it->second.later) Queue(record, seq);
 }
 
 bool Timer::IsCurrent(const Armed& armed) const {

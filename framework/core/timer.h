@@ -140,8 +140,12 @@ class Timer final : public TimerBase {
     // Each holding of a record gets a number that only grows, so that the numbers give the order
     // of the record list.
     std::unordered_map<uint64_t, TimerRecordPtr> records_;
-    std::unordered_map<const TimerRecord*, std::vector<uint64_t>>
-        places_;  // its holdings, in order
+    // A record's holdings here, in order; nearly always one, which needs no vector.
+    struct Holdings {
+        uint64_t first;
+        std::vector<uint64_t> later;
+    };
+    std::unordered_map<const TimerRecord*, Holdings> places_;
     std::set<uint64_t> everyFrame_;
     std::vector<Armed> queue_;  // a heap: the earliest trigger first
     uint64_t lastSeq_ = 0;

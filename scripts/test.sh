@@ -3,12 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# A few translation units (the WebSocket transport and the test servers) need about 3 GB each
-# to compile; keep the parallel jobs within the memory of the machine.
-mem_gb=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
-jobs=$(nproc)
-[ $((mem_gb / 2)) -lt "$jobs" ] && jobs=$((mem_gb / 2))
-[ "$jobs" -lt 1 ] && jobs=1
+jobs=$(bash scripts/jobs.sh)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 cmake --preset asan >/dev/null

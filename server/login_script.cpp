@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 
 namespace pelorim::server {
 
@@ -55,8 +56,8 @@ AccountBook::Login AccountBook::LogIn(const json::Json& request) {
     }
     if (!device.empty()) devices_[device] = uid;
     const int32_t count = ++logins_[uid];
-    Save();
-    return {uid, count};
+    const bool saved = Save().ok();
+    return {uid, count, saved};
 }
 
 size_t AccountBook::Count() const {
@@ -64,15 +65,12 @@ size_t AccountBook::Count() const {
     return logins_.size();
 }
 
-void AccountBook::Save() const {
-    if (file_.empty()) return;
+engine::FileWriteResult AccountBook::Save() const {
+    if (file_.empty()) return {};
     json::Json doc = {{"logins", logins_}, {"devices", devices_}};
-    const auto temp = file_.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump(2);
-    }
-    std::filesystem::rename(temp, file_);
+    engine::FileWriteResult written = engine::WriteFileAtomically(file_, doc.dump(2));
+    if (!written) std::cerr << "game_server: accounts not saved: " << written.message() << "\n";
+    return written;
 }
 
 namespace LoginScript {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/atomic_file.h"
 #include "server/game_server.h"
 
 namespace pelorim::server {
@@ -21,6 +22,9 @@ class AccountBook {
     struct Login {
         std::string uid;
         int32_t loginCount = 0;
+        // False when the file could not be rewritten: the login stands for this run and the
+        // file keeps the accounts it had.
+        bool saved = true;
     };
 
     // Reads the file when it exists; an empty path keeps the accounts in memory only.
@@ -29,12 +33,13 @@ class AccountBook {
     AccountBook& operator=(const AccountBook&) = delete;
 
     // The account of the request's crypt_info (its uid when known, else its device id), made when
-    // new, with its login count raised; the file is rewritten whole.
+    // new, with its login count raised; the file is replaced whole, or kept as it was when the
+    // new one cannot be written.
     Login LogIn(const json::Json& request);
     size_t Count() const;
 
   private:
-    void Save() const;
+    engine::FileWriteResult Save() const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

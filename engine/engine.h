@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -105,6 +106,8 @@ class Engine {
     static Engine& Get();  // throws std::logic_error without an engine
 
     const EngineConfig& config() const { return config_; }
+    // The thread that made the engine: its frames, hooks and components run there.
+    std::thread::id mainThreadId() const { return mainThread_; }
     TimeState& time() { return time_; }
     AppSettings& app() { return app_; }
     PrefsStore& prefs() { return *prefs_; }
@@ -177,6 +180,7 @@ class Engine {
     std::string DumpTree() const;
 
   private:
+    const std::thread::id mainThread_ = std::this_thread::get_id();
     void StartPending();
     template <class Fn>
     void ForEachActiveComponent(Fn&& fn);

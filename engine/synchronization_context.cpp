@@ -8,13 +8,17 @@
 
 namespace engine {
 
-SynchronizationContext::SynchronizationContext(Engine& engine) {
-    engine.AddFrameHook(FramePhase::EarlyUpdate, [this] { Drain(); });
+SynchronizationContext::SynchronizationContext(Engine& engine) : engine_(engine) {
+    hook_ = engine.AddFrameHook(FramePhase::EarlyUpdate, [this] { Drain(); });
+}
+
+SynchronizationContext::~SynchronizationContext() {
+    engine_.RemoveFrameHook(hook_);
 }
 
 SynchronizationContext* SynchronizationContext::Current() {
     Engine* engine = Engine::Current();
-    if (!engine || std::this_thread::get_id() != engine->mainThreadId()) return nullptr;
+    if (!engine || std::this_thread::get_id() != engine->mainThread()) return nullptr;
     return &engine->Service<SynchronizationContext>();
 }
 

@@ -14,6 +14,7 @@ class Engine;
 class SynchronizationContext {
   public:
     explicit SynchronizationContext(Engine& engine);
+    ~SynchronizationContext();
     SynchronizationContext(const SynchronizationContext&) = delete;
     SynchronizationContext& operator=(const SynchronizationContext&) = delete;
 
@@ -27,6 +28,8 @@ class SynchronizationContext {
   private:
     void Drain();
 
+    Engine& engine_;
+    int hook_ = 0;
     std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };

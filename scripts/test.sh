@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+python3 scripts/check_layers.py
 status=0
 # One style everywhere: a file that clang-format would change fails the run (after the tests).
 bash scripts/check-format.sh || status=1

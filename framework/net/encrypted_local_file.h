@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/atomic_file.h"
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
 
 namespace pelorim {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/encoding_util.h"
 #include "framework/net/protocol/json_proto.h"
-#include "framework/util/encoding_util.h"
 
 namespace pelorim {
 

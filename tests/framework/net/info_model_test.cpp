@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/kernel/session.h"
+#include "framework/core/session.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/ui/module_mgr.h"
 #include "server/login_script.h"
@@ -35,7 +35,7 @@ TEST_F(InfoModelTest, IsEmptyBeforeTheLoginAndHoldsTheRepliesSectionsAfter) {
     EXPECT_FALSE(model.GetInviteWakeup());
 
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return OnlineState.IsLoggedIn && model.GetBasic().has_value(); }));
+    ASSERT_TRUE(Pump([&] { return OnlineState().IsLoggedIn && model.GetBasic().has_value(); }));
     EXPECT_EQ(model.GetBasic()->credit, 5);
     EXPECT_DOUBLE_EQ(model.GetBasic()->USD, 1.25);
     EXPECT_TRUE(model.GetBasic()->gifts_switch);

@@ -4,8 +4,8 @@
 
 #include <any>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/session.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/session.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/reconnect_ctrl.h"
 #include "tests/support/session_fixture.h"
@@ -33,7 +33,7 @@ TEST_F(NetworkErrorCtrlTest, TheChoiceIsKeptAnnouncedAndSwitchingOnWhileOfflineL
     ASSERT_NE(ctrl, nullptr);
     ASSERT_NE(ctrl->Model(), nullptr);
     EXPECT_TRUE(ctrl->Model()->isAutoReconnect);
-    ASSERT_FALSE(OnlineState.IsOnline());
+    ASSERT_FALSE(OnlineState().IsOnline());
 
     ctrl->DisableAutoReconnect();
     EXPECT_FALSE(ctrl->Model()->isAutoReconnect);
@@ -44,7 +44,7 @@ TEST_F(NetworkErrorCtrlTest, TheChoiceIsKeptAnnouncedAndSwitchingOnWhileOfflineL
     ctrl->EnableAutoReconnect();
     EXPECT_TRUE(ctrl->Model()->isAutoReconnect);
     EXPECT_EQ(announced_, (std::vector<bool>{false, true}));
-    ASSERT_TRUE(Pump([&] { return OnlineState.IsLoggedIn; }));
+    ASSERT_TRUE(Pump([&] { return OnlineState().IsLoggedIn; }));
     EXPECT_EQ(ReceivedOf("C2S_reg_login"), 1u);
 
     // Online already: switching on again is only announced.

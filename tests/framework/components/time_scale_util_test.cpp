@@ -2,9 +2,11 @@
 // scale is 0, and the main thread's synchronisation context.
 #include "framework/components/time_scale_util.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "engine/animation.h"
 #include "engine/animator.h"
@@ -12,8 +14,8 @@
 #include "engine/routine.h"
 #include "engine/synchronization_context.h"
 #include "engine/tween.h"
-#include "framework/core/frame_info.h"
 #include "framework/components/scene_effects.h"
+#include "framework/core/frame_info.h"
 #include "tests/support/framework_fixture.h"
 
 namespace pelorim::test {
@@ -73,10 +75,18 @@ TEST_F(RealTimeTest, ALoopingClipRestartsAndNeverCompletes) {
     int completed = 0;
     Start(TimeScaleUtil::PlayAnimation(
         anim_, "spin", [&] { ++completed; }, false));
-    for (int i = 0; i < 12; ++i) Frame(0.2f);
+    // The step that reaches the length shows it (0.6 s of 0.5), then the progress starts over.
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        Frame(0.2f);
+        seen.push_back(anim_->GetState("spin")->normalizedTime());
+    }
+    const auto near = [](float v) { return ::testing::FloatNear(v, 1e-4f); };
+    EXPECT_THAT(seen, ::testing::ElementsAre(near(0.4f), near(0.8f), near(1.2f), near(0.4f),
+                                             near(0.8f), near(1.2f)));
+    for (int i = 0; i < 6; ++i) Frame(0.2f);
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(anim_->GetState("spin")->enabled());
-    EXPECT_LT(anim_->GetState("spin")->normalizedTime(), 1.0f);
 }
 
 TEST_F(RealTimeTest, WithTheTimeScaleTheClipPlaysOnTheScaledClockAndNeverCompletes) {
@@ -122,7 +132,9 @@ TEST_F(RealTimeTest, TweensAnimatorsAndParticlesCanIgnoreTheTimeScale) {
     EXPECT_EQ(TimeScaleUtil::IgnoreTimeScale(animator), animator);
     EXPECT_EQ(animator->updateMode(), engine::AnimatorUpdateMode::UnscaledTime);
 
-    Frame(0.5f);
+    // Two frames: one frame's step is capped at the engine's longest frame (1/3 s).
+    Frame(0.25f);
+    Frame(0.25f);
     EXPECT_GT(value, 0.0f);
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json_utility.h"
 #include "framework/core/json_record.h"
 
 namespace pelorim {
@@ -54,6 +55,21 @@ class JsonUtil {
         try {
             return Json(value);
         } catch (const Json::exception& e) {
+            throw JsonError(e.what());
+        }
+    }
+
+    // The engine's own JSON form (records declared with ENGINE_SERIALIZABLE): compact, only the
+    // fields the record lists. Failures raise JsonError like the other readers.
+    template <class T>
+    static std::string ToJsonEngine(const T& value) {
+        return engine::JsonUtility::ToJson(value);
+    }
+    template <class T>
+    static T FromJsonEngine(std::string_view text) {
+        try {
+            return engine::JsonUtility::FromJson<T>(text);
+        } catch (const engine::JsonParseError& e) {
             throw JsonError(e.what());
         }
     }

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class FileWriteResult {
+class [[nodiscard]] FileWriteResult {
   public:
     FileWriteResult() = default;
     FileWriteResult(std::error_code error, std::string message)

@@ -37,7 +37,7 @@ class AudioLibrary {
     // Registers a clip under a resource path ("Audio/bgm_MainScene"); replaces an older one.
     static std::shared_ptr<AudioClip> Register(const std::string& path, float length = 1);
     // The clip under that path, or null.
-    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    [[nodiscard]] static std::shared_ptr<AudioClip> Load(const std::string& path);
     static const std::vector<AudioEvent>& Log();
     static void ClearLog();
 

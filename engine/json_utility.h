@@ -113,7 +113,7 @@ struct JsonUtility {
         return json_detail::Write(record).dump();
     }
     template <class T>
-    static T FromJson(std::string_view text) {
+    [[nodiscard]] static T FromJson(std::string_view text) {
         json_detail::Tree tree = json_detail::Tree::parse(text, nullptr, false);
         if (tree.is_discarded()) throw JsonParseError("JSON parse error: invalid text");
         T out{};

@@ -21,7 +21,7 @@ class ResourceFolder {
     explicit ResourceFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
     // Text of the asset at `path` (tried as is, then with .txt, .json, .bytes); nullopt if absent.
-    std::optional<std::string> LoadText(const std::string& path) const;
+    [[nodiscard]] std::optional<std::string> LoadText(const std::string& path) const;
     // Text assets registered in memory win over files (tests and generated assets use this).
     void SetText(const std::string& path, std::string text) { texts_[path] = std::move(text); }
     void RegisterPrefab(const std::string& path, PrefabBuilder builder) {
@@ -40,7 +40,7 @@ class ResourceFolder {
 };
 
 struct Resources {
-    static std::optional<std::string> LoadText(const std::string& path);
+    [[nodiscard]] static std::optional<std::string> LoadText(const std::string& path);
     static GameObject* InstantiatePrefab(const std::string& path, Transform* parent = nullptr);
     static bool HasPrefab(const std::string& path);
 };

@@ -6,9 +6,9 @@
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
+#include "framework/components/scene_effects.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/msg_ids.gen.h"
-#include "framework/components/scene_effects.h"
 
 namespace pelorim {
 

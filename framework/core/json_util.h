@@ -39,7 +39,7 @@ class JsonUtil {
     }
 
     template <class T>
-    static T FromJson(std::string_view text) {
+    [[nodiscard]] static T FromJson(std::string_view text) {
         Json tree = Parse(text);
         try {
             return tree.template get<T>();
@@ -49,7 +49,7 @@ class JsonUtil {
     }
 
     // Parses a text whose top level is an object (anything else raises JsonError).
-    static Json ParseTree(std::string_view text);
+    [[nodiscard]] static Json ParseTree(std::string_view text);
     template <class T>
     static Json ToTree(const T& value) {
         try {
@@ -66,7 +66,7 @@ class JsonUtil {
         return engine::JsonUtility::ToJson(value);
     }
     template <class T>
-    static T FromJsonEngine(std::string_view text) {
+    [[nodiscard]] static T FromJsonEngine(std::string_view text) {
         try {
             return engine::JsonUtility::FromJson<T>(text);
         } catch (const engine::JsonParseError& e) {
@@ -80,7 +80,7 @@ class JsonUtil {
 
   private:
     static constexpr int kIndent = 2;
-    static Json Parse(std::string_view text);
+    [[nodiscard]] static Json Parse(std::string_view text);
 };
 
 }  // namespace pelorim

@@ -18,9 +18,11 @@ class EncryptedLocalFile {
     [[nodiscard]] static engine::FileWriteResult Write(const std::string& path,
                                                        std::string_view text, std::string_view key);
     // No value when the file is missing or does not decrypt.
-    static std::optional<std::string> Read(const std::string& path, std::string_view key);
+    [[nodiscard]] static std::optional<std::string> Read(const std::string& path,
+                                                         std::string_view key);
     // The same, parsed as JSON; throws json::Json::parse_error for text that is not JSON.
-    static std::optional<json::Json> ReadJson(const std::string& path, std::string_view key);
+    [[nodiscard]] static std::optional<json::Json> ReadJson(const std::string& path,
+                                                            std::string_view key);
     static bool Exists(const std::string& path);
 };
 

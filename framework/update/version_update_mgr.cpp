@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/format.h"
 #include "framework/app/app_facade.h"
+#include "framework/app/game_mgr.h"
 #include "framework/components/wait_for_thread_task.h"
 #include "framework/core/app_const.h"
 #include "framework/core/crypto_util.h"
@@ -221,10 +222,7 @@ void VersionUpdateMgr::AskForUpdate() {
         [self] {
             if (VersionUpdateMgr* mgr = self.get()) mgr->StartDownload();
         },
-        [] {
-            LogUtil::Log("[GameMgr]Quit");
-            AppFacade::Quit();
-        });
+        [] { GameMgr::Instance()->Quit(); });
 }
 
 std::string VersionUpdateMgr::FormatSize(int64_t bytes) {

@@ -336,6 +336,14 @@ TEST_F(FirstRunTest, AnArchiveReachingOutsideTheBundleFolderIsRefusedAndShowsThe
         log_.Contains("[VersionUpdateMgr]Extract www.zip Inside Asset Complete Result : False"));
 }
 
+TEST_F(FirstRunTest, AnArchiveThatCannotBeReadShowsTheFailureInsteadOfStalling) {
+    WriteAll(streaming_ / "www.zip", "PK\x03\x04 not really a zip");
+    Run();
+    EXPECT_EQ(done_, 0);
+    EXPECT_TRUE(Failed());
+    EXPECT_FALSE(fs::exists(root_ / "version.txt"));
+}
+
 TEST_F(FirstRunTest, WithoutAShippedArchiveTheStepGoesOnWithoutExtraction) {
     Run();
     EXPECT_EQ(done_, 1);

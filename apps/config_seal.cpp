@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/settings.h"
-#include "framework/util/crypto_util.h"
-#include "framework/util/encoding_util.h"
-#include "framework/util/json_record.h"
+#include "framework/core/crypto_util.h"
+#include "framework/core/encoding_util.h"
+#include "framework/core/json_record.h"
+#include "framework/core/settings.h"
 
 namespace {
 

@@ -4,16 +4,18 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/frame_objects.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/global_mgr.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/settings.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/app/app_facade.h"
+#include "framework/app/global_mgr.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_object_util.h"
+#include "framework/core/frame_objects.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/settings.h"
+#include "framework/core/time_mgr.h"
+#include "framework/core/timer_mgr.h"
+#include "framework/core/version_info_mgr.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
@@ -27,9 +29,7 @@
 #include "framework/net/ws_net_mgr.h"
 #include "framework/net/ws_net_proxy_mgr.h"
 #include "framework/net/ws_socket.h"
-#include "framework/res/version_info_mgr.h"
 #include "framework/ui/module_mgr.h"
-#include "framework/util/engine_object_util.h"
 
 namespace pelorim::dev {
 
@@ -45,8 +45,8 @@ DevApplication* DevApplication::Instance() {
     if (IsAppQuit()) return nullptr;
     if (!g_app) {
         auto* obj = engine::GameObject::Create(FrameObjectsTable::ApplicationName);
-        EngineObjectUtil::SetParent(obj, FrameObjects.FrameRoot.get());
-        FrameObjects.Application = obj;
+        EngineObjectUtil::SetParent(obj, FrameObjects().FrameRoot.get());
+        FrameObjects().Application = obj;
         g_app = obj->AddComponent<DevApplication>();
     }
     return g_app.get();
@@ -55,12 +55,12 @@ DevApplication* DevApplication::Instance() {
 void DevApplication::Enable() {
     AppFacade::InvokeEnableHook();
     ZCApplication::Enable();
-    AppConst.Init();
+    AppConst().Init();
     RegisterManagers();
     RegisterModules();
     AppFacade::InvokeSetupHook();
     GlobalMgr::Instance()->StartUp();
-    AppConst.Refresh();
+    AppConst().Refresh();
     LogUtil::Log("[Application]StartUpGameMain");
     StartLogin();
 }
@@ -100,11 +100,11 @@ void DevApplication::StartLogin() {
 void DevAppMain() {
     LogUtil::LogFormat("[AppMain]Main Time: {0}", engine::Time::realtimeSinceStartup());
     const Settings& settings = Settings::Current();
-    FrameworkAppConfig.ApplySettings(settings);
+    FrameworkAppConfig().ApplySettings(settings);
     WsPackage::SetTrustStore(settings.trustStore);
-    AppConst.PackageName = FrameworkAppConfig.PackageName;
-    AppConst.ConfigVersion = "20210219180455";
-    AppConst.WssConfigVersionBuiltIn = "20210219180455";
+    AppConst().PackageName = FrameworkAppConfig().PackageName;
+    AppConst().ConfigVersion = "20210219180455";
+    AppConst().WssConfigVersionBuiltIn = "20210219180455";
     AppFacade::SetApplication(DevApplication::Instance());
 }
 

@@ -4,7 +4,7 @@
 // alive until the host quits.
 #pragma once
 
-#include "framework/kernel/zc_application.h"
+#include "framework/app/zc_application.h"
 
 namespace pelorim::dev {
 

@@ -23,10 +23,10 @@
 
 #include "apps/dev_application.h"
 #include "engine/engine.h"
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/main_launcher.h"
-#include "framework/kernel/settings.h"
+#include "framework/app/app_facade.h"
+#include "framework/app/main_launcher.h"
+#include "framework/core/log_util.h"
+#include "framework/core/settings.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
+#include "framework/core/compress_util.h"
 #include "framework/net/json_encrypt_util.h"
-#include "framework/util/compress_util.h"
 
 namespace {
 

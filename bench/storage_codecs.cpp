@@ -2,8 +2,8 @@
 // AES frames, and inflating Base64 game settings.
 #include <benchmark/benchmark.h>
 
-#include "framework/util/compress_util.h"
-#include "framework/util/crypto_util.h"
+#include "framework/core/compress_util.h"
+#include "framework/core/crypto_util.h"
 
 namespace {
 

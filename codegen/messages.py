@@ -157,7 +157,7 @@ def default_init(t, cpp, default):
 
 def emit_records(model):
     h = [HEADER_NOTE, "#pragma once\n\n#include <cstdint>\n#include <map>\n#include <optional>\n#include <string>\n#include <vector>\n\n",
-         '#include "framework/util/json_record.h"\n']
+         '#include "framework/core/json_record.h"\n']
     for hdr in sorted({e["header"] for e in model.external.values() if "header" in e}):
         h.append(f'#include "{hdr}"\n')
     h.append("\nnamespace pelorim::proto {\n\n")

@@ -13,8 +13,8 @@ function(pelorim_msg_ids target data header)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-pelorim_msg_ids(pelorim_framework_kernel ${PROJECT_SOURCE_DIR}/framework/kernel/msg_ids.json
-  framework/kernel/msg_ids.gen.h)
+pelorim_msg_ids(pelorim_framework_core ${PROJECT_SOURCE_DIR}/framework/core/msg_ids.json
+  framework/core/msg_ids.gen.h)
 pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/ctrl_msg_ids.json
   framework/net/ctrl_msg_ids.gen.h)
 pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/net_timer_msg_ids.json

@@ -53,7 +53,7 @@ def render(data, source):
         "#include <array>",
         "#include <cstdint>",
         "",
-        '#include "framework/kernel/msg_id_entry.h"',
+        '#include "framework/core/msg_id_entry.h"',
         "",
         "namespace %s {" % namespace,
         "",

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
@@ -49,7 +50,33 @@ Engine::~Engine() {
         if (!shutdown_) Shutdown();
     } catch (...) {
     }
+    // While this engine is still the current one, so that a service's destructor that reaches
+    // another service finds this engine's and not a stale or absent one.
+    DestroyServices();
+    try {
+        prefs_->Save();
+    } catch (...) {
+    }
     g_current = nullptr;
+}
+
+void Engine::DestroyServices() {
+    // Newest first; a destructor that makes a service again appends it, and it goes next.
+    while (!serviceOrder_.empty()) {
+        const size_t id = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        std::shared_ptr<void> doomed = std::move(services_[id]);
+        services_[id].reset();
+        try {
+            doomed.reset();
+        } catch (...) {
+        }
+    }
+}
+
+size_t Engine::NextServiceId() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Engine* Engine::Current() {

@@ -2,6 +2,7 @@
 // application notices. Hosts and tests create one Engine; it is the "current" one until destroyed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -140,20 +142,43 @@ class Engine {
     // Runs once at the end of the current frame (or the next one, if called after it).
     void CallAtEndOfFrame(std::function<void()> fn);
 
-    // Per-engine state of another engine part (input queues, the profiler, the GUI), made on first
-    // use (from this engine when T takes one) and dropped with the engine, so nothing of one
-    // engine's run reaches the next.
+    // Per-engine state of another engine part or of the layers above (input queues, the profiler,
+    // the GUI, the framework's singletons and tables), made on first use (from this engine when T
+    // takes one) and destroyed with the engine in reverse order of creation, before the engine's
+    // own parts, so nothing of one engine's run reaches the next. A lookup is an index into a
+    // table, so hot paths may call it every time.
     template <class T>
     T& Service() {
-        auto& slot = services_[std::type_index(typeid(T))];
+        const size_t id = ServiceId<T>();
+        if (id >= services_.size()) services_.resize(id + 1);
+        auto& slot = services_[id];
         if (!slot) {
+            std::shared_ptr<T> made;
             if constexpr (std::is_constructible_v<T, Engine&>)
-                slot = std::make_shared<T>(*this);
+                made = std::make_shared<T>(*this);
             else
-                slot = std::make_shared<T>();
+                made = std::make_shared<T>();
+            // The constructor may itself have made other services and grown the table.
+            services_[id] = made;
+            serviceOrder_.push_back(id);
+            return *made;
         }
         return *static_cast<T*>(slot.get());
     }
+    // The service when it has been made, without making it.
+    template <class T>
+    T* FindService() {
+        const size_t id = ServiceId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
+    }
+
+    // The application's switch for informational log lines (warnings and errors always go out);
+    // on when the engine starts, readable from any thread.
+    // The thread that made the engine: the main thread of its run.
+    std::thread::id mainThread() const { return mainThread_; }
+
+    bool logEnabled() const { return logEnabled_.load(std::memory_order_relaxed); }
+    void SetLogEnabled(bool on) { logEnabled_.store(on, std::memory_order_relaxed); }
 
     // Wall clock readings (Unix milliseconds, UTC) and the local offset.
     int64_t UtcNowMs() const;
@@ -210,7 +235,20 @@ class Engine {
     float fixedAccumulator_ = 0;
     bool shutdown_ = false;
     bool inFrame_ = false;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
+    std::atomic<bool> logEnabled_{true};
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    // Services by type id, and the ids in order of creation.
+    std::vector<std::shared_ptr<void>> services_;
+    std::vector<size_t> serviceOrder_;
+    void DestroyServices();
+
+    // A small number per service type, fixed for the process (a type's id, not state).
+    static size_t NextServiceId();
+    template <class T>
+    static size_t ServiceId() {
+        static const size_t id = NextServiceId();
+        return id;
+    }
 };
 
 // Static readings of the current engine's clocks, as game code expects them.

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/util/compress_util.h"
-#include "framework/util/crypto_util.h"
-#include "framework/util/encoding_util.h"
-#include "framework/util/json_util.h"
+#include "framework/core/compress_util.h"
+#include "framework/core/crypto_util.h"
+#include "framework/core/encoding_util.h"
+#include "framework/core/json_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pelorim;

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/util/big_decimal.h"
-#include "framework/util/big_integer.h"
-#include "framework/util/byte_buffer.h"
-#include "framework/util/color_util.h"
-#include "framework/util/number_format_util.h"
-#include "framework/util/string_convert.h"
-#include "framework/util/string_parse_util.h"
-#include "framework/util/word_filter.h"
+#include "framework/core/big_decimal.h"
+#include "framework/core/big_integer.h"
+#include "framework/core/byte_buffer.h"
+#include "framework/core/color_util.h"
+#include "framework/core/number_format_util.h"
+#include "framework/core/string_convert.h"
+#include "framework/core/string_parse_util.h"
+#include "framework/core/word_filter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pelorim;

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+python3 scripts/check_layers.py
 # A few translation units (the WebSocket transport and the test servers) need about 3 GB each
 # to compile; keep the parallel jobs within the memory of the machine.
 mem_gb=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)

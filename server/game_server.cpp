@@ -11,7 +11,7 @@
 #include <deque>
 #include <thread>
 
-#include "framework/util/compress_util.h"
+#include "framework/core/compress_util.h"
 
 namespace pelorim::server {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/json_record.h"
 #include "framework/net/json_encrypt_util.h"
-#include "framework/util/json_record.h"
 
 namespace pelorim::server {
 

@@ -1,9 +1,9 @@
 #include "framework/net/channel.h"
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/static_state.h"
+#include "framework/core/app_const.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
 #include "framework/net/json_encrypt_util.h"
 
 namespace pelorim {
@@ -11,14 +11,14 @@ namespace pelorim {
 namespace {
 
 std::shared_ptr<BaseChannel>& Slot() {
-    static std::shared_ptr<BaseChannel> slot;
-    static const bool registered = (StaticState::OnReset([] { Slot().reset(); }), true);
-    (void)registered;
-    return slot;
+    struct Holder {
+        std::shared_ptr<BaseChannel> value{};
+    };
+    return PerEngine<Holder>().value;
 }
 
 FrameCodecSettings LocalFileKeys() {
-    return {CryptoKeys::Key(), CryptoKeys::IV(), FrameworkAppConfig.PackageName};
+    return {CryptoKeys::Key(), CryptoKeys::IV(), FrameworkAppConfig().PackageName};
 }
 
 }  // namespace
@@ -34,19 +34,19 @@ void Channel::Set(std::shared_ptr<BaseChannel> channel) {
 }
 
 std::string BaseChannel::pg() {
-    return FrameworkAppConfig.PackageName;
+    return FrameworkAppConfig().PackageName;
 }
 int32_t BaseChannel::ver_code() {
-    return AppConst.DefaultVerCode;
+    return AppConst().DefaultVerCode;
 }
 bool BaseChannel::debug() {
-    return AppConst.DefaultDebug;
+    return AppConst().DefaultDebug;
 }
 std::string BaseChannel::lang() {
-    return AppConst.CurLanguage;
+    return AppConst().CurLanguage;
 }
 std::string BaseChannel::ver() {
-    return AppConst.AppVersion();
+    return AppConst().AppVersion();
 }
 std::string BaseChannel::dev_fac() {
     return "desktop";

@@ -22,9 +22,9 @@ class BaseChannel {
 
     // Answers of the native calls of the same name.
     virtual std::string pg();    // the package id
-    virtual int32_t ver_code();  // AppConst.DefaultVerCode
-    virtual bool debug();        // AppConst.DefaultDebug
-    virtual std::string lang();  // AppConst.CurLanguage
+    virtual int32_t ver_code();  // AppConst().DefaultVerCode
+    virtual bool debug();        // AppConst().DefaultDebug
+    virtual std::string lang();  // AppConst().CurLanguage
     virtual std::string ver();   // the application's version name
     virtual std::string dev_fac();
     virtual std::string channel();

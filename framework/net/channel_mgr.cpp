@@ -1,7 +1,7 @@
 #include "framework/net/channel_mgr.h"
 
 #include "engine/engine.h"
-#include "framework/kernel/log_util.h"
+#include "framework/core/log_util.h"
 #include "framework/net/channel.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
 
 namespace pelorim {
 

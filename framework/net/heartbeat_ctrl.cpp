@@ -1,10 +1,10 @@
 #include "framework/net/heartbeat_ctrl.h"
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/static_state.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/time_mgr.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_model.h"
@@ -18,10 +18,10 @@ namespace {
 constexpr int64_t kRoundTripLimitMs = 60000;
 
 HeartBeatCtrl*& InstanceSlot() {
-    static HeartBeatCtrl* instance = nullptr;
-    static const bool registered = (StaticState::OnReset([] { InstanceSlot() = nullptr; }), true);
-    (void)registered;
-    return instance;
+    struct Holder {
+        HeartBeatCtrl* value{nullptr};
+    };
+    return PerEngine<Holder>().value;
 }
 
 using AnyListener = Listener<std::any>;
@@ -49,37 +49,22 @@ void HeartBeatCtrl::OnDispose() {
 }
 
 void HeartBeatCtrl::AddListener() {
+    SubscriptionList& subs = Subscriptions();
     AppMsgDispatcher* app = AppMsgDispatcher::Instance();
-    app->AddLateListener(AppMsg::NetConnected, AnyListener(this, &HeartBeatCtrl::StartHeartbeat));
-    app->AddLateListener(AppMsg::NetClosed, AnyListener(this, &HeartBeatCtrl::StopHeartbeat));
+    subs +=
+        app->SubscribeLate(AppMsg::NetConnected, AnyListener(this, &HeartBeatCtrl::StartHeartbeat));
+    subs += app->SubscribeLate(AppMsg::NetClosed, AnyListener(this, &HeartBeatCtrl::StopHeartbeat));
     CtrlMsgDispatcher* ctrl = Refs().ctrlMsgDispatcher;
-    ctrl->AddLateListener(CtrlMsg::LoginDone,
-                          AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
-    ctrl->AddLateListener(CtrlMsg::ReloginDone,
-                          AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
-}
-
-void HeartBeatCtrl::RemoveListener() {
-    AppMsgDispatcher* app = AppMsgDispatcher::Instance();
-    app->RemoveLateListener(AppMsg::NetConnected,
-                            AnyListener(this, &HeartBeatCtrl::StartHeartbeat));
-    app->RemoveLateListener(AppMsg::NetClosed, AnyListener(this, &HeartBeatCtrl::StopHeartbeat));
-    CtrlMsgDispatcher* ctrl = Refs().ctrlMsgDispatcher;
-    ctrl->RemoveLateListener(CtrlMsg::LoginDone,
-                             AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
-    ctrl->RemoveLateListener(CtrlMsg::ReloginDone,
-                             AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
+    subs += ctrl->SubscribeLate(CtrlMsg::LoginDone,
+                                AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
+    subs += ctrl->SubscribeLate(CtrlMsg::ReloginDone,
+                                AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
 }
 
 void HeartBeatCtrl::AddNetListener() {
-    WSNetDispatcher::Instance()->AddPriorityListener(
+    SubscriptionList& subs = Subscriptions();
+    subs += WSNetDispatcher::Instance()->SubscribePriority(
         kReplyType, WSNetDispatcher::Handler(this, &HeartBeatCtrl::OnHeartbeatResp));
-}
-
-void HeartBeatCtrl::RemoveNetListener() {
-    if (WSNetDispatcher* d = WSNetDispatcher::Existing())
-        d->RemovePriorityListener(kReplyType,
-                                  WSNetDispatcher::Handler(this, &HeartBeatCtrl::OnHeartbeatResp));
 }
 
 void HeartBeatCtrl::ApplyServerTime(int64_t seconds) {

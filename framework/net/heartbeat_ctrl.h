@@ -7,10 +7,10 @@
 
 #include <any>
 
-#include "framework/kernel/base_ctrl.h"
-#include "framework/kernel/timer.h"
+#include "framework/core/timer.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
+#include "framework/ui/base_ctrl.h"
 
 namespace pelorim {
 
@@ -42,9 +42,7 @@ class HeartBeatCtrl final : public BaseCtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void RemoveListener() override;
     void AddNetListener() override;
-    void RemoveNetListener() override;
 
   private:
     void StopLoop();

@@ -4,9 +4,9 @@
 
 #include <mutex>
 
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/settings.h"
-#include "framework/util/json_util.h"
+#include "framework/core/json_util.h"
+#include "framework/core/log_util.h"
+#include "framework/core/settings.h"
 
 namespace pelorim {
 

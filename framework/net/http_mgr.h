@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/mgr.h"
-#include "framework/util/encoding_util.h"
-#include "framework/util/json_record.h"
+#include "framework/core/encoding_util.h"
+#include "framework/core/json_record.h"
+#include "framework/core/mgr.h"
 
 namespace pelorim {
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "framework/kernel/base_model.h"
 #include "framework/net/protocol/proto_records.gen.h"
+#include "framework/ui/base_model.h"
 
 namespace pelorim {
 

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/kernel/log_util.h"
+#include "framework/core/compress_util.h"
+#include "framework/core/crypto_util.h"
+#include "framework/core/log_util.h"
+#include "framework/core/math_util.h"
 #include "framework/net/channel.h"
-#include "framework/util/compress_util.h"
-#include "framework/util/crypto_util.h"
-#include "framework/util/math_util.h"
 
 namespace pelorim {
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/encoding_util.h"
+#include "framework/core/json_record.h"
 #include "framework/net/protocol/json_proto.h"
-#include "framework/util/encoding_util.h"
-#include "framework/util/json_record.h"
 
 namespace pelorim {
 

@@ -4,22 +4,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/net_const.h"
-#include "framework/kernel/static_state.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/app_const.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/compress_util.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/net_const.h"
+#include "framework/core/path_util.h"
+#include "framework/core/prefs_util.h"
+#include "framework/core/stored_keys.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/encrypted_local_file.h"
 #include "framework/net/http_mgr.h"
-#include "framework/util/compress_util.h"
-#include "framework/util/path_util.h"
-#include "framework/util/prefs_util.h"
-#include "framework/util/stored_keys.h"
 
 namespace pelorim {
 
@@ -46,7 +46,7 @@ void RemoveOthers(const std::string& dir, const std::string& keep) {
 }
 
 std::string BuiltInVersion() {
-    return AppConst.WssConfigVersionBuiltIn.value_or("");
+    return AppConst().WssConfigVersionBuiltIn.value_or("");
 }
 
 bool DecryptsToJson(const std::string& text, const std::string& key) {
@@ -63,10 +63,10 @@ struct ObsoleteState {
 };
 
 ObsoleteState& Obsolete() {
-    static ObsoleteState state;
-    static const bool registered = (StaticState::OnReset([] { Obsolete() = {}; }), true);
-    (void)registered;
-    return state;
+    struct Holder {
+        ObsoleteState value{};
+    };
+    return PerEngine<Holder>().value;
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ void LoginWssConfig::FillConfigHash(proto::C2S_reg_login_data& data) {
         if (EncryptedLocalFile::Exists(AppPaths().WssConfigFile)) {
             try {
                 if (EncryptedLocalFile::ReadJson(AppPaths().WssConfigFile, hash)) {
-                    AppConst.WssConfigVersionCurrent = hash;
-                    AppConst.WssConfigVersionLoaded = name;
+                    AppConst().WssConfigVersionCurrent = hash;
+                    AppConst().WssConfigVersionLoaded = name;
                     info.hash = hash;
                     LogUtil::Log("[LoginWssConfig]Curr WssServerConfigVersion: " + hash);
                     return;
@@ -106,8 +106,8 @@ void LoginWssConfig::FillConfigHash(proto::C2S_reg_login_data& data) {
     }
     const std::string builtIn = BuiltInVersion();
     if (builtIn != kNoBuiltInVersion) {
-        AppConst.WssConfigVersionCurrent = builtIn;
-        AppConst.WssConfigVersionLoaded = AppPaths().WssConfigPrefix + builtIn;
+        AppConst().WssConfigVersionCurrent = builtIn;
+        AppConst().WssConfigVersionLoaded = AppPaths().WssConfigPrefix + builtIn;
         info.hash = builtIn;
         LogUtil::Log("[LoginWssConfig]Curr ConfigInternalVersion: " + builtIn);
     }
@@ -149,8 +149,8 @@ void LoginWssConfig::StoreZippedSettings(const std::string& hash, const std::str
     EncryptedLocalFile::Write(file, *text, hash);
     RemoveOthers(AppPaths().WssConfigDir, file);
     AppPaths().WssConfigFile = file;
-    AppConst.WssConfigVersionCurrent = hash;
-    AppConst.WssConfigVersionLoaded = name;
+    AppConst().WssConfigVersionCurrent = hash;
+    AppConst().WssConfigVersionLoaded = name;
     PrefsUtil::WriteString(StoredKeys::LoginCtrl_wssGameConfigLocalHash, hash);
     LogUtil::Log("[LoginWssConfig]Update WssServerConfig Succeed: " + name);
 }
@@ -221,8 +221,8 @@ void LoginObsoleteConfig::Sync(const proto::S2C_reg_login& reply, Continuation c
     }
     s.settingsUrl = *url;
     s.localUrl = GetLocalUrl();
-    AppConst.WssConfigVersionCurrent = name;
-    AppConst.WssConfigVersionLoaded = name;
+    AppConst().WssConfigVersionCurrent = name;
+    AppConst().WssConfigVersionLoaded = name;
     if (name == BuiltInVersion()) {
         Finish();
         return;
@@ -269,7 +269,7 @@ void LoginObsoleteConfig::OnDownUpdateConfig(bool isError, const DownloadHandler
     // The login goes on with what is held; one more download is tried later in the background.
     UseStoredOrBuiltIn();
     Finish();
-    if (NetConst.IsNetAvailable()) {
+    if (NetConst().IsNetAvailable()) {
         const std::string url = s.settingsUrl;
         if (SimpleTimer* timer = TimerUtil::GetSimpleTimer()) {
             timer->AddTimer(kDelayedDownloadSeconds, Action(&s, [url] {
@@ -299,8 +299,8 @@ bool LoginObsoleteConfig::SaveConfig(const std::string& url, const std::string& 
     WriteFileAtomically(file, bytes);
     RemoveOthers(AppPaths().ObsoleteConfigDir, file);
     PrefsUtil::WriteString(StoredKeys::LoginCtrl_configLocalUrl, url);
-    AppConst.WssConfigVersionCurrent = name;
-    AppConst.WssConfigVersionLoaded = name;
+    AppConst().WssConfigVersionCurrent = name;
+    AppConst().WssConfigVersionLoaded = name;
     return true;
 }
 
@@ -309,8 +309,8 @@ void LoginObsoleteConfig::UseStoredOrBuiltIn() {
     const bool haveStored = !GetLocalUrl().empty() && IsSafeFileName(stored) &&
                             fs::exists(AppPaths().ObsoleteConfigDir + stored + ".bytes");
     const std::string version = haveStored ? stored : BuiltInVersion();
-    AppConst.WssConfigVersionCurrent = version;
-    AppConst.WssConfigVersionLoaded = version;
+    AppConst().WssConfigVersionCurrent = version;
+    AppConst().WssConfigVersionLoaded = version;
 }
 
 void LoginObsoleteConfig::Finish() {

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/net_const.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/static_state.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/kernel/timer_mgr.h"
-#include "framework/kernel/zc_application.h"
+#include "framework/app/app_facade.h"
+#include "framework/app/zc_application.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/math_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/net_const.h"
+#include "framework/core/session.h"
+#include "framework/core/time_mgr.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
@@ -28,7 +29,6 @@
 #include "framework/net/weak_network_ctrl.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
-#include "framework/util/math_util.h"
 
 namespace pelorim {
 
@@ -38,10 +38,10 @@ constexpr int64_t kNoLimitMs = 4294967295LL;
 constexpr int64_t kLoginLimitMs = 120000;
 
 LoginCtrl*& InstanceSlot() {
-    static LoginCtrl* instance = nullptr;
-    static const bool registered = (StaticState::OnReset([] { InstanceSlot() = nullptr; }), true);
-    (void)registered;
-    return instance;
+    struct Holder {
+        LoginCtrl* value{nullptr};
+    };
+    return PerEngine<Holder>().value;
 }
 
 void DispatchCtrl(uint32_t id, std::any arg = {}) {
@@ -84,14 +84,14 @@ bool LoginCtrl::ConnectLogin() {
         return false;
     }
     LogUtil::Log("[LoginCtrl]ConnectLogin");
-    OnlineState.IsLoggedIn = false;
+    OnlineState().IsLoggedIn = false;
     WSNetMgr* net = WSNetMgr::Instance();
     const bool started = net->Connect([this] { OnConnected(); });
-    if (started || NetConst.IsNetAvailable() || net->IsConnected()) {
+    if (started || NetConst().IsNetAvailable() || net->IsConnected()) {
         ChannelMgr::Instance()->StartTimedEvent("networkavailable_connect_delay");
         return started;
     }
-    if (!FrameworkAppConfig.IsWeakNetworkEnabled)
+    if (!FrameworkAppConfig().IsWeakNetworkEnabled)
         AppMsgDispatcher::Instance()->Dispatch(AppMsg::ConnectLoginNoNetwork);
     return false;
 }
@@ -173,7 +173,7 @@ void LoginCtrl::OnLoginResp(const NetMessage& message) {
             timer->AddTimer(static_cast<float>(seconds), Action(this, &LoginCtrl::OnDelayLoginEnd));
         return;
     }
-    if (err == kMustUpdateErr && AppConst.IsCheckApkUpdate) {
+    if (err == kMustUpdateErr && AppConst().IsCheckApkUpdate) {
         CheckApkUpdate(reply);
         return;
     }
@@ -184,7 +184,7 @@ void LoginCtrl::OnLoginResp(const NetMessage& message) {
         return;
     }
     LogUtil::Log("[LoginCtrl]LoginSucceed");
-    OnlineState.IsLoggedIn = true;
+    OnlineState().IsLoggedIn = true;
     net->SetNetState(NetState::LoginSuccess);
     if (ReconnectCtrl* reconnect = ReconnectCtrl::Instance()) reconnect->ResetBackoff();
     const bool wasRelogin = isRelogin;
@@ -196,7 +196,7 @@ void LoginCtrl::OnLoginResp(const NetMessage& message) {
         if (app && app->IsNewInstall())
             channel->EndTimedEvent("new_user_login_succeed", kLoginLimitMs, true);
     }
-    if (AppConst.IsCheckApkUpdate && CheckApkUpdate(reply)) return;
+    if (AppConst().IsCheckApkUpdate && CheckApkUpdate(reply)) return;
     HandleLoginData(reply);
 }
 
@@ -209,7 +209,7 @@ bool LoginCtrl::CheckApkUpdate(const std::shared_ptr<proto::S2C_reg_login>& repl
         ApkUpdatePrompt::ShowForced(update);
         return true;
     }
-    if (OnlineState.IsStartUpDone || isRelogin) return false;
+    if (OnlineState().IsStartUpDone || isRelogin) return false;
     LogUtil::Log("[LoginCtrl]Need Update Apk");
     isUpdatePending = true;
     ApkUpdatePrompt::ShowOptional(update, [this, reply] { HandleLoginData(reply); });

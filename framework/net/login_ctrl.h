@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/base_ctrl.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
+#include "framework/ui/base_ctrl.h"
 
 namespace pelorim {
 

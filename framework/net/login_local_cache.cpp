@@ -2,27 +2,27 @@
 
 #include <filesystem>
 
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/static_state.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/crypto_util.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/path_util.h"
+#include "framework/core/prefs_util.h"
+#include "framework/core/stored_keys.h"
 #include "framework/net/channel.h"
 #include "framework/net/encrypted_local_file.h"
 #include "framework/net/protocol/proto_redact.h"
-#include "framework/util/crypto_util.h"
-#include "framework/util/path_util.h"
-#include "framework/util/prefs_util.h"
-#include "framework/util/stored_keys.h"
 
 namespace pelorim {
 
 namespace {
 
 std::optional<proto::Conf>& CachedConf() {
-    static std::optional<proto::Conf> conf;
-    static const bool registered = (StaticState::OnReset([] { CachedConf().reset(); }), true);
-    (void)registered;
-    return conf;
+    struct Holder {
+        std::optional<proto::Conf> value{};
+    };
+    return PerEngine<Holder>().value;
 }
 
 // Takes out, at any depth, the members that carry tokens, device ids or contact details.

@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/json_record.h"
 #include "framework/net/protocol/proto_messages.gen.h"
-#include "framework/util/json_record.h"
 
 namespace pelorim {
 

@@ -1,9 +1,9 @@
 #include "framework/net/login_request_builder.h"
 
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/time_mgr.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/session.h"
+#include "framework/core/time_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/feature_switches.h"
@@ -69,7 +69,7 @@ void ApkUpdatePrompt::ShowForced(const proto::Update& update) {
 }
 
 void ApkUpdatePrompt::ResumeLogin() {
-    if (OnlineState.IsOnline()) return;
+    if (OnlineState().IsOnline()) return;
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnect);
     if (WSNetMgr::Instance()->IsConnected()) return;
     LoginCtrl* login = LoginCtrl::Instance();

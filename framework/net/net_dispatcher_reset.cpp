@@ -1,8 +1,8 @@
 #include "framework/net/net_dispatcher_reset.h"
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/main_thread_dispatcher.h"
-#include "framework/kernel/red_dot_dispatcher.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/red_dot_dispatcher.h"
 #include "framework/net/ws_net_dispatcher.h"
 
 namespace pelorim {

@@ -2,7 +2,7 @@
 // called while the managers and modules go.
 #pragma once
 
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
 
 namespace pelorim {
 

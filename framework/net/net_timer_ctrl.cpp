@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/static_state.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/date_id_util.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/log_util.h"
+#include "framework/core/time_mgr.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/net_timer_model.h"
 #include "framework/net/preferences_mgr.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
-#include "framework/util/date_id_util.h"
 
 namespace pelorim {
+
+NetTimerCtrl*& NetTimerCtrl::InstanceRef() {
+    return EngineSlot<NetTimerCtrl, NetTimerCtrl*>();
+}
 
 namespace {
 // The wire carries 64-bit seconds; a timer keeps 32-bit ones.
@@ -26,9 +30,7 @@ int32_t ToSeconds(int64_t value) {
 }  // namespace
 
 void NetTimerCtrl::OnInit() {
-    static const bool registered = (StaticState::OnReset([] { instance_ = nullptr; }), true);
-    (void)registered;
-    instance_ = this;
+    InstanceRef() = this;
     model_ = dynamic_cast<NetTimerModel*>(ModuleMgr::Instance()->GetModel(NetTimerModel::Name));
 }
 
@@ -36,36 +38,22 @@ void NetTimerCtrl::OnDispose() {
     if (tick_) tick_->Dispose();
     tick_ = nullptr;
     model_ = nullptr;
-    if (instance_ == this) instance_ = nullptr;
+    if (InstanceRef() == this) InstanceRef() = nullptr;
 }
 
 void NetTimerCtrl::AddListener() {
-    CtrlMsgDispatcher::Instance()->AddPriorityListener(
+    SubscriptionList& subs = Subscriptions();
+    subs += CtrlMsgDispatcher::Instance()->SubscribePriority(
         CtrlMsg::PreferencesReady, Listener<std::any>(this, &NetTimerCtrl::OnPreferencesReady));
     if (auto* net = WSNetDispatcher::Instance()) {
-        net->AddListener("S2C_timer_add",
-                         WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerAdd));
-        net->AddListener("S2C_timer_del",
-                         WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerDel));
-        net->AddListener("S2C_timer_out",
-                         WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerOut));
-        net->AddListener("S2C_timer_sync",
-                         WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerSync));
-    }
-}
-
-void NetTimerCtrl::RemoveListener() {
-    CtrlMsgDispatcher::Instance()->RemovePriorityListener(
-        CtrlMsg::PreferencesReady, Listener<std::any>(this, &NetTimerCtrl::OnPreferencesReady));
-    if (auto* net = WSNetDispatcher::Instance()) {
-        net->RemoveListener("S2C_timer_add",
-                            WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerAdd));
-        net->RemoveListener("S2C_timer_del",
-                            WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerDel));
-        net->RemoveListener("S2C_timer_out",
-                            WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerOut));
-        net->RemoveListener("S2C_timer_sync",
-                            WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerSync));
+        subs += net->Subscribe("S2C_timer_add",
+                               WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerAdd));
+        subs += net->Subscribe("S2C_timer_del",
+                               WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerDel));
+        subs += net->Subscribe("S2C_timer_out",
+                               WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerOut));
+        subs += net->Subscribe("S2C_timer_sync",
+                               WSNetDispatcher::Handler(this, &NetTimerCtrl::OnTimerSync));
     }
 }
 

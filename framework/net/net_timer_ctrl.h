@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/base_ctrl.h"
-#include "framework/kernel/timer.h"
+#include "framework/core/timer.h"
 #include "framework/net/net_timer_data.h"
 #include "framework/net/net_timer_msg_ids.gen.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
+#include "framework/ui/base_ctrl.h"
 
 namespace pelorim {
 
@@ -36,7 +36,7 @@ class NetTimerCtrl final : public BaseCtrl {
     // Outside this distance the local clock is not trusted for a timer's start.
     static constexpr int64_t kLocalClockTolerance = 30;
 
-    static NetTimerCtrl* Instance() { return instance_; }
+    static NetTimerCtrl* Instance() { return InstanceRef(); }
 
     // Null when the id repeats (logged as an error).
     NetTimerPtr AddTimer(int32_t timeout, std::optional<TimerCallBackData> data, bool outlineRun);
@@ -75,7 +75,6 @@ class NetTimerCtrl final : public BaseCtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void RemoveListener() override;
 
   private:
     NetTimerPtr MakeTimer(bool isLocal, bool outlineRun, int32_t timeout,
@@ -84,7 +83,7 @@ class NetTimerCtrl final : public BaseCtrl {
     void Complete(const std::string& id, int32_t timeout,
                   const std::optional<TimerCallBackData>& data);
 
-    static inline NetTimerCtrl* instance_ = nullptr;
+    static NetTimerCtrl*& InstanceRef();
     NetTimerModel* model_ = nullptr;
     int32_t minTimeout_ = 60;
     int32_t maxCount_ = 30;

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/json_record.h"
 #include "framework/net/protocol/proto_records.gen.h"
-#include "framework/util/json_record.h"
 
 namespace pelorim {
 

@@ -1,6 +1,6 @@
 #include "framework/net/net_timer_model.h"
 
-#include "framework/kernel/log_util.h"
+#include "framework/core/log_util.h"
 #include "framework/net/preferences_mgr.h"
 
 namespace pelorim {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/base_model.h"
 #include "framework/net/net_timer_data.h"
+#include "framework/ui/base_model.h"
 
 namespace pelorim {
 

@@ -2,50 +2,39 @@
 
 #include <cstdint>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/main_thread_dispatcher.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/static_state.h"
-#include "framework/kernel/time_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/time_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/preferences_mgr.h"
 
 namespace pelorim {
 
+OfflineTimeCtrl*& OfflineTimeCtrl::InstanceRef() {
+    return EngineSlot<OfflineTimeCtrl, OfflineTimeCtrl*>();
+}
+
 void OfflineTimeCtrl::OnInit() {
-    static const bool registered = (StaticState::OnReset([] { instance_ = nullptr; }), true);
-    (void)registered;
-    instance_ = this;
+    InstanceRef() = this;
 }
 
 void OfflineTimeCtrl::OnDispose() {
-    if (instance_ == this) instance_ = nullptr;
+    if (InstanceRef() == this) InstanceRef() = nullptr;
 }
 
 void OfflineTimeCtrl::AddListener() {
+    SubscriptionList& subs = Subscriptions();
     auto* app = AppMsgDispatcher::Instance();
-    app->AddListener(AppMsg::ApplicationPause,
-                     Listener<std::any>(this, &OfflineTimeCtrl::StampOfflineTime));
-    app->AddListener(AppMsg::ApplicationQuit,
-                     Listener<std::any>(this, &OfflineTimeCtrl::StampOfflineTime));
+    subs += app->Subscribe(AppMsg::ApplicationPause,
+                           Listener<std::any>(this, &OfflineTimeCtrl::StampOfflineTime));
+    subs += app->Subscribe(AppMsg::ApplicationQuit,
+                           Listener<std::any>(this, &OfflineTimeCtrl::StampOfflineTime));
     if (auto* main = MainThreadDispatcher::Instance())
-        main->AddListener(MainThreadMsg::ApplicationPause,
-                          Listener<std::any>(this, &OfflineTimeCtrl::ReportOfflineDuration));
-    CtrlMsgDispatcher::Instance()->AddListener(
-        CtrlMsg::LaunchFinishedLate,
-        Listener<std::any>(this, &OfflineTimeCtrl::ReportOfflineDuration));
-}
-
-void OfflineTimeCtrl::RemoveListener() {
-    auto* app = AppMsgDispatcher::Instance();
-    app->RemoveListener(AppMsg::ApplicationPause,
-                        Listener<std::any>(this, &OfflineTimeCtrl::StampOfflineTime));
-    app->RemoveListener(AppMsg::ApplicationQuit,
-                        Listener<std::any>(this, &OfflineTimeCtrl::StampOfflineTime));
-    if (auto* main = MainThreadDispatcher::Instance())
-        main->RemoveListener(MainThreadMsg::ApplicationPause,
-                             Listener<std::any>(this, &OfflineTimeCtrl::ReportOfflineDuration));
-    CtrlMsgDispatcher::Instance()->RemoveListener(
+        subs += main->Subscribe(MainThreadMsg::ApplicationPause,
+                                Listener<std::any>(this, &OfflineTimeCtrl::ReportOfflineDuration));
+    subs += CtrlMsgDispatcher::Instance()->Subscribe(
         CtrlMsg::LaunchFinishedLate,
         Listener<std::any>(this, &OfflineTimeCtrl::ReportOfflineDuration));
 }

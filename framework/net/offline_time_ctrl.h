@@ -6,7 +6,7 @@
 
 #include <any>
 
-#include "framework/kernel/base_ctrl.h"
+#include "framework/ui/base_ctrl.h"
 
 namespace pelorim {
 
@@ -14,7 +14,7 @@ class OfflineTimeCtrl final : public BaseCtrl {
   public:
     static constexpr const char* Name = "OfflineTimeCtrl";
 
-    static OfflineTimeCtrl* Instance() { return instance_; }
+    static OfflineTimeCtrl* Instance() { return InstanceRef(); }
 
     // Leaving: the stamp is set to the server's present time and the record is flushed.
     void StampOfflineTime(const std::any& ignored = {});
@@ -26,10 +26,9 @@ class OfflineTimeCtrl final : public BaseCtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void RemoveListener() override;
 
   private:
-    static inline OfflineTimeCtrl* instance_ = nullptr;
+    static OfflineTimeCtrl*& InstanceRef();
 };
 
 }  // namespace pelorim

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_model.h"
 #include "framework/net/protocol/proto_messages.gen.h"
@@ -151,7 +151,7 @@ void PreferencesMgr::SendPending() {
     if (pending_.empty()) return;
     Preferences& record = Record();
     SetField(record.data_ver, record.data_ver + 1, FieldDataVer);
-    if (FrameworkAppConfig.IsWeakNetworkEnabled) {
+    if (FrameworkAppConfig().IsWeakNetworkEnabled) {
         // Without the controller the fields stay queued for the next upload.
         if (auto* weak = WeakNetworkCtrl::Instance()) {
             weak->SaveAndUploadPreferences();

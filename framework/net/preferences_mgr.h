@@ -24,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/mgr.h"
+#include "framework/core/big_integer.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/json_record.h"
+#include "framework/core/mgr.h"
 #include "framework/net/net_timer_data.h"
-#include "framework/util/big_integer.h"
-#include "framework/util/json_record.h"
 
 namespace pelorim {
 

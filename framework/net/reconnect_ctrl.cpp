@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/main_thread_dispatcher.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/net_const.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/static_state.h"
-#include "framework/kernel/timer_mgr.h"
-#include "framework/kernel/zc_application.h"
+#include "framework/app/app_facade.h"
+#include "framework/app/zc_application.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/log_util.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/net_const.h"
+#include "framework/core/session.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
@@ -25,10 +25,10 @@ namespace {
 
 template <class T>
 T*& Slot() {
-    static T* instance = nullptr;
-    static const bool registered = (StaticState::OnReset([] { Slot<T>() = nullptr; }), true);
-    (void)registered;
-    return instance;
+    struct Holder {
+        T* value{nullptr};
+    };
+    return PerEngine<Holder>().value;
 }
 
 using AnyListener = Listener<std::any>;
@@ -62,46 +62,33 @@ void ReconnectCtrl::OnDispose() {
 }
 
 void ReconnectCtrl::AddListener() {
-    ChannelDispatcher::Instance()->AddPriorityListener(
+    SubscriptionList& subs = Subscriptions();
+    subs += ChannelDispatcher::Instance()->SubscribePriority(
         ChannelRawMsg::NetworkConnected, AnyListener(this, &ReconnectCtrl::OnNetworkConnected));
-    MainThreadDispatcher::Instance()->AddPriorityListener(
+    subs += MainThreadDispatcher::Instance()->SubscribePriority(
         MainThreadMsg::ApplicationPause, AnyListener(this, &ReconnectCtrl::OnAppResume));
     AppMsgDispatcher* app = AppMsgDispatcher::Instance();
-    app->AddPriorityListener(AppMsg::NetInterrupted,
-                             AnyListener(this, &ReconnectCtrl::OnNetClosed));
-    app->AddPriorityListener(AppMsg::NetClosed, AnyListener(this, &ReconnectCtrl::OnNetClosed));
-    app->AddPriorityListener(AppMsg::NetException,
-                             AnyListener(this, &ReconnectCtrl::OnNetException));
-    Refs().ctrlMsgDispatcher->AddListener(CtrlMsg::LaunchFinished,
-                                          AnyListener(this, &ReconnectCtrl::StartPeriodicCheck));
-}
-
-void ReconnectCtrl::RemoveListener() {
-    ChannelDispatcher::Instance()->RemovePriorityListener(
-        ChannelRawMsg::NetworkConnected, AnyListener(this, &ReconnectCtrl::OnNetworkConnected));
-    MainThreadDispatcher::Instance()->RemovePriorityListener(
-        MainThreadMsg::ApplicationPause, AnyListener(this, &ReconnectCtrl::OnAppResume));
-    AppMsgDispatcher* app = AppMsgDispatcher::Instance();
-    app->RemovePriorityListener(AppMsg::NetInterrupted,
-                                AnyListener(this, &ReconnectCtrl::OnNetClosed));
-    app->RemovePriorityListener(AppMsg::NetClosed, AnyListener(this, &ReconnectCtrl::OnNetClosed));
-    app->RemovePriorityListener(AppMsg::NetException,
-                                AnyListener(this, &ReconnectCtrl::OnNetException));
-    Refs().ctrlMsgDispatcher->RemoveListener(CtrlMsg::LaunchFinished,
-                                             AnyListener(this, &ReconnectCtrl::StartPeriodicCheck));
+    subs += app->SubscribePriority(AppMsg::NetInterrupted,
+                                   AnyListener(this, &ReconnectCtrl::OnNetClosed));
+    subs +=
+        app->SubscribePriority(AppMsg::NetClosed, AnyListener(this, &ReconnectCtrl::OnNetClosed));
+    subs += app->SubscribePriority(AppMsg::NetException,
+                                   AnyListener(this, &ReconnectCtrl::OnNetException));
+    subs += Refs().ctrlMsgDispatcher->Subscribe(
+        CtrlMsg::LaunchFinished, AnyListener(this, &ReconnectCtrl::StartPeriodicCheck));
 }
 
 void ReconnectCtrl::AutoReConnectLogin() {
     WSNetMgr* net = WSNetMgr::Instance();
     const bool paused = IsAppPaused();
     const bool connected = net->IsConnected();
-    const bool available = NetConst.IsNetAvailable();
+    const bool available = NetConst().IsNetAvailable();
     const bool delay = IsDelayLogin();
     LogUtil::LogFormat(
         "[LoginCtrl]AutoReConnectLogin IsAppPause:{0} IsConnected:{1} IsNetAvailable:{2} "
         "isDelayLogin:{3} isAutoReConnecting:{4}",
         paused, connected, available, delay, isAutoReConnecting);
-    OnlineState.IsLoggedIn = false;
+    OnlineState().IsLoggedIn = false;
     if (paused || connected || !available || delay || isAutoReConnecting) return;
     isAutoReConnecting = true;
     attemptCount += 1;
@@ -123,7 +110,7 @@ void ReconnectCtrl::RetryLogin() {
     isAutoReConnecting = false;
     LoginCtrl* login = LoginCtrl::Instance();
     if (IsDelayLogin() || !login) return;
-    if (!login->ConnectLogin() && !net->IsConnected() && NetConst.IsNetAvailable())
+    if (!login->ConnectLogin() && !net->IsConnected() && NetConst().IsNetAvailable())
         AutoReConnectLogin();
 }
 
@@ -139,7 +126,7 @@ void ReconnectCtrl::OnAppResume(const std::any&) {
     if (static_cast<int32_t>(AppFacade::GetLaunchStage()) <
         static_cast<int32_t>(LaunchStage::ConnectLogin))
         return;
-    if (net->IsConnected() || !NetConst.IsNetAvailable()) return;
+    if (net->IsConnected() || !NetConst().IsNetAvailable()) return;
     ResetBackoff();
     AutoReConnectLogin();
 }
@@ -163,7 +150,7 @@ void ReconnectCtrl::StartPeriodicCheck(const std::any&) {
 
 void ReconnectCtrl::OnPeriodicCheck(TimerRecord&) {
     WSNetMgr* net = WSNetMgr::Instance();
-    if (net->IsConnected() || net->IsConnecting() || !NetConst.IsNetAvailable()) return;
+    if (net->IsConnected() || net->IsConnecting() || !NetConst().IsNetAvailable()) return;
     ResetBackoff();
     AutoReConnectLogin();
 }

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/kernel/base_ctrl.h"
-#include "framework/kernel/base_model.h"
-#include "framework/kernel/timer.h"
+#include "framework/core/timer.h"
+#include "framework/ui/base_ctrl.h"
+#include "framework/ui/base_model.h"
 
 namespace pelorim {
 
@@ -47,7 +47,6 @@ class ReconnectCtrl final : public BaseCtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void RemoveListener() override;
 
   private:
     void StopPeriodicCheck();

@@ -1,10 +1,10 @@
 #include "framework/net/weak_network_ctrl.h"
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/static_state.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/session.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_config_sync.h"
 #include "framework/net/login_ctrl.h"
@@ -14,9 +14,13 @@
 
 namespace pelorim {
 
+WeakNetworkCtrl*& WeakNetworkCtrl::InstanceRef() {
+    return EngineSlot<WeakNetworkCtrl, WeakNetworkCtrl*>();
+}
+
 namespace {
 bool IsEnabled() {
-    return FrameworkAppConfig.IsWeakNetworkEnabled;
+    return FrameworkAppConfig().IsWeakNetworkEnabled;
 }
 
 // A save record read from its JSON (null gives a new default record); no value, with an error
@@ -32,30 +36,23 @@ std::optional<Preferences> ReadRecord(const json::Json& j) {
 }  // namespace
 
 void WeakNetworkCtrl::OnInit() {
-    static const bool registered = (StaticState::OnReset([] { instance_ = nullptr; }), true);
-    (void)registered;
-    instance_ = this;
+    InstanceRef() = this;
 }
 
 void WeakNetworkCtrl::OnDispose() {
     // Cleared so that nobody reaches a controller the module manager has let go.
-    if (instance_ == this) instance_ = nullptr;
+    if (InstanceRef() == this) InstanceRef() = nullptr;
 }
 
 void WeakNetworkCtrl::AddListener() {
-    CtrlMsgDispatcher::Instance()->AddListener(
-        CtrlMsg::AutoReconnectChanged,
-        Listener<std::any>(this, &WeakNetworkCtrl::OnAutoReconnectChanged));
-}
-
-void WeakNetworkCtrl::RemoveListener() {
-    CtrlMsgDispatcher::Instance()->RemoveListener(
+    SubscriptionList& subs = Subscriptions();
+    subs += CtrlMsgDispatcher::Instance()->Subscribe(
         CtrlMsg::AutoReconnectChanged,
         Listener<std::any>(this, &WeakNetworkCtrl::OnAutoReconnectChanged));
 }
 
 bool WeakNetworkCtrl::IsOnline() {
-    return OnlineState.IsOnline();
+    return OnlineState().IsOnline();
 }
 
 void WeakNetworkCtrl::SetWeakNetworkMode(bool on) {

@@ -4,7 +4,7 @@
 // data_ver (the local one wins a tie) and the local one's differing top-level fields go up in
 // C2S_preferences.
 //
-// Everything here is governed by FrameworkAppConfig.IsWeakNetworkEnabled (off as shipped): with
+// Everything here is governed by FrameworkAppConfig().IsWeakNetworkEnabled (off as shipped): with
 // it off nothing is cached, the cached reply is null and the mode is reported unavailable.
 // Main thread only.
 #pragma once
@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-#include "framework/kernel/base_ctrl.h"
+#include "framework/core/json_record.h"
 #include "framework/net/protocol/proto_messages.gen.h"
-#include "framework/util/json_record.h"
+#include "framework/ui/base_ctrl.h"
 
 namespace pelorim {
 
@@ -26,7 +26,7 @@ class WeakNetworkCtrl final : public BaseCtrl {
   public:
     static constexpr const char* Name = "WeakNetworkCtrl";
 
-    static WeakNetworkCtrl* Instance() { return instance_; }
+    static WeakNetworkCtrl* Instance() { return InstanceRef(); }
 
     // The session runs from the caches; set by every login request.
     bool IsInWeakNetworkMode() const { return isInWeakNetworkMode_; }
@@ -72,7 +72,6 @@ class WeakNetworkCtrl final : public BaseCtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void RemoveListener() override;
 
   private:
     // The game settings and the eight cache files all read back.
@@ -80,7 +79,7 @@ class WeakNetworkCtrl final : public BaseCtrl {
     // The session is online with the server.
     static bool IsOnline();
 
-    static inline WeakNetworkCtrl* instance_ = nullptr;
+    static WeakNetworkCtrl*& InstanceRef();
     bool isInWeakNetworkMode_ = false;
     bool isOfflineCacheReady_ = false;
     bool isOfflineBlocked_ = false;

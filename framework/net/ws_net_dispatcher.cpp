@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/format.h"
-#include "framework/kernel/log_util.h"
+#include "framework/core/log_util.h"
 #include "framework/net/protocol/proto_redact.h"
 #include "framework/net/ws_net_mgr.h"
 
@@ -53,6 +53,15 @@ void WSNetDispatcher::RemoveOnceListener(const std::string& type, const Handler&
 }
 bool WSNetDispatcher::HasListener(const std::string& type) const {
     return priority_.Contains(type) || normal_.Contains(type) || once_.Contains(type);
+}
+
+Subscription WSNetDispatcher::SubscribePriority(const std::string& type, Handler handler) {
+    AddPriorityListener(type, handler);
+    return Subscription(alive_, [this, type, handler] { RemovePriorityListener(type, handler); });
+}
+Subscription WSNetDispatcher::Subscribe(const std::string& type, Handler handler) {
+    AddListener(type, handler);
+    return Subscription(alive_, [this, type, handler] { RemoveListener(type, handler); });
 }
 
 void WSNetDispatcher::ClearProtoMsg() {

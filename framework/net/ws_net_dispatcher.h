@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/base_dispatcher.h"
-#include "framework/kernel/frame_objects.h"
-#include "framework/kernel/singleton_mono.h"
+#include "framework/core/base_dispatcher.h"
+#include "framework/core/frame_objects.h"
+#include "framework/core/singleton_mono.h"
 #include "framework/net/protocol/json_proto.h"
 
 namespace pelorim {
@@ -60,6 +60,10 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     void RemoveListener(const std::string& type, const Handler& handler);
     void RemoveOnceListener(const std::string& type, const Handler& handler);
     bool HasListener(const std::string& type) const;
+    // Scoped forms (framework/core/subscription.h), for listeners that live as long as their
+    // owner; a handle that outlives the dispatcher does nothing.
+    [[nodiscard]] Subscription SubscribePriority(const std::string& type, Handler handler);
+    [[nodiscard]] Subscription Subscribe(const std::string& type, Handler handler);
 
     // Empties the queue (logged).
     void ClearProtoMsg();
@@ -86,6 +90,7 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     int batchCount_ = 0;
     QuietList quietTypes_;
     Table priority_, normal_, once_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace pelorim

@@ -6,14 +6,14 @@
 
 #include "engine/application.h"
 #include "engine/format.h"
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/main_thread_dispatcher.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/net_const.h"
-#include "framework/kernel/session.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/net_const.h"
+#include "framework/core/session.h"
 #include "framework/net/protocol/proto_redact.h"
 #include "framework/net/websocket_client.h"
 #include "framework/net/ws_endpoints.h"
@@ -40,7 +40,7 @@ WSNetMgr::~WSNetMgr() {
 
 void WSNetMgr::Construct() {
     BaseMgr::Construct();
-    OnlineState.IsSocketConnected = [] {
+    OnlineState().IsSocketConnected = [] {
         const WSNetMgr* self = WSNetMgr::Existing();
         return self && self->IsConnected();
     };
@@ -103,22 +103,22 @@ void WSNetMgr::SetNetState(NetState state) {
 
 bool WSNetMgr::IsTextMode() {
     if (endpointsBuilt_) return textMode_;
-    return WSEndpoints::IsTextMode(FrameworkAppConfig.WsEndpoints);
+    return WSEndpoints::IsTextMode(FrameworkAppConfig().WsEndpoints);
 }
 
 bool WSNetMgr::IsLogEnabled() {
-    return engine::Application::isEditor() || AppConst.IsDebugBuild;
+    return engine::Application::isEditor() || AppConst().IsDebugBuild;
 }
 
 FrameCodecSettings WSNetMgr::CodecSettings() {
-    return {CryptoKeys::Key(), CryptoKeys::IV(), FrameworkAppConfig.PackageName};
+    return {CryptoKeys::Key(), CryptoKeys::IV(), FrameworkAppConfig().PackageName};
 }
 
 // ---- connection ----
 
 bool WSNetMgr::Connect(std::function<void()> onConnected) {
     isConnectRequested_ = true;
-    const bool netAvailable = NetConst.IsNetAvailable();
+    const bool netAvailable = NetConst().IsNetAvailable();
     if (IsLogEnabled())
         LogUtil::LogFormat(
             "[WSNetMgr]ConnectBefore IsNetAvailable:{0} isConnecting:{1} isConnected:{2}",
@@ -138,9 +138,9 @@ bool WSNetMgr::Connect(std::function<void()> onConnected) {
 void WSNetMgr::StartProxyConnection() {
     if (!endpointsBuilt_) {
         endpointsBuilt_ = true;
-        const auto& bases = FrameworkAppConfig.WsEndpoints;
+        const auto& bases = FrameworkAppConfig().WsEndpoints;
         textMode_ = WSEndpoints::IsTextMode(bases);
-        endpoints_ = WSEndpoints::Build(bases, AppConst.IsDebugBuild);
+        endpoints_ = WSEndpoints::Build(bases, AppConst().IsDebugBuild);
         currentUrl_ = endpoints_.empty() ? std::string() : endpoints_.front();
     }
     SetNetState(NetState::Connecting);
@@ -209,7 +209,7 @@ void WSNetMgr::Close() {
     SetNetState(NetState::Closed);
     isConnecting_ = false;
     isConnected_ = false;
-    OnlineState.IsLoggedIn = false;
+    OnlineState().IsLoggedIn = false;
     if (auto socket = std::move(socket_)) {
         socket_.reset();
         socket->ClearCallbacks();
@@ -268,15 +268,15 @@ bool WSNetMgr::SendChecked(const proto::BaseC2SJsonProto& message, SendKind kind
     const bool immediate = kind == SendKind::Immediate;
     const std::string& type = message.type;
     const bool hasSocket = socket_ != nullptr;
-    const bool linkReady = hasSocket && isConnected_ && NetConst.IsNetAvailable();
-    const bool ready = linkReady && (immediate || OnlineState.IsOnline());
+    const bool linkReady = hasSocket && isConnected_ && NetConst().IsNetAvailable();
+    const bool ready = linkReady && (immediate || OnlineState().IsOnline());
     if (!ready) {
         if (IsLogEnabled() && !IsQuietSend(type)) {
             if (immediate)
                 LogUtil::LogObjectJson(
                     engine::Format("[WSNetMgr]Can't ImmediateSend: {0} | Param: webSocket != "
-                                   "null:{1} isConnected:{2} NetConst.IsNetAvailable:{3}",
-                                   type, hasSocket, isConnected_, NetConst.IsNetAvailable()),
+                                   "null:{1} isConnected:{2} NetConst().IsNetAvailable:{3}",
+                                   type, hasSocket, isConnected_, NetConst().IsNetAvailable()),
                     LoggableJson(message));
             else
                 LogUtil::LogObjectJson(engine::Format("[WSNetMgr]Can't Send: {0} ", type),
@@ -373,7 +373,7 @@ void WSNetMgr::ReceiveProtoMsg(const std::optional<std::string>& text) {
 
 void WSNetMgr::OnUnparsable(const std::optional<std::string>& typeName, const std::string& problem,
                             const std::optional<std::string>& text) {
-    if (!OnlineState.IsStartUpDone) {
+    if (!OnlineState().IsStartUpDone) {
         SetNetState(NetState::PreferencesParseError);
         DispatchApp(AppMsg::PreferencesParseError);
     }

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
 #include "framework/net/json_encrypt_util.h"
 #include "framework/net/net_state.h"
 #include "framework/net/protocol/json_proto.h"

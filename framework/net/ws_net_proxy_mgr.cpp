@@ -5,8 +5,8 @@
 #include "engine/engine.h"
 #include "engine/format.h"
 #include "engine/prefs.h"
-#include "framework/kernel/coroutine_mgr.h"
-#include "framework/kernel/log_util.h"
+#include "framework/core/coroutine_mgr.h"
+#include "framework/core/log_util.h"
 #include "framework/net/websocket_client.h"
 #include "framework/net/ws_net_mgr.h"
 

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "engine/routine.h"
-#include "framework/kernel/mgr.h"
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
+#include "framework/core/mgr.h"
 
 namespace pelorim {
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/util/encoding_util.h"
+#include "framework/core/encoding_util.h"
 
 namespace pelorim {
 

@@ -1,16 +1,16 @@
 #include "framework/res/res_mgr.h"
 
-#include "framework/kernel/static_state.h"
+#include "framework/core/engine_state.h"
 #include "framework/res/dynamic_asset_loader.h"
 
 namespace pelorim {
 
 namespace {
 std::unique_ptr<DynamicAssetLoader>& SharedLoader() {
-    static std::unique_ptr<DynamicAssetLoader> loader;
-    static const bool registered = (StaticState::OnReset([] { loader.reset(); }), true);
-    (void)registered;
-    return loader;
+    struct Holder {
+        std::unique_ptr<DynamicAssetLoader> value{};
+    };
+    return PerEngine<Holder>().value;
 }
 }  // namespace
 
@@ -25,7 +25,7 @@ void ResMgr::DisposeSharedLoader() {
     if (!loader) return;
     loader->Release();
     loader->Dispose();
-    StaticState::Retire(std::move(loader));
+    Retired::Keep(std::move(loader));
 }
 
 std::shared_ptr<engine::AudioClip> ResMgr::SyncLoadAudioClip(const std::string& path) const {

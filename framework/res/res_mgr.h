@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
 
 namespace pelorim {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/log_util.h"
+#include "framework/core/app_const.h"
+#include "framework/core/log_util.h"
 
 namespace pelorim {
 
 namespace {
 bool IsDisabledByList(const std::string& name) {
-    const auto& list = AppConst.DisabledModules;
+    const auto& list = AppConst().DisabledModules;
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/kernel/base_ctrl.h"
-#include "framework/kernel/base_model.h"
-#include "framework/kernel/base_ui_ctrl.h"
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
+#include "framework/ui/base_ctrl.h"
+#include "framework/ui/base_model.h"
+#include "framework/ui/base_ui_ctrl.h"
 
 namespace pelorim {
 

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/prefs_util.h"
+#include "framework/core/stored_keys.h"
 #include "framework/ui/module_mgr.h"
-#include "framework/util/prefs_util.h"
-#include "framework/util/stored_keys.h"
 #include "game/data/json_config_parser.h"
 
 namespace pelorim {
@@ -27,7 +27,7 @@ AbstractVOModel* ConfigMgr::GetConfig(const std::string& name) const {
 void ConfigMgr::Init() {
     BaseMgr<ConfigMgr>::Init();
     ParseLocalConfigs();
-    if (AppConst.IsParseConfigOnInit) ParseClientConfigs();
+    if (AppConst().IsParseConfigOnInit) ParseClientConfigs();
 }
 
 void ConfigMgr::ParseLocalConfigs() {
@@ -48,18 +48,18 @@ void ConfigMgr::ParseClientConfigs() {
     for (auto& [name, model] : registry_)
         if (model->GetIdentifyType() != ConfigSource::Local) clientList_.push_back(model);
     std::string serverVersion;
-    if (AppConst.IsParseConfigOnInit) {
+    if (AppConst().IsParseConfigOnInit) {
         if (PrefsUtil::HasKey(StoredKeys::LoginCtrl_wssServerConfigLocalHash)) {
             std::string hash =
                 PrefsUtil::ReadString(StoredKeys::LoginCtrl_wssServerConfigLocalHash);
             if (!hash.empty()) serverVersion = "W" + hash;
         }
     } else {
-        serverVersion = AppConst.WssConfigVersionLoaded.value_or("");
+        serverVersion = AppConst().WssConfigVersionLoaded.value_or("");
     }
     LogUtil::LogFormat(
         "[ConfigMgr]ClientConfigInternalVersion: {0} | ClientConfigServerVersion: {1}",
-        AppConst.ConfigVersion.value_or(""), serverVersion);
+        AppConst().ConfigVersion.value_or(""), serverVersion);
     LogUtil::LogFormat("[ConfigMgr]Client Config Total Count:{0}", clientList_.size());
     if (clientList_.empty()) {
         OnClientPassEnd();

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/kernel/mgr.h"
+#include "framework/core/mgr.h"
 #include "game/data/abstract_vo_model.h"
 
 namespace pelorim {
@@ -37,7 +37,7 @@ class ConfigMgr : public BaseMgr<ConfigMgr> {
     AbstractVOModel* GetConfig(const std::string& name) const;
     size_t ConfigCount() const { return registry_.size(); }
 
-    // The base step, then the local pass; with AppConst.IsParseConfigOnInit the client pass too.
+    // The base step, then the local pass; with AppConst().IsParseConfigOnInit the client pass too.
     void Init() override;
     void ParseLocalConfigs();
     void ParseClientConfigs();

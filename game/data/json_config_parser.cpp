@@ -3,17 +3,17 @@
 #include <filesystem>
 
 #include "engine/resources.h"
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/singleton.h"
+#include "framework/core/app_const.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/prefs_util.h"
+#include "framework/core/singleton.h"
+#include "framework/core/stored_keys.h"
 #include "framework/net/json_encrypt_util.h"
 #include "framework/net/ws_net_mgr.h"
-#include "framework/util/prefs_util.h"
-#include "framework/util/stored_keys.h"
 
 namespace pelorim {
 
@@ -85,14 +85,14 @@ void JsonConfigParser::StartClient() {
     // surfaces instead of being taken for an unreadable document.
     bool read = false;
     try {
-        if (AppConst.IsParseConfigOnInit) {
+        if (AppConst().IsParseConfigOnInit) {
             std::string cached = GetCachedConfigName();
             if (IsFile(cached))
                 ParseServerCopy(cached);
             else
                 ParseShipped();
             read = true;
-        } else if (AppConst.WssConfigVersionCurrent == AppConst.WssConfigVersionBuiltIn) {
+        } else if (AppConst().WssConfigVersionCurrent == AppConst().WssConfigVersionBuiltIn) {
             ParseShipped();
             read = true;
         } else if (std::string path = GetServerConfigPath(); IsFile(path)) {
@@ -104,7 +104,7 @@ void JsonConfigParser::StartClient() {
         read = false;
     }
     if (!read) {
-        if (AppConst.IsAllowRollbackConfig) {
+        if (AppConst().IsAllowRollbackConfig) {
             LogUtil::Log("[JsonConfigParser]Read Rollback Config");
             ParseShipped();
         } else {
@@ -141,7 +141,7 @@ void JsonConfigParser::ParseText(const std::optional<std::string>& text) {
             doc = json::Json::parse(*plain);
         } else {
             doc = JsonEncryptUtil::ReadFormText(currentSourcePath_, *text,
-                                                AppConst.WssConfigVersionCurrent.value_or(""));
+                                                AppConst().WssConfigVersionCurrent.value_or(""));
             if (!doc) throw std::runtime_error("the document does not decrypt");
         }
         if (!doc->is_object()) throw std::runtime_error("the document is not a JSON object");
@@ -211,7 +211,7 @@ std::string JsonConfigParser::GetCachedConfigName() {
 }
 
 std::string JsonConfigParser::GetServerConfigPath() {
-    const std::string name = AppConst.WssConfigVersionLoaded.value_or("");
+    const std::string name = AppConst().WssConfigVersionLoaded.value_or("");
     const std::string& prefix = AppPaths().WssConfigPrefix;
     // The name is the prefix and the hash in text mode, the bare version in binary mode.
     std::string_view hash = name;

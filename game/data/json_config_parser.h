@@ -3,11 +3,11 @@
 // -> list of rows, stored encrypted. The first table of a pass reads, decrypts and parses it into
 // the pass's shared slot; every later table of the pass finds it there; the pass end empties it.
 //
-// Client pass sources, in order: with the early switch (AppConst.IsParseConfigOnInit) the copy
+// Client pass sources, in order: with the early switch (AppConst().IsParseConfigOnInit) the copy
 // named by the preference "LoginCtrl_wssServerConfigLocalHash" when it exists, else the shipped
 // asset; the shipped asset when the settings version the login settled on
-// (AppConst.WssConfigVersionCurrent) is the built-in one; else the server copy
-// AppConst.WssConfigVersionLoaded + ".bytes" in the folder of the connection mode. Without any,
+// (AppConst().WssConfigVersionCurrent) is the built-in one; else the server copy
+// AppConst().WssConfigVersionLoaded + ".bytes" in the folder of the connection mode. Without any,
 // the shipped asset only when rollback is allowed.
 //
 // A server-given name becomes part of a file name only when its hash is 1 to 64 characters of
@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
 
 namespace pelorim {
 
@@ -70,7 +70,7 @@ class JsonConfigParser {
     // The early switch's copy: "W" + the stored preference, in the folder of the connection mode,
     // + ".bytes"; empty when the preference is absent, empty or not a usable hash.
     static std::string GetCachedConfigName();
-    // The server copy named by AppConst.WssConfigVersionLoaded; empty when unset or unusable.
+    // The server copy named by AppConst().WssConfigVersionLoaded; empty when unset or unusable.
     static std::string GetServerConfigPath();
     // 1 to 64 characters of [0-9A-Za-z].
     static bool IsSafeConfigHash(std::string_view hash);

@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/singleton.h"
-#include "framework/util/math_util.h"
+#include "framework/core/app_const.h"
+#include "framework/core/log_util.h"
+#include "framework/core/math_util.h"
+#include "framework/core/singleton.h"
 #include "game/data/abstract_vo_model.h"
 #include "game/data/config_mgr.h"
 #include "game/data/json_config_parser.h"
@@ -40,7 +40,7 @@ class VOModel : public AbstractVOModel, public Singleton<TModel> {
         sourcePath_ = IsLocal() ? std::string(ConfigConsts::LocalAssetPrefix) +
                                       std::string(ConfigConsts::LocalFileName)
                                 : std::string(ConfigConsts::ClientAssetPrefix) +
-                                      AppConst.ConfigVersion.value_or("");
+                                      AppConst().ConfigVersion.value_or("");
         JsonConfigParser parser(sourcePath_, VOName(), IsLocal(),
                                 [this](JsonConfigParser& p) { OnConfigParsed(p); });
     }

@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "framework/kernel/log_util.h"
-#include "framework/util/string_convert.h"
+#include "framework/core/log_util.h"
+#include "framework/core/string_convert.h"
 
 namespace pelorim {
 

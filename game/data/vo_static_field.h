@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
 
 namespace pelorim {
 

@@ -1,5 +1,5 @@
-// A fresh engine per test with the framework's process-wide state (singletons, dispatchers,
-// flags, tables) returned to its start before and after the test.
+// A fresh engine per test. The framework's state (singletons, dispatchers, flags, tables) belongs
+// to the engine, so it starts empty; what engine-less code kept is cleared before and after.
 #pragma once
 
 #include "tests/support/engine_fixture.h"

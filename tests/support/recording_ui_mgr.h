@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/base_ui.h"
-#include "framework/kernel/iui_mgr.h"
+#include "framework/ui/base_ui.h"
+#include "framework/ui/iui_mgr.h"
 
 namespace pelorim::test {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/util/random_source.h"
+#include "framework/core/random_source.h"
 
 namespace pelorim::test {
 

@@ -7,13 +7,13 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/prefs.h"
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/static_state.h"
-#include "framework/kernel/timer_mgr.h"
-#include "framework/kernel/zc_application.h"
+#include "framework/app/app_facade.h"
+#include "framework/app/zc_application.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
 #include "framework/net/http_mgr.h"
@@ -39,7 +39,7 @@ void SessionTest::SetUp() {
 }
 
 void SessionTest::Boot() {
-    AppConst.WssConfigVersionBuiltIn = "20210219180455";
+    AppConst().WssConfigVersionBuiltIn = "20210219180455";
     channel_ = RecordingChannel::Install();
     TimerMgr::Instance()->Init();
     HttpMgr::Instance();
@@ -60,16 +60,15 @@ void SessionTest::Boot() {
 }
 
 void SessionTest::Restart() {
-    const bool weak = FrameworkAppConfig.IsWeakNetworkEnabled;
+    const bool weak = FrameworkAppConfig().IsWeakNetworkEnabled;
     eng().prefs().Save();
-    StaticState::ResetAll();
     app_ = nullptr;
     RestartEngine();
     const auto codec = TestCodecSettings();
-    FrameworkAppConfig.AesKey = codec.aesKey;
-    FrameworkAppConfig.AesIV = codec.aesIv;
-    FrameworkAppConfig.PackageName = codec.packageId;
-    FrameworkAppConfig.IsWeakNetworkEnabled = weak;
+    FrameworkAppConfig().AesKey = codec.aesKey;
+    FrameworkAppConfig().AesIV = codec.aesIv;
+    FrameworkAppConfig().PackageName = codec.packageId;
+    FrameworkAppConfig().IsWeakNetworkEnabled = weak;
     WsPackage::SetTrustStore(ca_->CertificateFile().string());
     events_ = NetEventLog{};
     events_.Attach();

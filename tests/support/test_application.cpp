@@ -1,18 +1,18 @@
 #include "tests/support/test_application.h"
 
 #include "engine/engine.h"
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/frame_objects.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/global_mgr.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/main_launcher.h"
-#include "framework/kernel/settings.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/res/version_info_mgr.h"
+#include "framework/app/app_facade.h"
+#include "framework/app/global_mgr.h"
+#include "framework/app/main_launcher.h"
+#include "framework/core/app_const.h"
+#include "framework/core/engine_object_util.h"
+#include "framework/core/frame_objects.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/settings.h"
+#include "framework/core/time_mgr.h"
+#include "framework/core/version_info_mgr.h"
 #include "framework/ui/module_mgr.h"
-#include "framework/util/engine_object_util.h"
 
 namespace pelorim::test {
 
@@ -30,8 +30,8 @@ TestApplication* TestApplication::Instance() {
     if (ZCApplication::IsAppQuit()) return nullptr;
     if (!g_app) {
         auto* obj = engine::GameObject::Create(FrameObjectsTable::ApplicationName);
-        EngineObjectUtil::SetParent(obj, FrameObjects.FrameRoot.get());
-        FrameObjects.Application = obj;
+        EngineObjectUtil::SetParent(obj, FrameObjects().FrameRoot.get());
+        FrameObjects().Application = obj;
         g_app = obj->AddComponent<TestApplication>();
     }
     return g_app.get();
@@ -41,7 +41,7 @@ void TestApplication::Enable() {
     ++enableCount;
     AppFacade::InvokeEnableHook();
     ZCApplication::Enable();
-    AppConst.Init();
+    AppConst().Init();
     GlobalMgr* g = GlobalMgr::Instance();
     g->AddMgr(ModuleMgr::Instance());
     g->AddMgr(TimeMgr::Instance());
@@ -49,17 +49,17 @@ void TestApplication::Enable() {
     if (registerExtraManagers) registerExtraManagers();
     AppFacade::InvokeSetupHook();
     g->StartUp();
-    AppConst.Refresh();
+    AppConst().Refresh();
     LogUtil::Log("[Application]StartUpGameMain");
     LogUtil::Log(IsRestart() ? "[TestApplication]EnterMain" : "[TestApplication]InitialMain");
 }
 
 void TestAppMain() {
     LogUtil::LogFormat("[AppMain]Main Time: {0}", engine::Time::realtimeSinceStartup());
-    FrameworkAppConfig.ApplySettings(TestSettings());
-    AppConst.PackageName = FrameworkAppConfig.PackageName;
-    AppConst.ConfigVersion = "20210219180455";
-    AppConst.WssConfigVersionBuiltIn = "20210219180455";
+    FrameworkAppConfig().ApplySettings(TestSettings());
+    AppConst().PackageName = FrameworkAppConfig().PackageName;
+    AppConst().ConfigVersion = "20210219180455";
+    AppConst().WssConfigVersionBuiltIn = "20210219180455";
     AppFacade::SetApplication(TestApplication::Instance());
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/kernel/zc_application.h"
+#include "framework/app/zc_application.h"
 
 namespace pelorim::test {
 

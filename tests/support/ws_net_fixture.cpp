@@ -5,10 +5,10 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include "engine/prefs.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/static_state.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/msg_ids.gen.h"
 #include "framework/net/protocol_setup.h"
 #include "framework/net/ws_net_proxy_mgr.h"
 
@@ -36,21 +36,19 @@ bool NetEventLog::Saw(uint32_t id) const {
 }
 
 void WSNetTest::SetUp() {
-    StaticState::ResetAll();
     LocalServerTest::SetUp();
     const auto codec = TestCodecSettings();
-    FrameworkAppConfig.AesKey = codec.aesKey;
-    FrameworkAppConfig.AesIV = codec.aesIv;
-    FrameworkAppConfig.PackageName = codec.packageId;
+    FrameworkAppConfig().AesKey = codec.aesKey;
+    FrameworkAppConfig().AesIV = codec.aesIv;
+    FrameworkAppConfig().PackageName = codec.packageId;
     events_.Attach();
 }
 
 void WSNetTest::TearDown() {
-    // Sockets go with the managers, while the engine and the servers are still there.
-    StaticState::ResetAll();
+    // Sockets go with the engine's managers, while the servers are still there.
+    engine_.reset();
     for (auto& s : extra_) s->Stop();
     LocalServerTest::TearDown();
-    StaticState::ResetAll();
 }
 
 WSNetMgr& WSNetTest::Net() {
@@ -64,7 +62,7 @@ WSNetMgr& WSNetTest::Net() {
 }
 
 void WSNetTest::UseBases(std::vector<std::string> bases) {
-    FrameworkAppConfig.WsEndpoints = std::move(bases);
+    FrameworkAppConfig().WsEndpoints = std::move(bases);
 }
 
 std::string WSNetTest::ExtraServerBase(std::chrono::milliseconds acceptDelay) {

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
 
 namespace pelorim::proto {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
 
 namespace pelorim::proto {
 

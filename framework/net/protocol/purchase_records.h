@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/util/json_record.h"
+#include "framework/core/json_record.h"
 
 namespace pelorim::data {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/time_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/time_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "tests/support/session_fixture.h"

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/core/compress_util.h"
+#include "framework/core/crypto_util.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_endpoints.h"
-#include "framework/util/compress_util.h"
-#include "framework/util/crypto_util.h"
 #include "tests/support/log_capture.h"
 
 namespace pelorim {

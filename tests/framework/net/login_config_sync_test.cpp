@@ -6,20 +6,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/settings.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/app_const.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/compress_util.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/prefs_util.h"
+#include "framework/core/settings.h"
+#include "framework/core/stored_keys.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/encrypted_local_file.h"
 #include "framework/net/http_mgr.h"
 #include "framework/net/login_local_cache.h"
-#include "framework/util/compress_util.h"
-#include "framework/util/prefs_util.h"
-#include "framework/util/stored_keys.h"
 #include "tests/support/framework_fixture.h"
 #include "tests/support/http_server.h"
 #include "tests/support/local_server.h"
@@ -37,8 +37,8 @@ class ConfigSyncTest : public FrameworkTest {
     void SetUp() override {
         FrameworkTest::SetUp();
         MakeSingletonRoot();
-        FrameworkAppConfig.ApplySettings(Settings::Current());
-        AppConst.WssConfigVersionBuiltIn = kBuiltIn;
+        FrameworkAppConfig().ApplySettings(Settings::Current());
+        AppConst().WssConfigVersionBuiltIn = kBuiltIn;
         channel_ = RecordingChannel::Install();
         LoginLocalCache::CreateCacheDirs();
     }
@@ -70,8 +70,8 @@ TEST_F(ConfigSyncTest, TextModeWithoutStoredSettingsAnnouncesTheBuiltInVersion) 
     LoginWssConfig::FillConfigHash(request);
     ASSERT_TRUE(request.game_settings_info.has_value());
     EXPECT_EQ(request.game_settings_info->hash, kBuiltIn);
-    EXPECT_EQ(AppConst.WssConfigVersionCurrent, kBuiltIn);
-    EXPECT_EQ(AppConst.WssConfigVersionLoaded, std::string("W") + kBuiltIn);
+    EXPECT_EQ(AppConst().WssConfigVersionCurrent, kBuiltIn);
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, std::string("W") + kBuiltIn);
     EXPECT_TRUE(
         log_.Contains(std::string("[LoginWssConfig]Curr ConfigInternalVersion: ") + kBuiltIn));
 }
@@ -88,7 +88,7 @@ TEST_F(ConfigSyncTest, ZippedSettingsAreStoredByHashAndAnnouncedNextTime) {
     EXPECT_EQ(AppPaths().WssConfigFile, file);
     EXPECT_EQ(EncryptedLocalFile::Read(file, "h20240101"), settings);
     EXPECT_EQ(PrefsUtil::ReadString(StoredKeys::LoginCtrl_wssGameConfigLocalHash), "h20240101");
-    EXPECT_EQ(AppConst.WssConfigVersionLoaded, "Wh20240101");
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, "Wh20240101");
     EXPECT_TRUE(log_.Contains("[LoginWssConfig]Server WssGameConfig Curr_Ver: 3 | Latest_Ver: 4"));
     EXPECT_TRUE(log_.Contains("[LoginWssConfig]Update WssServerConfig Succeed: Wh20240101"));
     EXPECT_TRUE(LoginWssConfig::HasGameSettings());
@@ -119,7 +119,7 @@ TEST_F(ConfigSyncTest, UnusableSettingsKeepTheStoredOnesAndTheLoginGoesOn) {
         EXPECT_EQ(PrefsUtil::ReadString(StoredKeys::LoginCtrl_wssGameConfigLocalHash), "old")
             << c.what;
         EXPECT_TRUE(fs::exists(AppPaths().WssConfigDir + "Wold.bytes")) << c.what;
-        EXPECT_EQ(AppConst.WssConfigVersionLoaded, "Wold") << c.what;
+        EXPECT_EQ(AppConst().WssConfigVersionLoaded, "Wold") << c.what;
     }
     EXPECT_FALSE(fs::exists(AppPaths().DataDir + "evil.bytes"));
     EXPECT_EQ(
@@ -143,10 +143,10 @@ class ObsoleteConfigTest : public ConfigSyncTest {
         server_ = std::make_unique<LoopbackHttpServer>(
             HttpTlsFiles{cert.chainFile.string(), cert.keyFile.string()});
         setenv("PELORIM_TRUST_STORE", ca_->CertificateFile().c_str(), 1);
-        StaticState::ResetAll();  // settings are read again, with the test's trust store
+        RestartEngine();  // settings are read again, with the test's trust store
         MakeSingletonRoot();
-        FrameworkAppConfig.ApplySettings(Settings::Current());
-        AppConst.WssConfigVersionBuiltIn = kBuiltIn;
+        FrameworkAppConfig().ApplySettings(Settings::Current());
+        AppConst().WssConfigVersionBuiltIn = kBuiltIn;
         Channel::Set(channel_);
         TimerMgr::Instance()->Init();
         HttpMgr::Instance();
@@ -177,7 +177,7 @@ class ObsoleteConfigTest : public ConfigSyncTest {
 TEST_F(ObsoleteConfigTest, BuiltInVersionNeedsNoDownload) {
     const std::string url = server_->Url(std::string("/cfg/") + kBuiltIn + ".json");
     EXPECT_EQ(Run(LoginObsoleteConfig::Sync, {{"game_settings_url", url}}), 1);
-    EXPECT_EQ(AppConst.WssConfigVersionLoaded, kBuiltIn);
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, kBuiltIn);
     EXPECT_EQ(HttpMgr::Instance()->PendingCount(), 0u);
     EXPECT_EQ(requests_, 0);
 }
@@ -194,7 +194,7 @@ TEST_F(ObsoleteConfigTest, NewSettingsAreDownloadedOverHttpsAndStored) {
     EXPECT_EQ(LoginObsoleteConfig::GetLocalUrl(), url);
     EXPECT_TRUE(LoginObsoleteConfig::HasConfig());
     EXPECT_TRUE(LoginObsoleteConfig::CanReadConfig());
-    EXPECT_EQ(AppConst.WssConfigVersionLoaded, "20240301");
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, "20240301");
     EXPECT_TRUE(channel_->Called("event(game_settings_url_request,1)"));
 
     // The same URL again with its file present: nothing to fetch.
@@ -216,7 +216,7 @@ TEST_F(ObsoleteConfigTest, TwoFailuresContinueWithHeldSettingsAndRetryOnceLater)
     EXPECT_EQ(server_->ReceivedCount(), 2u);
     EXPECT_EQ(LoginObsoleteConfig::Attempts(), 2);
     EXPECT_TRUE(log_.Contains("[LoginObsoleteConfig]Update Config Failed"));
-    EXPECT_EQ(AppConst.WssConfigVersionLoaded, kBuiltIn);  // nothing stored: the shipped tables
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, kBuiltIn);  // nothing stored: the shipped tables
 
     eng().StepSeconds(9.5f, 0.1f);
     EXPECT_EQ(server_->ReceivedCount(), 2u);
@@ -239,7 +239,7 @@ TEST_F(ObsoleteConfigTest, BadDownloadsNeverReplaceTheStoredSettings) {
     EXPECT_EQ(LoginObsoleteConfig::GetLocalUrl(), oldUrl);
     EXPECT_TRUE(fs::exists(AppPaths().ObsoleteConfigDir + "1001.bytes"));
     EXPECT_FALSE(fs::exists(AppPaths().ObsoleteConfigDir + "1002.bytes"));
-    EXPECT_EQ(AppConst.WssConfigVersionLoaded, "1001");
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, "1001");
     EXPECT_TRUE(log_.ContainsSubstring("[LoginObsoleteConfig]Ignore Config: bad data"));
 }
 

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/app/app_facade.h"
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/session.h"
+#include "framework/core/time_mgr.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
 #include "framework/net/http_mgr.h"
@@ -32,7 +32,7 @@ class LoginCtrlTest : public WSNetTest {
   protected:
     void SetUp() override {
         WSNetTest::SetUp();
-        AppConst.WssConfigVersionBuiltIn = "20210219180455";
+        AppConst().WssConfigVersionBuiltIn = "20210219180455";
         channel_ = RecordingChannel::Install();
         TimerMgr::Instance()->Init();
         HttpMgr::Instance();
@@ -98,7 +98,7 @@ TEST_F(LoginCtrlTest, LoginSendsTheFullRequestThenAHeartbeatAndAnnouncesSuccess)
     EXPECT_EQ(ctrl_.front(), CtrlMsg::LoginDataReady);
     ASSERT_TRUE(AppFacade::Session());
     EXPECT_EQ(AppFacade::Session()->Uid, "u100001");
-    EXPECT_TRUE(OnlineState.IsLoggedIn);
+    EXPECT_TRUE(OnlineState().IsLoggedIn);
     EXPECT_EQ(Net().State(), NetState::LoginSuccess);
     EXPECT_GE(TimeMgr::Instance()->GetSyncedServerSeconds(), kServerNow);
     EXPECT_TRUE(HeartBeatCtrl::Instance()->IsLoopRunning());
@@ -128,7 +128,7 @@ TEST_F(LoginCtrlTest, ErrorReplyShowsATipAndHandsOverToTheReconnect) {
     EXPECT_TRUE(log_.Contains("[LoginCtrl]Login Resp Error: ACCOUNT LOCKED"));
     EXPECT_EQ(CountOf(CtrlMsg::LoginDataReady), 0u);
     ASSERT_TRUE(Pump([&] { return ReconnectCtrl::Instance()->isAutoReConnecting; }));
-    EXPECT_FALSE(OnlineState.IsLoggedIn);
+    EXPECT_FALSE(OnlineState().IsLoggedIn);
     EXPECT_EQ(ReconnectCtrl::Instance()->retryDelay, 1.0f);
 }
 
@@ -160,7 +160,7 @@ TEST_F(LoginCtrlTest, MustUpdateOpensTheForcedPromptAndStopsTheLogin) {
     EXPECT_TRUE(Login().isUpdatePending);
     EXPECT_EQ(CountOf(CtrlMsg::LoginDataReady), 0u);
     EXPECT_EQ(CountOf(CtrlMsg::LoginDone), 0u);
-    EXPECT_FALSE(OnlineState.IsLoggedIn);
+    EXPECT_FALSE(OnlineState().IsLoggedIn);
 }
 
 TEST_F(LoginCtrlTest, ReconnectWaitsGrowFromOneToSixtySeconds) {

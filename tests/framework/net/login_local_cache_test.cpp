@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "engine/prefs.h"
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/settings.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/crypto_util.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/prefs_util.h"
+#include "framework/core/settings.h"
+#include "framework/core/stored_keys.h"
 #include "framework/net/encrypted_local_file.h"
-#include "framework/util/crypto_util.h"
-#include "framework/util/prefs_util.h"
-#include "framework/util/stored_keys.h"
 #include "tests/support/framework_fixture.h"
 #include "tests/support/recording_channel.h"
 
@@ -25,7 +25,7 @@ class LoginLocalCacheTest : public FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        FrameworkAppConfig.ApplySettings(Settings::Current());
+        FrameworkAppConfig().ApplySettings(Settings::Current());
         channel_ = RecordingChannel::Install();
     }
 

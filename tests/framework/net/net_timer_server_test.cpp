@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/frame_objects.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/frame_objects.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/session.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/net_timer_ctrl.h"
@@ -33,8 +33,8 @@ class OnlineTest : public WSNetTest {
         auto* root = engine::GameObject::Create(FrameObjectsTable::FrameRootName);
         auto* singletons = engine::GameObject::Create(FrameObjectsTable::EngineSingletonName);
         singletons->transform()->SetParent(root->transform(), false);
-        FrameObjects.FrameRoot = root;
-        FrameObjects.EngineSingleton = singletons;
+        FrameObjects().FrameRoot = root;
+        FrameObjects().EngineSingleton = singletons;
         TimerMgr::Instance()->Init();
         PreferencesMgr::Instance()->SetCurrent(Preferences{});
     }
@@ -45,7 +45,7 @@ class OnlineTest : public WSNetTest {
         int opened = 0;
         ASSERT_TRUE(Net().Connect([&opened] { ++opened; }));
         ASSERT_TRUE(Pump([&] { return opened > 0; }));
-        OnlineState.IsLoggedIn = true;
+        OnlineState().IsLoggedIn = true;
     }
 
     // The data of every received message of one type, in order.
@@ -129,7 +129,7 @@ TEST_F(OnlineTest, SwitchedOffTheQueuedFieldsGoUpAndStayQueuedWhileTheSendFails)
 }
 
 TEST_F(OnlineTest, AnEqualVersionKeepsTheLocalRecordAndSendsOnlyTheDifferingFields) {
-    FrameworkAppConfig.IsWeakNetworkEnabled = true;
+    FrameworkAppConfig().IsWeakNetworkEnabled = true;
     LoginLocalCache::CreateCacheDirs();
     ModuleMgr::Instance()->AddCtrl(WeakNetworkCtrl::Name, std::make_shared<WeakNetworkCtrl>());
     ModuleMgr::Instance()->InitModule();

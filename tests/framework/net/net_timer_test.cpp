@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/debug.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/time_mgr.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/time_mgr.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/net_timer_ctrl.h"
 #include "framework/net/net_timer_model.h"

@@ -6,12 +6,12 @@
 
 #include <optional>
 
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/log_util.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/timer_mgr.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/session.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
@@ -30,11 +30,11 @@ constexpr const char* kPreferences = "C2S_preferences";
 class OfflineLoginTest : public SessionTest {
   protected:
     void SetUp() override {
-        FrameworkAppConfig.IsWeakNetworkEnabled = true;
+        FrameworkAppConfig().IsWeakNetworkEnabled = true;
         controllers_.reconnect = false;  // the attempts here are made by the test
         controllers_.weakNetwork = true;
         SessionTest::SetUp();
-        FrameworkAppConfig.IsWeakNetworkEnabled = true;
+        FrameworkAppConfig().IsWeakNetworkEnabled = true;
     }
 
     // The server's answer to the login carries this save record and an operation configuration.
@@ -65,7 +65,7 @@ class OfflineLoginTest : public SessionTest {
         TimerUtil::GetSimpleTimer()->AddTimer(
             6.0f, Action(this, [this] {
                 offlineAttempted_ = true;
-                if (OnlineState.IsOnline() || LoginCtrl::Instance()->isUpdatePending) return;
+                if (OnlineState().IsOnline() || LoginCtrl::Instance()->isUpdatePending) return;
                 if (WeakNetworkCtrl::Instance()->CanUseWeakNetworkMode()) {
                     LogUtil::Log("[MainScene]Can Offline Login");
                     WeakNetworkCtrl::Instance()->StartWeakNetworkLogin();

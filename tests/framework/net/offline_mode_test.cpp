@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/app_paths.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/main_thread_dispatcher.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/settings.h"
-#include "framework/kernel/time_mgr.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/settings.h"
+#include "framework/core/time_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/offline_time_ctrl.h"
@@ -105,8 +105,8 @@ class WeakNetworkTest : public FrameworkTest {
     void SetUp() override {
         FrameworkTest::SetUp();
         MakeSingletonRoot();
-        FrameworkAppConfig.ApplySettings(Settings::Current());
-        FrameworkAppConfig.IsWeakNetworkEnabled = false;
+        FrameworkAppConfig().ApplySettings(Settings::Current());
+        FrameworkAppConfig().IsWeakNetworkEnabled = false;
         LoginLocalCache::CreateCacheDirs();
         ModuleMgr::Instance()->AddCtrl(WeakNetworkCtrl::Name, std::make_shared<WeakNetworkCtrl>());
         ModuleMgr::Instance()->InitModule();
@@ -136,7 +136,7 @@ TEST_F(WeakNetworkTest, SwitchedOffAsShippedTheModeIsUnavailableAndNothingIsCach
 }
 
 TEST_F(WeakNetworkTest, OfflineTheNewerRecordIsChosenButTheServerCopyStaysAsItWas) {
-    FrameworkAppConfig.IsWeakNetworkEnabled = true;
+    FrameworkAppConfig().IsWeakNetworkEnabled = true;
     struct Case {
         const char* name;
         std::optional<int64_t> localVer;  // no value: no local file
@@ -174,7 +174,7 @@ TEST_F(WeakNetworkTest, OfflineTheNewerRecordIsChosenButTheServerCopyStaysAsItWa
 }
 
 TEST_F(WeakNetworkTest, OfflineUploadsKeepTheRecordLocallyAndAreRepeatedLater) {
-    FrameworkAppConfig.IsWeakNetworkEnabled = true;
+    FrameworkAppConfig().IsWeakNetworkEnabled = true;
     weak_->MergePreferences(*LoginReply(Json{{"data_ver", 1}}));
     auto* prefs = PreferencesMgr::Instance();
     prefs->SetCurrent(Preferences{});
@@ -190,7 +190,7 @@ TEST_F(WeakNetworkTest, OfflineUploadsKeepTheRecordLocallyAndAreRepeatedLater) {
 }
 
 TEST_F(WeakNetworkTest, CheckOfflineRefusesWhileOfflineAndShowsTheNotice) {
-    FrameworkAppConfig.IsWeakNetworkEnabled = true;
+    FrameworkAppConfig().IsWeakNetworkEnabled = true;
     CtrlMsgLog notices;
     notices.Attach(CtrlMsg::NetworkErrorNotice);
     EXPECT_TRUE(weak_->CheckOffline());
@@ -198,7 +198,7 @@ TEST_F(WeakNetworkTest, CheckOfflineRefusesWhileOfflineAndShowsTheNotice) {
 }
 
 TEST_F(WeakNetworkTest, TheBlockNestsAndNeverGoesBelowZero) {
-    FrameworkAppConfig.IsWeakNetworkEnabled = true;
+    FrameworkAppConfig().IsWeakNetworkEnabled = true;
     weak_->UnblockOfflineMode();
     weak_->BlockOfflineMode();
     weak_->BlockOfflineMode();

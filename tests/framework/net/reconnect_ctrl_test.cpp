@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/kernel/app_facade.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/session.h"
-#include "framework/kernel/timer_mgr.h"
-#include "framework/kernel/zc_application.h"
+#include "framework/app/app_facade.h"
+#include "framework/app/zc_application.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/session.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_model.h"
@@ -24,7 +24,7 @@ class ReconnectCtrlTest : public SessionTest {
   protected:
     void LogIn() {
         ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-        ASSERT_TRUE(Pump([&] { return OnlineState.IsLoggedIn && ctrl_.size() >= 2; }));
+        ASSERT_TRUE(Pump([&] { return OnlineState().IsLoggedIn && ctrl_.size() >= 2; }));
     }
     size_t Logins() const { return ReceivedOf("C2S_reg_login"); }
     bool RetryPending() {
@@ -45,7 +45,7 @@ TEST_F(ReconnectCtrlTest, PausedNothingIsScheduledAndTheReturnRetriesAfterOneSec
     EXPECT_FALSE(RetryPending());
     StepSeconds(5.0f);
     EXPECT_EQ(Logins(), 1u);
-    EXPECT_FALSE(OnlineState.IsLoggedIn);
+    EXPECT_FALSE(OnlineState().IsLoggedIn);
 
     App().OnApplicationPause(false);
     Frame();
@@ -138,7 +138,7 @@ TEST_F(OptionalUpdateTest, OfferedOnTheFirstLoginBeforeTheLobbyOnly) {
 }
 
 TEST_F(OptionalUpdateTest, NotOfferedOnceTheLobbyHasBeenShown) {
-    OnlineState.IsStartUpDone = true;
+    OnlineState().IsStartUpDone = true;
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
     ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginDone) == 1; }));
     EXPECT_TRUE(prompts_.empty());

@@ -3,9 +3,9 @@
 
 #include <thread>
 
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/session.h"
+#include "framework/core/app_const.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/session.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/websocket_client.h"
 #include "framework/net/ws_net_proxy_mgr.h"
@@ -72,7 +72,7 @@ TEST_F(WSNetConnectionTest, BinaryModeOverWsSendsBeforeLoginOnlyImmediatelyAndRe
     EXPECT_TRUE(Net().ImmediateSend(login));
     ASSERT_TRUE(Pump([&] { return got.messages.size() == 1; }));
 
-    OnlineState.IsLoggedIn = true;
+    OnlineState().IsLoggedIn = true;
     EXPECT_TRUE(info.Send());
     ASSERT_TRUE(Pump([&] { return got.messages.size() == 3; }));
 
@@ -98,7 +98,7 @@ TEST_F(WSNetConnectionTest, TextModeOverWssTrustsTheTestAuthorityAndKeepsHeartbe
     EXPECT_EQ(ConnectAndWait(), 1);
     EXPECT_TRUE(Net().IsTextMode());
 
-    OnlineState.IsLoggedIn = true;
+    OnlineState().IsLoggedIn = true;
     EXPECT_TRUE(Net().ImmediateSend(proto::C2S_heartbeat()));
     proto::C2S_redeem redeem;
     redeem.data.emplace().redeem_email = "player@example.com";
@@ -117,7 +117,7 @@ TEST_F(WSNetConnectionTest, TextModeOverWssTrustsTheTestAuthorityAndKeepsHeartbe
 }
 
 TEST_F(WSNetConnectionTest, ReleaseBuildsUseTheReleasePortPath) {
-    AppConst.IsDebugBuild = false;
+    AppConst().IsDebugBuild = false;
     UseBases({server_->WsUrl("")});
     EXPECT_EQ(ConnectAndWait(), 1);
     EXPECT_EQ(Net().Endpoints(), std::vector<std::string>{server_->WsUrl("/8006/")});
@@ -126,7 +126,7 @@ TEST_F(WSNetConnectionTest, ReleaseBuildsUseTheReleasePortPath) {
 TEST_F(WSNetConnectionTest, ServerCloseIsAnnouncedWithItsCodeAndLowersTheEndpointScore) {
     UseBases({server_->WsUrl("")});
     ASSERT_EQ(ConnectAndWait(), 1);
-    OnlineState.IsLoggedIn = true;
+    OnlineState().IsLoggedIn = true;
     events_.ids.clear();
     events_.states.clear();
     ASSERT_TRUE(server_->CloseSession(1, 4001, "maintenance"));
@@ -135,7 +135,7 @@ TEST_F(WSNetConnectionTest, ServerCloseIsAnnouncedWithItsCodeAndLowersTheEndpoin
     EXPECT_TRUE(log_.Contains("[WSNetMgr]OnWebSocketClose code:4001 message:maintenance"));
     EXPECT_EQ(events_.states, std::vector<NetState>{NetState::Closed});
     EXPECT_TRUE(events_.Saw(AppMsg::NetClosed));
-    EXPECT_FALSE(OnlineState.IsLoggedIn);
+    EXPECT_FALSE(OnlineState().IsLoggedIn);
     EXPECT_EQ(Net().Socket(), nullptr);
     EXPECT_TRUE(WSNetProxyMgr::Instance()->IsChosenDropped());
     EXPECT_EQ(test::StoredScores(Net().CurrentUrl()), (std::vector<int>{3, -3}));

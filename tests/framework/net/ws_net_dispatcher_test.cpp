@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "framework/kernel/app_const.h"
+#include "framework/core/app_const.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "tests/support/framework_fixture.h"
 
@@ -172,7 +172,7 @@ TEST_F(WSNetDispatcherTest, DebugLogSkipsQuietTypesButNotTheirErrorsAndMasksSecr
 }
 
 TEST_F(WSNetDispatcherTest, ReleaseBuildsDoNotLogReceivedMessages) {
-    AppConst.IsDebugBuild = false;
+    AppConst().IsDebugBuild = false;
     d->Dispatch(Info());
     Frame();
     EXPECT_FALSE(log_.ContainsSubstring("[WSNetDispatcher]Response"));

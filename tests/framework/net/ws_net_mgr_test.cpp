@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/application.h"
-#include "framework/kernel/app_const.h"
-#include "framework/kernel/dispatchers.h"
-#include "framework/kernel/framework_app_config.h"
-#include "framework/kernel/main_thread_dispatcher.h"
-#include "framework/kernel/msg_ids.gen.h"
-#include "framework/kernel/session.h"
+#include "framework/core/app_const.h"
+#include "framework/core/compress_util.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/session.h"
 #include "framework/net/net_dispatcher_reset.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/protocol_setup.h"
-#include "framework/util/compress_util.h"
 #include "tests/support/framework_fixture.h"
 #include "tests/support/ws_net_fixture.h"
 
@@ -101,7 +101,7 @@ TEST_P(UnparsableText, IsDroppedAndMarksAParseErrorOnlyBeforeStartUpIsDone) {
     EXPECT_FALSE(log_.ContainsSubstring("s3cret"));
     EXPECT_EQ(WSNetDispatcher::Instance()->QueuedCount(), 0u);
 
-    OnlineState.IsStartUpDone = true;
+    OnlineState().IsStartUpDone = true;
     rec.states.clear();
     mgr->ReceiveProtoMsg(GetParam().text);
     EXPECT_TRUE(rec.states.empty());
@@ -141,13 +141,13 @@ TEST_F(WSNetMgrTest, SendsWithoutASocketAreRefusedAndLoggedWithSecretsMasked) {
         log_.ContainsSubstring("[WSNetMgr]Can't Send: C2S_redeem \n{\"type\":\"C2S_redeem\""));
     EXPECT_TRUE(log_.ContainsSubstring(
         "[WSNetMgr]Can't ImmediateSend: C2S_redeem | Param: webSocket != null:False "
-        "isConnected:False NetConst.IsNetAvailable:True\n"));
+        "isConnected:False NetConst().IsNetAvailable:True\n"));
     EXPECT_FALSE(log_.ContainsSubstring("me@example.com"));
 }
 
 TEST_F(WSNetMgrTest, QuietTypesAndReleaseBuildsRefuseWithoutLogging) {
     EXPECT_FALSE(mgr->ImmediateSend(proto::C2S_heartbeat()));
-    AppConst.IsDebugBuild = false;
+    AppConst().IsDebugBuild = false;
     EXPECT_FALSE(mgr->Send(proto::C2S_info()));
     EXPECT_FALSE(log_.ContainsSubstring("Can't"));
 }
@@ -163,11 +163,11 @@ TEST_F(WSNetMgrTest, ConnectWithoutNetworkAnnouncesNoNetwork) {
 }
 
 TEST_F(WSNetMgrTest, CloseWithoutASocketStillAnnouncesClosedAndClearsTheLogin) {
-    OnlineState.IsLoggedIn = true;
+    OnlineState().IsLoggedIn = true;
     mgr->Close();
     EXPECT_EQ(rec.states, std::vector<NetState>{NetState::Closed});
     EXPECT_EQ(rec.ids, std::vector<uint32_t>{AppMsg::NetStateChanged});
-    EXPECT_FALSE(OnlineState.IsLoggedIn);
+    EXPECT_FALSE(OnlineState().IsLoggedIn);
 }
 
 TEST_F(WSNetMgrTest, NetworkLossClosesOnlyAfterAConnectWasAsked) {
@@ -183,7 +183,7 @@ TEST_F(WSNetMgrTest, NetworkLossClosesOnlyAfterAConnectWasAsked) {
 }
 
 TEST_F(WSNetMgrTest, NoEndpointAtAllEndsInExceptionAndNetException) {
-    FrameworkAppConfig.WsEndpoints.clear();
+    FrameworkAppConfig().WsEndpoints.clear();
     EXPECT_TRUE(mgr->Connect([] {}));
     EXPECT_EQ(rec.states,
               (std::vector<NetState>{NetState::None, NetState::Connecting, NetState::Exception}));
@@ -204,7 +204,7 @@ TEST_F(WSNetMgrTest, TextModeExactlyWhenEveryBaseAddressIsSecure) {
         {{}, true},
     };
     for (const auto& c : cases) {
-        FrameworkAppConfig.WsEndpoints = c.bases;
+        FrameworkAppConfig().WsEndpoints = c.bases;
         EXPECT_EQ(mgr->IsTextMode(), c.text) << ::testing::PrintToString(c.bases);
     }
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs.h"
-#include "framework/kernel/msg_ids.gen.h"
+#include "framework/core/msg_ids.gen.h"
 #include "tests/support/framework_fixture.h"
 #include "tests/support/ws_net_fixture.h"
 

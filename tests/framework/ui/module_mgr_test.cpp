@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "framework/kernel/app_const.h"
+#include "framework/core/app_const.h"
 #include "tests/support/framework_fixture.h"
 
 using namespace pelorim;
@@ -100,7 +100,7 @@ TEST_F(Modules, PassesWalkModelsThenControllersThenViewControllers) {
 }
 
 TEST_F(Modules, ADisabledControllerOnlyGetsReadData) {
-    AppConst.DisabledModules = {"OffCtrl"};
+    AppConst().DisabledModules = {"OffCtrl"};
     auto off = std::make_shared<TraceCtrl>();
     m->AddCtrl("OffCtrl", off);
     m->Init();

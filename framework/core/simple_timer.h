@@ -1,0 +1,37 @@
+// SimpleTimer: at most one pending call per callback, fired by the component's once-a-frame pass.
+//
+// A pass collects the callbacks due at its start (the clock read for each entry) in table order,
+// then, for each in turn, removes its entry and calls it. So during a pass:
+// - a callback that was due runs even if an earlier callback removed it;
+// - a callback that adds itself again gets a fresh entry for a later frame;
+// - ClearAll empties the due list too and ends the pass.
+// A failing callback ends the pass (the engine logs it); the due callbacks after it keep their
+// entries and fire in the next pass. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "framework/core/action.h"
+#include "framework/core/slot_map.h"
+#include "framework/core/timer_base.h"
+
+namespace pelorim {
+
+class SimpleTimer final : public TimerBase {
+  public:
+    // A null callback is ignored; delay <= 0 calls it at once, inside this call; otherwise its
+    // one entry is due at now + delay (an entry already pending takes the new time).
+    void AddTimer(float delay, Action callback);
+    void RemoveTimer(const Action& callback);
+    bool IsPending(const Action& callback) const { return pending_.Contains(callback); }
+    size_t PendingCount() const { return pending_.size(); }
+
+    void ClearAll() override;
+    void Update() override;
+
+  private:
+    SlotMap<Action, float> pending_;
+    std::vector<Action> due_;
+};
+
+}  // namespace pelorim

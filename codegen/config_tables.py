@@ -9,7 +9,7 @@ For each table T it writes vo_<t>.gen.h with:
   TVOStatic    the static settings with their defaults, filled by InitStaticField (static tables);
   TVOStaticKey one constant per static setting.
 vo_tables.gen.cpp holds the definitions; config_tables.gen.h/.cpp hold ConfigVOVersion,
-ConfigTableNames (the names in registration order) and RegisterConfigTables.
+ConfigTableNames (the names in registration order) and ConfigTableSetup.
 
 Usage: config_tables.py SCHEMA.json OUTPUT_DIR
 """
@@ -307,8 +307,6 @@ def registry_header(doc):
         "",
         "namespace pelorim {",
         "",
-        "class ConfigMgr;",
-        "",
         "struct ConfigVOVersion {",
         "    // The version of the shipped client document, part of its asset name.",
         "    static constexpr std::string_view InternalVersion = %s;" % cpp_string(doc["internalVersion"]),
@@ -322,8 +320,10 @@ def registry_header(doc):
         "    };",
         "};",
         "",
-        "// Registers every table's model with the manager under its name, in the order above.",
-        "void RegisterConfigTables(ConfigMgr& mgr);",
+        "struct ConfigTableSetup {",
+        "    // Registers every table's model with ConfigMgr under its name, in the order above.",
+        "    static void RegisterTables();",
+        "};",
         "",
         "}  // namespace pelorim",
         "",
@@ -339,7 +339,8 @@ def registry_source(doc, headers):
         '#include "game/data/config_mgr.h"',
     ]
     out += ['#include "game/data/%s"' % h for h in headers]
-    out += ["", "namespace pelorim {", "", "void RegisterConfigTables(ConfigMgr& mgr) {"]
+    out += ["", "namespace pelorim {", "", "void ConfigTableSetup::RegisterTables() {"]
+    out.append("    ConfigMgr& mgr = *ConfigMgr::Instance();")
     for t in doc["tables"]:
         m = t["name"] + "VOModel"
         out.append("    mgr.RegisterConfig(%s::Instance()->VOName(), %s::Instance());" % (m, m))

@@ -86,7 +86,10 @@ class VOModel : public AbstractVOModel, public Singleton<TModel> {
     }
     bool IsLocal() const { return IdentifyType() == ConfigSource::Local; }
 
-    VOPtr GetRandomVO() const { return GetVOByIndex(MathUtil::RandomIndex(Count())); }
+    // A row drawn uniformly; on an empty table the error line of index 0 and null.
+    VOPtr GetRandomVO() const {
+        return rows_.empty() ? GetVOByIndex(0) : GetVOByIndex(MathUtil::RandomIndex(Count()));
+    }
     VOPtr GetVOByIndex(int32_t index) const {
         if (HasIndex(index)) return rows_[static_cast<size_t>(index)];
         LogUtil::LogErrorFormat("[VOModel]GetVOByIndex Error: {0} Without this index: {1}",

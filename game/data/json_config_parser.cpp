@@ -13,6 +13,7 @@
 #include "framework/core/singleton.h"
 #include "framework/core/stored_keys.h"
 #include "framework/net/json_encrypt_util.h"
+#include "framework/net/login_config_sync.h"
 #include "framework/net/ws_net_mgr.h"
 
 namespace pelorim {
@@ -212,12 +213,18 @@ std::string JsonConfigParser::GetCachedConfigName() {
 
 std::string JsonConfigParser::GetServerConfigPath() {
     const std::string name = AppConst().WssConfigVersionLoaded.value_or("");
+    if (!WSNetMgr::Instance()->IsTextMode()) {
+        // Binary mode: the file name of the settings URL, under the rule the download stored it
+        // by (no separators, no "..").
+        if (!IsSafeFileName(name)) return "";
+        return AppPaths().ObsoleteConfigDir + name + ".bytes";
+    }
+    // Text mode: the prefix and the hash the login reply gave.
     const std::string& prefix = AppPaths().WssConfigPrefix;
-    // The name is the prefix and the hash in text mode, the bare version in binary mode.
     std::string_view hash = name;
     if (hash.starts_with(prefix)) hash.remove_prefix(prefix.size());
     if (!IsSafeConfigHash(hash)) return "";
-    return ServerCopyDir() + name + ".bytes";
+    return AppPaths().WssConfigDir + name + ".bytes";
 }
 
 bool JsonConfigParser::IsSafeConfigHash(std::string_view hash) {

@@ -10,8 +10,9 @@
 // AppConst().WssConfigVersionLoaded + ".bytes" in the folder of the connection mode. Without any,
 // the shipped asset only when rollback is allowed.
 //
-// A server-given name becomes part of a file name only when its hash is 1 to 64 characters of
-// [0-9A-Za-z]; otherwise there is no server copy.
+// A server-given hash becomes part of a file name only when it is 1 to 64 characters of
+// [0-9A-Za-z]; otherwise there is no server copy. In binary mode the copy is named after the file
+// name of its settings URL and is taken only under the rule its download was stored by.
 //
 // Failures are reported once per pass (ConfigParseError as the connection state and as an
 // application message), and the completion still runs, so every table of a pass counts towards
@@ -70,7 +71,8 @@ class JsonConfigParser {
     // The early switch's copy: "W" + the stored preference, in the folder of the connection mode,
     // + ".bytes"; empty when the preference is absent, empty or not a usable hash.
     static std::string GetCachedConfigName();
-    // The server copy named by AppConst().WssConfigVersionLoaded; empty when unset or unusable.
+    // The server copy named by AppConst().WssConfigVersionLoaded, in the folder of the connection
+    // mode; empty when unset or unusable.
     static std::string GetServerConfigPath();
     // 1 to 64 characters of [0-9A-Za-z].
     static bool IsSafeConfigHash(std::string_view hash);

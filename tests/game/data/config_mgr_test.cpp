@@ -9,12 +9,14 @@
 
 #include "framework/core/prefs_util.h"
 #include "framework/core/stored_keys.h"
+#include "framework/net/channel.h"
 #include "framework/net/net_state.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/base_model.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/json_config_parser.h"
 #include "tests/game/data/config_fixture.h"
+#include "tests/support/recording_channel.h"
 
 namespace pelorim::test {
 namespace {
@@ -151,6 +153,51 @@ TEST_F(ConfigPassTest, AServerHashNamesAFileOnlyWhenItIsUpTo64LettersAndDigits) 
         EXPECT_EQ(DiceVOModel::Instance()->Count(), c.read ? 1 : 0);
         EXPECT_EQ(log_.Contains("[JsonConfigParser]Error: No Read Any Config!"), !c.read);
     }
+}
+
+TEST_F(ConfigPassTest, BinaryModeReadsTheCopyNamedAfterItsSettingsFileFromTheObsoleteFolder) {
+    struct Case {
+        std::string name;
+        bool read;
+    };
+    const std::vector<Case> cases = {{"game-settings_2.json", true}, {"..", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("name \"" + c.name + "\"");
+        FreshEngine();
+        FrameworkAppConfig().WsEndpoints = {"ws://127.0.0.1:9/"};
+        RegisterAll();
+        WriteFile(AppPaths().ObsoleteConfigDir + c.name + ".bytes", ClientDocWithOneDice(1.0f), "");
+        AppConst().WssConfigVersionCurrent = c.name;
+        AppConst().WssConfigVersionLoaded = c.name;
+        Mgr().ParseClientConfigs();
+
+        EXPECT_EQ(DiceVOModel::Instance()->Count(), c.read ? 1 : 0);
+        EXPECT_EQ(log_.Contains("[JsonConfigParser]Error: No Read Any Config!"), !c.read);
+    }
+}
+
+TEST_F(ConfigPassTest, AServerCopyTheChannelCannotDecryptFailsThePassOnce) {
+    // A channel that decrypts nothing: the copy is read through it, the shipped one is not.
+    class RefusingChannel : public RecordingChannel {
+      public:
+        std::optional<std::string> decryptedString(std::string_view, std::string_view,
+                                                   std::string_view) override {
+            return std::string();
+        }
+    };
+    RegisterAll();
+    const std::string path = WriteServerCopy("abc123", ClientDocWithOneDice(1.0f));
+    UseServerVersion("abc123");
+    Mgr().Init();
+    Channel::Set(std::make_shared<RefusingChannel>());
+    Mgr().ParseClientConfigs();
+
+    EXPECT_TRUE(log_.Contains("[JsonEncryptUtil]ReadFormText decryptedString Fail: " + path));
+    EXPECT_TRUE(log_.ContainsSubstring("[JsonConfigParser]ConfigPath: " + path +
+                                       " ConfigName: ActivityCardMission Error: "));
+    EXPECT_EQ(events, (std::vector<std::string>{"LocalConfigParsed", "ConfigParseError"}));
+    EXPECT_EQ(Mgr().ClientParsedCount(), 27);
+    EXPECT_EQ(DiceVOModel::Instance()->Count(), 0);
 }
 
 TEST_F(ConfigPassTest, EarlySwitchReadsThePreferenceNamedCopyInInitElseTheShippedDocument) {

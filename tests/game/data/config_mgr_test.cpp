@@ -176,6 +176,28 @@ TEST_F(ConfigPassTest, BinaryModeReadsTheCopyNamedAfterItsSettingsFileFromTheObs
     }
 }
 
+TEST_F(ConfigPassTest, AServerCopyIsDecryptedOnceForTheWholePassWithItsHashAsKey) {
+    class CountingChannel : public RecordingChannel {
+      public:
+        std::vector<std::string> keys;
+        std::optional<std::string> decryptedString(std::string_view name, std::string_view text,
+                                                   std::string_view key) override {
+            keys.emplace_back(key);
+            return RecordingChannel::decryptedString(name, text, key);
+        }
+    };
+    RegisterAll();
+    WriteServerCopy("abc123", ShippedClientDocument());
+    UseServerVersion("abc123");
+    auto channel = std::make_shared<CountingChannel>();
+    Channel::Set(channel);
+    RunBothPasses();
+
+    EXPECT_EQ(channel->keys, std::vector<std::string>{"abc123"});
+    EXPECT_EQ(events, (std::vector<std::string>{"LocalConfigParsed", "ClientConfigParsed"}));
+    EXPECT_EQ(DiceVOModel::Instance()->Count(), 6);
+}
+
 TEST_F(ConfigPassTest, AServerCopyTheChannelCannotDecryptFailsThePassOnce) {
     // A channel that decrypts nothing: the copy is read through it, the shipped one is not.
     class RefusingChannel : public RecordingChannel {

@@ -288,6 +288,18 @@ TEST_F(ConfigPassTest, AnUnreadableDocumentFailsEveryTableOfItsPassWithOneReport
     EXPECT_EQ(Mgr().ClientParsedCount(), 27);
 }
 
+TEST_F(ConfigPassTest, AMissingShippedDocumentIsAParseErrorOfItsPass) {
+    RegisterAll();
+    AppConst().ConfigVersion = "19990101000000";  // no document ships under this version
+    RunBothPasses();
+
+    EXPECT_TRUE(
+        log_.Contains("[JsonConfigParser]ConfigPath: Data/Config/Client_19990101000000 ConfigName: "
+                      "ActivityCardMission Error: no such asset"));
+    EXPECT_EQ(events, (std::vector<std::string>{"LocalConfigParsed", "ConfigParseError"}));
+    EXPECT_EQ(Mgr().ClientParsedCount(), 27);
+}
+
 TEST_F(ConfigPassTest, ModulesReadTheirDataBeforeTheClientPassIsAnnounced) {
     RegisterAll();
     auto probe = AddProbe();

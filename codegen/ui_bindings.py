@@ -33,6 +33,12 @@ KINDS = {
     "progress bar": ("progressbar", "UiProgressBar"),
 }
 BASES = {"UiComponent": "component", "UiButton": "button", "UiProgressBar": "progressbar"}
+# Base kinds of another item that a plainly bound child may be made of.
+INSTANCE_BASES = {
+    "component": ("UiComponent", "UiButton", "UiProgressBar"),
+    "button": ("UiButton",),
+    "progress bar": ("UiProgressBar",),
+}
 # Kind of the filler children at indexes that no member binds.
 FILLER_KIND = "graph"
 # Pages of a controller that carries no page group.
@@ -129,7 +135,10 @@ class Model:
                 for index, kind, extra in c.children:
                     self.member_type(c, kind)
                     if "instance" in extra:
-                        self.find(extra["instance"], c.where)
+                        target = self.find(extra["instance"], c.where)
+                        if target.base not in INSTANCE_BASES.get(kind, ()):
+                            raise SpecError(f"{c.where}: child {index}: a {target.base} "
+                                            f"cannot be bound as {kind!r}")
                     if "listItem" in extra:
                         if kind != "list":
                             raise SpecError(f"{c.where}: child {index}: only a list has items")

@@ -39,6 +39,11 @@ AccountBook::AccountBook(std::filesystem::path file) : file_(std::move(file)) {
     if (auto it = doc.find("devices"); it != doc.end() && it->is_object())
         for (auto& [device, uid] : it->items())
             if (uid.is_string()) devices_[device] = uid.get<std::string>();
+    if (auto it = doc.find("records"); it != doc.end() && it->is_object())
+        for (auto& [uid, records] : it->items())
+            if (records.is_object())
+                for (auto& [name, record] : records.items())
+                    if (record.is_object()) records_[uid][name] = record;
 }
 
 AccountBook::Login AccountBook::LogIn(const json::Json& request) {
@@ -64,9 +69,33 @@ size_t AccountBook::Count() const {
     return logins_.size();
 }
 
+void AccountBook::BindSession(int session, const std::string& uid) {
+    std::lock_guard lock(mutex_);
+    sessions_[session] = uid;
+}
+
+bool AccountBook::MergeRecord(int session, const std::string& name, const json::Json& fields) {
+    std::lock_guard lock(mutex_);
+    auto uid = sessions_.find(session);
+    if (uid == sessions_.end() || !fields.is_object()) return false;
+    json::Json& record = records_[uid->second][name];
+    if (!record.is_object()) record = json::Json::object();
+    for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = *it;
+    Save();
+    return true;
+}
+
+json::Json AccountBook::Record(const std::string& uid, const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto player = records_.find(uid);
+    if (player == records_.end()) return nullptr;
+    auto record = player->second.find(name);
+    return record == player->second.end() ? json::Json() : record->second;
+}
+
 void AccountBook::Save() const {
     if (file_.empty()) return;
-    json::Json doc = {{"logins", logins_}, {"devices", devices_}};
+    json::Json doc = {{"logins", logins_}, {"devices", devices_}, {"records", records_}};
     const auto temp = file_.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
@@ -93,6 +122,10 @@ Handler Accept(std::shared_ptr<AccountBook> book, json::Json extra, Clock now) {
                            {"login_days", 1},
                            {"now", now()},
                            {"reg_time", now()}};
+        book->BindSession(m.session, login.uid);
+        for (const char* name : {"preferences", "game_data"})
+            if (json::Json stored = book->Record(login.uid, name); !stored.is_null())
+                data[name] = std::move(stored);
         data.update(extra);
         return json::Json{{"type", "S2C_reg_login"}, {"err", ""}, {"data", data}};
     });
@@ -119,9 +152,13 @@ Handler Heartbeat(Clock now) {
     });
 }
 
-void InstallPlain(GameServer& server, std::shared_ptr<AccountBook> book) {
-    server.On("C2S_reg_login", Accept(std::move(book)));
-    server.On("C2S_heartbeat", Heartbeat());
+Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name) {
+    return [book = std::move(book), name = std::move(name)](const ReceivedMessage& m) {
+        json::Json request = json::Json::parse(m.json, nullptr, false);
+        if (request.is_object())
+            book->MergeRecord(m.session, name, request.value("data", json::Json()));
+        return std::vector<ServerAction>{};
+    };
 }
 
 }  // namespace LoginScript

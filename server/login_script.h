@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "server/game_server.h"
 
@@ -33,6 +34,15 @@ class AccountBook {
     Login LogIn(const json::Json& request);
     size_t Count() const;
 
+    // The player's server-held records ("preferences", "game_data"), by the connection that
+    // logged in: an upload's top-level fields replace those of the stored record. Kept in the
+    // file with the accounts, so a player comes back to them after a restart of the server.
+    void BindSession(int session, const std::string& uid);
+    // False when the connection has not logged in or `fields` is not an object.
+    bool MergeRecord(int session, const std::string& name, const json::Json& fields);
+    // The stored record, or null.
+    json::Json Record(const std::string& uid, const std::string& name) const;
+
   private:
     void Save() const;
 
@@ -41,6 +51,9 @@ class AccountBook {
     // uid -> login count; device id -> uid.
     std::map<std::string, int32_t> logins_;
     std::map<std::string, std::string> devices_;
+    // connection -> uid; uid -> record name -> record.
+    std::map<int, std::string> sessions_;
+    std::map<std::string, std::map<std::string, json::Json>> records_;
 };
 
 namespace LoginScript {
@@ -55,8 +68,19 @@ Handler MustDelay(double seconds);
 Handler MustUpdate(json::Json update);
 // {"time": now}.
 Handler Heartbeat(Clock now = SystemNow);
-// The plain mode: accepted logins from `book` and heartbeat replies.
-void InstallPlain(GameServer& server, std::shared_ptr<AccountBook> book);
+// Stores the data of an upload (C2S_preferences, C2S_game_data) in the sender's record `name`;
+// no reply.
+Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name);
+// The plain mode: accepted logins from `book` (with the stored records), heartbeat replies and
+// the record uploads.
+// `server` is the local game server or a stand-in with the same On(type, handler).
+template <class Server>
+void InstallPlain(Server& server, std::shared_ptr<AccountBook> book) {
+    server.On("C2S_preferences", StoreRecord(book, "preferences"));
+    server.On("C2S_game_data", StoreRecord(book, "game_data"));
+    server.On("C2S_reg_login", Accept(std::move(book)));
+    server.On("C2S_heartbeat", Heartbeat());
+}
 }  // namespace LoginScript
 
 }  // namespace pelorim::server

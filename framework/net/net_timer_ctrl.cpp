@@ -11,7 +11,7 @@
 #include "framework/core/timer_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/net_timer_model.h"
-#include "framework/net/preferences_mgr.h"
+#include "framework/net/preferences_store.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 
@@ -138,7 +138,7 @@ bool NetTimerCtrl::ExtendTimer(const std::string& id, int32_t extraSeconds) {
     NetTimerPtr timer = model_->Find(id);
     if (!timer || timer->elapsed >= timer->timeout) return false;
     timer->timeout = ToSeconds(int64_t{timer->timeout} + extraSeconds);
-    auto* prefs = PreferencesMgr::Instance();
+    auto* prefs = PreferencesStore::Get();
     if (timer->timeout <= minTimeout_) {
         if (timer->timeout <= 0) timer->timeout = 1;
         if (timer->isLocal) {

@@ -1,7 +1,7 @@
 #include "framework/net/net_timer_model.h"
 
 #include "framework/core/log_util.h"
-#include "framework/net/preferences_mgr.h"
+#include "framework/net/preferences_store.h"
 
 namespace pelorim {
 
@@ -12,7 +12,7 @@ bool NetTimerModel::Add(const NetTimerPtr& timer, bool persist) {
     }
     if (!Table(timer->isLocal).Add(timer->id, timer)) return false;
     if (timer->isLocal && persist) {
-        auto* prefs = PreferencesMgr::Instance();
+        auto* prefs = PreferencesStore::Get();
         prefs->GetNetTimers().Put(timer->id, timer);
         prefs->SaveNetTimers();
         prefs->FlushAll();
@@ -43,7 +43,7 @@ NetTimerPtr NetTimerModel::Remove(const std::string& id) {
 NetTimerPtr NetTimerModel::RemoveFrom(const std::string& id, bool local) {
     NetTimerPtr timer = Table(local).Remove(id);
     if (!timer) return nullptr;
-    auto* prefs = PreferencesMgr::Instance();
+    auto* prefs = PreferencesStore::Get();
     if (prefs->GetNetTimers().Remove(id)) {
         prefs->SaveNetTimers();
         prefs->FlushAll();
@@ -68,7 +68,7 @@ std::vector<NetTimerPtr> NetTimerModel::AllTimers() const {
 }
 
 void NetTimerModel::LoadLocalTimers(int64_t now) {
-    for (const NetTimerPtr& timer : PreferencesMgr::Instance()->GetNetTimers().Values()) {
+    for (const NetTimerPtr& timer : PreferencesStore::Get()->GetNetTimers().Values()) {
         if (!timer || !timer->isLocal) continue;
         if (timer->outlineRun) {
             const int64_t away = now - timer->startTimeStamp;

@@ -8,7 +8,7 @@
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/time_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
-#include "framework/net/preferences_mgr.h"
+#include "framework/net/preferences_store.h"
 
 namespace pelorim {
 
@@ -40,16 +40,16 @@ void OfflineTimeCtrl::AddListener() {
 }
 
 void OfflineTimeCtrl::StampOfflineTime(const std::any&) {
-    auto* prefs = PreferencesMgr::Existing();
-    if (!prefs || !prefs->Current()) return;
+    auto* prefs = PreferencesStore::Get();
+    if (!prefs || !prefs->HasRecord()) return;
     prefs->SetOfflineTimestamp(TimeMgr::Instance()->GetServerUnixSeconds());
     prefs->FlushAll();
 }
 
 void OfflineTimeCtrl::ReportOfflineDuration(const std::any&) {
-    auto* prefs = PreferencesMgr::Existing();
-    if (!prefs || !prefs->Current() || prefs->OfflineTimestamp() == 0) return;
-    const int64_t away = TimeMgr::Instance()->GetServerUnixSeconds() - prefs->OfflineTimestamp();
+    auto* prefs = PreferencesStore::Get();
+    if (!prefs || !prefs->HasRecord() || prefs->GetOfflineTimestamp() == 0) return;
+    const int64_t away = TimeMgr::Instance()->GetServerUnixSeconds() - prefs->GetOfflineTimestamp();
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::OfflineDuration, std::any(away));
     prefs->SetOfflineTimestamp(0);
 }

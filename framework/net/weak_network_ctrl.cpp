@@ -9,7 +9,7 @@
 #include "framework/net/login_config_sync.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
-#include "framework/net/preferences_mgr.h"
+#include "framework/net/preferences_store.h"
 #include "framework/net/ws_net_mgr.h"
 
 namespace pelorim {
@@ -23,15 +23,17 @@ bool IsEnabled() {
     return FrameworkAppConfig().IsWeakNetworkEnabled;
 }
 
-// A save record read from its JSON (null gives a new default record); no value, with an error
-// line, when the JSON is not a record.
-std::optional<Preferences> ReadRecord(const json::Json& j) {
-    try {
-        return j.get<Preferences>();
-    } catch (const std::exception& e) {
-        LogUtil::LogError(std::string("[WeakNetworkCtrl]Preferences unreadable: ") + e.what());
-        return std::nullopt;
-    }
+// A save record read from its JSON by the installed save record (null gives a new default
+// record); no value, with an error line, when the JSON is not a record.
+std::optional<json::Json> ReadRecord(const json::Json& j) {
+    auto record = PreferencesStore::Get()->NormalizeRecord(j);
+    if (!record) LogUtil::LogError("[WeakNetworkCtrl]Preferences unreadable");
+    return record;
+}
+
+int64_t DataVer(const json::Json& record) {
+    auto it = record.find(PreferencesStore::FieldDataVer);
+    return it != record.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
 }
 }  // namespace
 
@@ -110,12 +112,14 @@ void WeakNetworkCtrl::SaveLoginCache(const proto::S2C_reg_login& reply) {
 
 void WeakNetworkCtrl::MergePreferences(proto::S2C_reg_login& reply) {
     if (!IsEnabled() || !reply.data) return;
-    json::Json serverJson = ReadRecord(reply.data->preferences).value_or(Preferences{});
+    json::Json serverJson =
+        ReadRecord(reply.data->preferences)
+            .value_or(PreferencesStore::Get()->NormalizeRecord({}).value_or(json::Json::object()));
     LoginLocalCache::SaveServerPreferencesCache(serverJson);
     serverPreferences_ = serverJson;
 
     // A local file that does not read back counts as none: the server's record is kept.
-    std::optional<Preferences> local;
+    std::optional<json::Json> local;
     if (LoginLocalCache::HasLocalPreferencesCache()) {
         if (auto localJson = LoginLocalCache::ReadLocalPreferencesCache())
             local = ReadRecord(*localJson);
@@ -126,18 +130,19 @@ void WeakNetworkCtrl::MergePreferences(proto::S2C_reg_login& reply) {
         LoginLocalCache::SaveLocalPreferencesCache(serverJson);
         return;
     }
-    const int64_t serverVer = serverJson.value(PreferencesMgr::FieldDataVer, int64_t{0});
+    const int64_t serverVer = DataVer(serverJson);
+    const int64_t localVer = DataVer(*local);
     LogUtil::LogFormat(
         "[WeakNetworkCtrl]ServerPreferences.data_ver: {0} | ClientCachePreferences.data_ver: {1}",
-        serverVer, local->data_ver);
-    if (local->data_ver < serverVer) {
+        serverVer, localVer);
+    if (localVer < serverVer) {
         LogUtil::Log("[WeakNetworkCtrl]使用服务器的Preferences为最新");
         reply.data->preferences = serverJson;
         LoginLocalCache::SaveLocalPreferencesCache(serverJson);
         return;
     }
     LogUtil::Log("[WeakNetworkCtrl]使用客户端的Preferences为最新");
-    const json::Json localRecord = *local;
+    const json::Json localRecord = std::move(*local);
     reply.data->preferences = localRecord;
     if (UploadPreferencesDiff(&*serverPreferences_, localRecord)) {
         LogUtil::Log("[WeakNetworkCtrl]更新服务器的Preferences");
@@ -156,14 +161,15 @@ std::shared_ptr<proto::S2C_reg_login> WeakNetworkCtrl::GetCachedLoginResp() {
 }
 
 void WeakNetworkCtrl::SaveAndUploadPreferences() {
-    Preferences* record = PreferencesMgr::Instance()->Current();
-    if (!record) return;
-    LoginLocalCache::SaveLocalPreferencesCache(*record);
-    UploadPreferences(*record);
+    PreferencesStore* store = PreferencesStore::Get();
+    if (!store->HasRecord()) return;
+    const json::Json record = store->RecordJson();
+    LoginLocalCache::SaveLocalPreferencesCache(record);
+    UploadPreferences(record);
 }
 
-void WeakNetworkCtrl::UploadPreferences(const Preferences& record) {
-    const json::Json next = record;
+void WeakNetworkCtrl::UploadPreferences(const json::Json& record) {
+    const json::Json& next = record;
     if (!UploadPreferencesDiff(serverPreferences_ ? &*serverPreferences_ : nullptr, next)) return;
     LogUtil::Log("[WeakNetworkCtrl]更新服务器的Preferences");
     LoginLocalCache::SaveServerPreferencesCache(next);

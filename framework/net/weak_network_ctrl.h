@@ -20,8 +20,6 @@
 
 namespace pelorim {
 
-struct Preferences;
-
 class WeakNetworkCtrl final : public BaseCtrl {
   public:
     static constexpr const char* Name = "WeakNetworkCtrl";
@@ -52,7 +50,7 @@ class WeakNetworkCtrl final : public BaseCtrl {
 
     // Used by the save-record manager in place of its own send.
     void SaveAndUploadPreferences();
-    void UploadPreferences(const Preferences& record);
+    void UploadPreferences(const json::Json& record);
     // Sends the top-level fields of `next` that `old` (null: none known) lacks or holds
     // differently. True when they were sent or nothing differs; false offline or on a failed send.
     bool UploadPreferencesDiff(const json::Json* old, const json::Json& next);

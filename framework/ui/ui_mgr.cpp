@@ -230,6 +230,7 @@ void UIMgr::OnDestroy() {
     openList_.clear();
     updateList_.clear();
     closing_.clear();
+    cameraHiders_.clear();
     if (entryPool_) entryPool_->Dispose();
     sequence_.clear();
     if (IUIMgr::Current() == this) IUIMgr::SetCurrent(nullptr);
@@ -383,7 +384,10 @@ void UIMgr::OnUICreated(const std::shared_ptr<BaseUI>& view, const std::any& arg
     if (!IsOpenListed(view.get())) return;
     const UIConfig& config = view->Config();
     if (config.IsUpdate) updateList_.push_back(view);
-    if (config.IsCloseMainCamera) SetMainCameraActive(false);
+    if (config.IsCloseMainCamera) {
+        cameraHiders_.push_back(view.get());
+        SetMainCameraActive(false);
+    }
     if (UIAnimConst::isOpenAnim && config.IsOpenAnim) OpenUIAnim(view);
 }
 
@@ -436,7 +440,11 @@ void UIMgr::CloseUIAnim(const std::shared_ptr<BaseUI>& view) {
 void UIMgr::FinishCloseUI(const std::shared_ptr<BaseUI>& view) {
     const UIConfig& config = view->Config();
     if (config.IsModal) ReleaseUIMask(view);
-    if (config.IsCloseMainCamera) SetMainCameraActive(true);
+    // Only a view that switched the camera off gives its count back: one that closed inside its
+    // own open steps never took one, and giving one back would leave the camera on under the
+    // next view that hides it.
+    if (config.IsCloseMainCamera && std::erase(cameraHiders_, view.get()) != 0)
+        SetMainCameraActive(true);
     CloseAllSubUI(view);
     RemoveUIFromLayer(view);
     view->Destroy();

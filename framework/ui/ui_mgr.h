@@ -206,6 +206,8 @@ class UIMgr : public BaseMonoMgr<UIMgr>, public IUIMgr {
     // Views whose close tween is playing; held so that they finish even when nobody else holds
     // them.
     std::vector<std::shared_ptr<BaseUI>> closing_;
+    // Open views that keep the main camera off (each counted once in the main-camera counter).
+    std::vector<const BaseUI*> cameraHiders_;
     engine::Vector2 maskCenter_;
     uint32_t openCounter_ = 0;
     int32_t mainCameraCounter_ = 0;

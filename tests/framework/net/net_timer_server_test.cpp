@@ -1,4 +1,5 @@
-// The timers and the save-record uploads against the local game server.
+// The timers and the save-record uploads against the local game server's scripts on the in-memory
+// network.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -11,11 +12,11 @@
 #include "framework/core/framework_app_config.h"
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
+#include "framework/net/basic_preferences_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/net_timer_ctrl.h"
 #include "framework/net/net_timer_model.h"
-#include "framework/net/preferences_mgr.h"
 #include "framework/net/weak_network_ctrl.h"
 #include "framework/ui/module_mgr.h"
 #include "tests/support/ws_net_fixture.h"
@@ -26,17 +27,17 @@ namespace {
 using json::Json;
 namespace Script = server::Script;
 
-class OnlineTest : public WSNetTest {
+class OnlineTest : public MemoryWSNetTest {
   protected:
     void SetUp() override {
-        WSNetTest::SetUp();
+        MemoryWSNetTest::SetUp();
         auto* root = engine::GameObject::Create(FrameObjectsTable::FrameRootName);
         auto* singletons = engine::GameObject::Create(FrameObjectsTable::EngineSingletonName);
         singletons->transform()->SetParent(root->transform(), false);
         FrameObjects().FrameRoot = root;
         FrameObjects().EngineSingleton = singletons;
         TimerMgr::Instance()->Init();
-        PreferencesMgr::Instance()->SetCurrent(Preferences{});
+        BasicPreferencesMgr::Instance()->SetCurrent(BasicPreferences{});
     }
 
     // Connected over ws:// and logged in.
@@ -117,7 +118,7 @@ TEST_F(OnlineTest, TimersSyncAddCompleteAndDeleteWithTheServer) {
 }
 
 TEST_F(OnlineTest, SwitchedOffTheQueuedFieldsGoUpAndStayQueuedWhileTheSendFails) {
-    auto* prefs = PreferencesMgr::Instance();
+    auto* prefs = BasicPreferencesMgr::Instance();
     prefs->SetCoin(BigInteger("40"));
     prefs->SendPending();
     EXPECT_EQ(prefs->PendingFields(), (std::vector<std::string>{"coin", "data_ver"}));
@@ -133,7 +134,7 @@ TEST_F(OnlineTest, AnEqualVersionKeepsTheLocalRecordAndSendsOnlyTheDifferingFiel
     LoginLocalCache::CreateCacheDirs();
     ModuleMgr::Instance()->AddCtrl(WeakNetworkCtrl::Name, std::make_shared<WeakNetworkCtrl>());
     ModuleMgr::Instance()->InitModule();
-    Preferences local;
+    BasicPreferences local;
     local.data_ver = 5;
     local.coin = "99";
     local.others = {{"level", 2}, {"skins", {1, 2, 3}}, {"onlyLocal", true}};

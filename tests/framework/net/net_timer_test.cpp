@@ -9,10 +9,10 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/time_mgr.h"
 #include "framework/core/timer_mgr.h"
+#include "framework/net/basic_preferences_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/net_timer_ctrl.h"
 #include "framework/net/net_timer_model.h"
-#include "framework/net/preferences_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "tests/support/framework_fixture.h"
 
@@ -65,7 +65,7 @@ class NetTimerTest : public FrameworkTest {
         ModuleMgr::Instance()->DisposeAllModule();
         TagMsgDispatcher::Instance()->Clear();
         completed_.clear();
-        PreferencesMgr::Instance()->SetCurrent(Preferences{});
+        BasicPreferencesMgr::Instance()->SetCurrent(BasicPreferences{});
         auto model = std::make_shared<NetTimerModel>();
         auto ctrl = std::make_shared<NetTimerCtrl>();
         model_ = model.get();
@@ -112,7 +112,8 @@ TEST_F(NetTimerTest, OnlyLongOutlineTimersGoToTheServerWhileItHasRoom) {
         EXPECT_EQ(model_->FindIn(timer->id, c.expectLocal), timer);
         EXPECT_EQ(log_.Contains("[NetTimerCtrl]SendProto_TimerAdd"), !c.expectLocal);
         // A persisted local timer is also in the save record.
-        EXPECT_EQ(PreferencesMgr::Instance()->GetNetTimers().Contains(timer->id), c.expectLocal);
+        EXPECT_EQ(BasicPreferencesMgr::Instance()->GetNetTimers().Contains(timer->id),
+                  c.expectLocal);
         log_.Clear();
     }
 }
@@ -154,9 +155,9 @@ TEST_F(NetTimerTest, ExtendingChecksTheTimerAndKeepsAtLeastOneSecond) {
 
     EXPECT_TRUE(ctrl_->ExtendTimer(local->id, -100));
     EXPECT_EQ(local->timeout, 1);
-    EXPECT_NE(std::find(PreferencesMgr::Instance()->PendingFields().begin(),
-                        PreferencesMgr::Instance()->PendingFields().end(), "netTimers"),
-              PreferencesMgr::Instance()->PendingFields().end());
+    EXPECT_NE(std::find(BasicPreferencesMgr::Instance()->PendingFields().begin(),
+                        BasicPreferencesMgr::Instance()->PendingFields().end(), "netTimers"),
+              BasicPreferencesMgr::Instance()->PendingFields().end());
 
     Second();
     ASSERT_EQ(completed_.size(), 0u) << "no tick before the save record was ready";
@@ -174,7 +175,7 @@ TEST_F(NetTimerTest, DeletingAServerTimerAlsoDeletesItOnTheServer) {
 
     ctrl_->DeleteTimer(local->id);
     EXPECT_FALSE(log_.Contains("[NetTimerCtrl]SendProto_TimeDel"));
-    EXPECT_FALSE(PreferencesMgr::Instance()->GetNetTimers().Contains(local->id));
+    EXPECT_FALSE(BasicPreferencesMgr::Instance()->GetNetTimers().Contains(local->id));
     ctrl_->DeleteTimer(server->id);
     EXPECT_TRUE(log_.Contains("[NetTimerCtrl]SendProto_TimeDel"));
     EXPECT_EQ(ctrl_->FindTimer(server->id), nullptr);
@@ -187,7 +188,7 @@ TEST_F(NetTimerTest, LocalTimersCompleteOnTheTagDispatcherAfterTheirSeconds) {
     EXPECT_EQ(log_.Count("[NetTimerCtrl]OnSyncTimer"), 1u) << "the sync is asked once a run";
     ctrl_->AddLocalTimer(3, Tagged("done", 7));
     ctrl_->AddLocalTimer(3, std::nullopt);
-    EXPECT_TRUE(PreferencesMgr::Instance()->GetNetTimers().empty())
+    EXPECT_TRUE(BasicPreferencesMgr::Instance()->GetNetTimers().empty())
         << "AddLocalTimer does not persist";
 
     Second();
@@ -217,7 +218,7 @@ TEST_F(NetTimerTest, OutlineTimersAreCreditedWithTheTimeTheGameWasClosed) {
         saved->timeout = 100;
         saved->elapsed = 10;
         saved->data = Tagged("done");
-        PreferencesMgr::Instance()->GetNetTimers().Put("saved", saved);
+        BasicPreferencesMgr::Instance()->GetNetTimers().Put("saved", saved);
         TimeMgr::Instance()->SetServerTime(c.syncedAt);
 
         ctrl_->OnPreferencesReady({});
@@ -315,7 +316,7 @@ TEST_F(NetTimerTest, TheModelRefusesNullAndRepeatedTimers) {
     EXPECT_EQ(model_->Find(""), nullptr);
     EXPECT_FALSE(model_->MoveToLocal("x")) << "only server timers move";
     EXPECT_EQ(model_->Remove("x"), timer);
-    EXPECT_FALSE(PreferencesMgr::Instance()->GetNetTimers().Contains("x"));
+    EXPECT_FALSE(BasicPreferencesMgr::Instance()->GetNetTimers().Contains("x"));
 }
 
 TEST_F(NetTimerTest, ATimerDeletedByAnEarlierCompletionDoesNotFire) {
@@ -343,10 +344,10 @@ TEST(NetTimerDataTest, TextAndJsonRoundTrip) {
               "id:t1 islocal:True outlineRun:False startTimeStamp:5 timeout:60 elapsed:0 "
               R"(data:{"tag":"done","data":3})");
 
-    Preferences record;
+    BasicPreferences record;
     record.netTimers.emplace().Put("t1", std::make_shared<NetTimerData>(timer));
     Json j = record;
-    Preferences back = j.get<Preferences>();
+    BasicPreferences back = j.get<BasicPreferences>();
     ASSERT_TRUE(back.netTimers);
     ASSERT_NE(back.netTimers->Find("t1"), nullptr);
     EXPECT_EQ(back.netTimers->Find("t1")->ToString(), timer.ToString());

@@ -12,11 +12,11 @@
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
+#include "framework/net/basic_preferences_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/login_model.h"
-#include "framework/net/preferences_mgr.h"
 #include "framework/net/weak_network_ctrl.h"
 #include "framework/ui/module_mgr.h"
 #include "tests/support/session_fixture.h"
@@ -53,7 +53,7 @@ class OfflineLoginTest : public SessionTest {
                 id, Listener<std::any>(this, [this](const std::any&) {
                     if (loaded_) return;
                     loaded_ = true;
-                    PreferencesMgr::Instance()->LoadFromLogin();
+                    BasicPreferencesMgr::Instance()->LoadFromLogin();
                 }));
     }
 
@@ -126,14 +126,14 @@ TEST_F(OfflineLoginTest, CachesOfARealLoginCarryTheNextStartWithoutTheServer) {
     SecondRunOffline();
     EXPECT_EQ(Model().loginData->uid.value_or(""), uid_);
     EXPECT_EQ(Model().loginData->conf->daily_free, 3);
-    Preferences* record = PreferencesMgr::Instance()->Current();
+    BasicPreferences* record = BasicPreferencesMgr::Instance()->Current();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->data_ver, 3);
-    EXPECT_EQ(PreferencesMgr::Instance()->Coin().ToString(), "10");
+    EXPECT_EQ(BasicPreferencesMgr::Instance()->Coin().ToString(), "10");
 
     // Played offline: the change is kept locally; the server copy stays as it was.
-    PreferencesMgr::Instance()->SetCoin(BigInteger("250"));
-    PreferencesMgr::Instance()->SendPending();
+    BasicPreferencesMgr::Instance()->SetCoin(BigInteger("250"));
+    BasicPreferencesMgr::Instance()->SendPending();
     EXPECT_EQ(LoginLocalCache::ReadLocalPreferencesCache()->at("data_ver"), 4);
     EXPECT_EQ(LoginLocalCache::ReadLocalPreferencesCache()->at("coin"), "250");
     EXPECT_EQ(LoginLocalCache::ReadServerPreferencesCache()->at("coin"), "10");
@@ -175,7 +175,8 @@ TEST_F(OfflineLoginTest, AtTheNextRealLoginTheHigherVersionWinsAndATieKeepsTheLo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Preferences local = Json{{"data_ver", 5}, {"coin", "250"}, {"level", 2}}.get<Preferences>();
+        BasicPreferences local =
+            Json{{"data_ver", 5}, {"coin", "250"}, {"level", 2}}.get<BasicPreferences>();
         LoginLocalCache::SaveLocalPreferencesCache(local);
         Json server{{"data_ver", c.serverVer}, {"level", 2}};
         server.update(c.serverExtra);
@@ -194,7 +195,7 @@ TEST_F(OfflineLoginTest, AtTheNextRealLoginTheHigherVersionWinsAndATieKeepsTheLo
             EXPECT_EQ(Json::parse(ReceivedList(kPreferences).back().json)["data"], *c.expectSent);
             EXPECT_EQ(LoginLocalCache::ReadServerPreferencesCache()->at("coin"), "250");
         } else {
-            PumpFrames(eng(), 20);
+            PumpFrames(20);
             EXPECT_EQ(ReceivedOf(kPreferences), before);
             EXPECT_EQ(LoginLocalCache::ReadServerPreferencesCache()->at("coin"), c.expectCoin);
         }

@@ -14,10 +14,10 @@
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/settings.h"
 #include "framework/core/time_mgr.h"
+#include "framework/net/basic_preferences_mgr.h"
 #include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/offline_time_ctrl.h"
-#include "framework/net/preferences_mgr.h"
 #include "framework/net/weak_network_ctrl.h"
 #include "framework/ui/module_mgr.h"
 #include "tests/support/framework_fixture.h"
@@ -65,15 +65,15 @@ class OfflineTimeTest : public FrameworkTest {
 };
 
 TEST_F(OfflineTimeTest, AwayFor125SecondsIsReportedOnceAndClearsTheStamp) {
-    PreferencesMgr::Instance()->SetCurrent(Preferences{});
+    BasicPreferencesMgr::Instance()->SetCurrent(BasicPreferences{});
     TimeMgr::Instance()->SetServerTime(5000);
     Leave();
-    EXPECT_EQ(PreferencesMgr::Instance()->OfflineTimestamp(), 5000);
+    EXPECT_EQ(BasicPreferencesMgr::Instance()->OfflineTimestamp(), 5000);
     eng().AdvanceWallClock(125 * 1000);
     Return();
     ASSERT_EQ(durations_.args.size(), 1u);
     EXPECT_EQ(std::any_cast<int64_t>(durations_.args[0]), 125);
-    EXPECT_EQ(PreferencesMgr::Instance()->OfflineTimestamp(), 0);
+    EXPECT_EQ(BasicPreferencesMgr::Instance()->OfflineTimestamp(), 0);
 
     Return();
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchFinishedLate);
@@ -81,11 +81,11 @@ TEST_F(OfflineTimeTest, AwayFor125SecondsIsReportedOnceAndClearsTheStamp) {
 }
 
 TEST_F(OfflineTimeTest, AQuitStampsAndTheNextStartReportsAtLaunch) {
-    PreferencesMgr::Instance()->SetCurrent(Preferences{});
+    BasicPreferencesMgr::Instance()->SetCurrent(BasicPreferences{});
     AppMsgDispatcher::Instance()->Dispatch(AppMsg::ApplicationQuit);
-    EXPECT_NE(PreferencesMgr::Instance()->OfflineTimestamp(), 0);
+    EXPECT_NE(BasicPreferencesMgr::Instance()->OfflineTimestamp(), 0);
     // Not sent (no connection): the stamp stays queued with the raised version.
-    EXPECT_EQ(PreferencesMgr::Instance()->PendingFields(),
+    EXPECT_EQ(BasicPreferencesMgr::Instance()->PendingFields(),
               (std::vector<std::string>{"offline_timestamp", "data_ver"}));
     eng().AdvanceWallClock(30 * 1000);
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchFinishedLate);
@@ -96,7 +96,7 @@ TEST_F(OfflineTimeTest, AQuitStampsAndTheNextStartReportsAtLaunch) {
 TEST_F(OfflineTimeTest, WithoutASaveRecordNothingIsStampedOrReported) {
     Leave();
     Return();
-    EXPECT_EQ(PreferencesMgr::Instance()->Current(), nullptr);
+    EXPECT_EQ(BasicPreferencesMgr::Instance()->Current(), nullptr);
     EXPECT_TRUE(durations_.args.empty());
 }
 
@@ -154,7 +154,7 @@ TEST_F(WeakNetworkTest, OfflineTheNewerRecordIsChosenButTheServerCopyStaysAsItWa
         SCOPED_TRACE(c.name);
         fs::remove(AppPaths().CacheLocalPreferencesFile);
         if (c.localVer) {
-            Preferences local;
+            BasicPreferences local;
             local.data_ver = *c.localVer;
             local.others["level"] = 7;
             LoginLocalCache::SaveLocalPreferencesCache(local);
@@ -162,7 +162,7 @@ TEST_F(WeakNetworkTest, OfflineTheNewerRecordIsChosenButTheServerCopyStaysAsItWa
         auto reply = LoginReply(Json{{"data_ver", 5}, {"level", 2}});
         weak_->MergePreferences(*reply);
         EXPECT_TRUE(log_.Contains(c.expectLine));
-        const Preferences chosen = reply->data->preferences.get<Preferences>();
+        const BasicPreferences chosen = reply->data->preferences.get<BasicPreferences>();
         EXPECT_EQ(chosen.data_ver, c.expectVer);
         // Not online: nothing was uploaded, so the server copy is the server's record.
         EXPECT_EQ(LoginLocalCache::ReadServerPreferencesCache()->at("data_ver"), 5);
@@ -176,8 +176,8 @@ TEST_F(WeakNetworkTest, OfflineTheNewerRecordIsChosenButTheServerCopyStaysAsItWa
 TEST_F(WeakNetworkTest, OfflineUploadsKeepTheRecordLocallyAndAreRepeatedLater) {
     FrameworkAppConfig().IsWeakNetworkEnabled = true;
     weak_->MergePreferences(*LoginReply(Json{{"data_ver", 1}}));
-    auto* prefs = PreferencesMgr::Instance();
-    prefs->SetCurrent(Preferences{});
+    auto* prefs = BasicPreferencesMgr::Instance();
+    prefs->SetCurrent(BasicPreferences{});
     prefs->SetCoin(BigInteger("250"));
     prefs->SendPending();
     EXPECT_TRUE(prefs->PendingFields().empty());
@@ -212,8 +212,8 @@ class PreferencesMgrTest : public FrameworkTest {};
 
 TEST_F(PreferencesMgrTest, UnknownFieldsSurviveAndTheCoinChangeHasOneKey) {
     Json in{{"level", 3}, {"data_ver", 2}, {"skins", {1, 2}}, {"coin", "10"}};
-    auto* prefs = PreferencesMgr::Instance();
-    prefs->SetCurrent(in.get<Preferences>());
+    auto* prefs = BasicPreferencesMgr::Instance();
+    prefs->SetCurrent(in.get<BasicPreferences>());
     Json out = *prefs->Current();
     for (const char* key : {"level", "skins", "coin", "data_ver"}) EXPECT_EQ(out[key], in[key]);
 

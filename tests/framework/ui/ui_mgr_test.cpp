@@ -13,6 +13,7 @@
 #include "framework/core/frame_objects.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/ui/base_ui_ctrl.h"
+#include "framework/ui/scene_mgr.h"
 #include "tests/support/framework_fixture.h"
 
 using namespace pelorim;
@@ -336,6 +337,7 @@ TEST_F(UIManager, CloseTweenUnlistsAtOnceAndAnnouncesTheCloseAfterTheShrink) {
     view->Close();
     EXPECT_FALSE(mgr->IsExistUI("AUI"));
     EXPECT_TRUE(view->IsClose());
+    mgr->Internal_CloseUI(view);  // a second close while it shrinks does nothing
     EXPECT_TRUE(root->visible());
     EXPECT_EQ(root->parent(), mgr->GetLayerWindow(UILayer::Normal));
     EXPECT_FALSE(Has("Closed AUI"));
@@ -351,7 +353,9 @@ TEST_F(UIManager, CloseTweenUnlistsAtOnceAndAnnouncesTheCloseAfterTheShrink) {
     EXPECT_LT(at("AUI:CloseAfter"), at("AUI:Destroy"));
     EXPECT_LT(at("AUI:Destroy"), at("Closed AUI"));
     EXPECT_TRUE(root->isDisposed());
-    // A second close while it shrank changed nothing; without the tween the close is at once.
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "Closed AUI"), 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "AUI:Close"), 1);
+    // Without the tween the close is at once.
     auto plain = Open("BUI", Config("com_a"));
     plain->Close();
     EXPECT_TRUE(Has("Closed BUI"));
@@ -421,6 +425,13 @@ TEST_F(UIManager, TheMainCameraStaysOffUntilTheLastHidingViewHasClosed) {
     b->Close();
     EXPECT_TRUE(cameras->IsMainCameraActive());
     EXPECT_EQ(mgr->MainCameraCounter(), 0);
+    // A view that closes inside its own open steps leaves the count as it was.
+    auto quick = Make("QuickUI", config);
+    quick->onOpen = [&] { quick->Close(); };
+    quick->Open();
+    EXPECT_EQ(mgr->MainCameraCounter(), 0);
+    auto c = Open("CUI", config);
+    EXPECT_FALSE(cameras->IsMainCameraActive());
 }
 
 TEST_F(UIManager, GetDynamicUIReturnsTheOlderOfTwoWithOneName) {
@@ -471,6 +482,63 @@ TEST_F(UIManager, AStageSwitchClosesOnlyTheViewsThatAskForIt) {
     EXPECT_TRUE(mgr->IsExistUI("BUI"));
     EXPECT_FALSE(mgr->IsExistUI("CUI"));
     EXPECT_FALSE(mgr->IsExistUI("DUI"));
+}
+
+TEST_F(UIManager, AWindowViewShowsItsWindowOnTheRootUntilItCloses) {
+    UIConfig config = Config("com_b");
+    config.RootKind = UIRootKind::Window;
+    auto view = Open("AUI", config);
+    engine::ui::UiWindow* window = view->RootWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parent(), &UiRoot::inst());
+    EXPECT_EQ(view->RootComponent()->parent(), mgr->GetLayerWindow(UILayer::Normal));
+    auto handle = window->shared_from_this();
+    view->Close();
+    EXPECT_TRUE(handle->isDisposed());
+    EXPECT_EQ(handle->parent(), nullptr);
+    EXPECT_EQ(mgr->GetRootAllUI().size(), 11u);
+}
+
+// A stage that records its steps, for the stage switch's effect on the open views.
+class RecordingStage : public BaseAppState {
+  public:
+    RecordingStage(int32_t id, Steps* steps) : id_(id), steps_(steps) {}
+    int32_t StateId() const override { return id_; }
+    int32_t PreloadId() const override { return id_; }
+    DynamicAssetLoader* GetAssetLoader() override { return nullptr; }
+    void Dispose() override {}
+
+  protected:
+    void OnEnter() override { steps_->push_back(std::to_string(id_) + ":Enter"); }
+    void OnExit() override { steps_->push_back(std::to_string(id_) + ":Exit"); }
+    void OnSwitchSceneComplete(const std::any&) override {
+        steps_->push_back(std::to_string(id_) + ":Complete");
+    }
+
+  private:
+    int32_t id_;
+    Steps* steps_;
+};
+
+TEST_F(UIManager, AStageSwitchClosesTheFlaggedViewsAndARepeatedOneClosesNone) {
+    SceneMgr* scenes = SceneMgr::Instance();
+    for (int id : {0, 1}) scenes->AddScene(std::make_shared<RecordingStage>(id, &steps));
+    scenes->InitialMain();
+    Frame();
+    UIConfig closes = Config("com_b");
+    closes.IsSwitchSceneClose = true;
+    Open("AUI", closes);
+    Open("BUI", Config("com_b"));
+    scenes->SwitchScene(0);
+    EXPECT_TRUE(mgr->IsExistUI("AUI"));
+    steps.clear();
+    scenes->SwitchScene(1);
+    EXPECT_FALSE(mgr->IsExistUI("AUI"));
+    EXPECT_TRUE(mgr->IsExistUI("BUI"));
+    // Exit and enter come first, then the views close, all inside the call.
+    EXPECT_EQ(steps, (Steps{"0:Exit", "1:Enter", "AUI:Close", "AUI:Destroy", "Closed AUI"}));
+    for (int i = 0; i < 10; ++i) Frame(0.02f);
+    EXPECT_EQ(steps.back(), "1:Complete");
 }
 
 TEST_F(UIManager, HistoryKeepsOpenNormalViewsAndDropsAClosedOneWhereverItStands) {

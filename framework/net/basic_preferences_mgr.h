@@ -1,5 +1,6 @@
-// The player's save record (`Preferences`) as the server connection sees it, and the manager that
-// holds the current record, announces its changes and uploads them.
+// The framework's own save-record keeper, used when no game has installed its save-record manager
+// (`PreferencesStore`): a record of the fields the connection works with, and the manager that
+// holds it, announces its changes and uploads them.
 //
 // Only the fields the connection works with are typed: the record's version, the time the
 // application last left, the coin balance and the server-synchronised timers. Every other
@@ -29,10 +30,11 @@
 #include "framework/core/json_record.h"
 #include "framework/core/mgr.h"
 #include "framework/net/net_timer_data.h"
+#include "framework/net/preferences_store.h"
 
 namespace pelorim {
 
-struct Preferences {
+struct BasicPreferences {
     // Raised by 1 before every upload; the higher version is the newer record.
     int64_t data_ver = 0;
     // Server Unix seconds when the application last left; 0: none.
@@ -46,13 +48,12 @@ struct Preferences {
 };
 
 // The typed fields first, then the others; reading keeps unknown fields in `others`.
-void to_json(json::Json& j, const Preferences& record);
-void from_json(const json::Json& j, Preferences& record);
+void to_json(json::Json& j, const BasicPreferences& record);
+void from_json(const json::Json& j, BasicPreferences& record);
 
-class PreferencesMgr : public BaseMgr<PreferencesMgr> {
+class BasicPreferencesMgr : public BaseMgr<BasicPreferencesMgr>, public PreferencesStore {
   public:
     static constexpr const char* ModelName = "Preferences";
-    static constexpr const char* FieldDataVer = "data_ver";
     static constexpr const char* FieldOfflineTimestamp = "offline_timestamp";
     static constexpr const char* FieldCoin = "coin";
     static constexpr const char* FieldNetTimers = "netTimers";
@@ -61,32 +62,38 @@ class PreferencesMgr : public BaseMgr<PreferencesMgr> {
     static std::string ChangeKey(std::string_view field);
 
     // The record held now, or null before the first one was taken.
-    Preferences* Current() { return current_ ? &*current_ : nullptr; }
-    void SetCurrent(Preferences record);
+    BasicPreferences* Current() { return current_ ? &*current_ : nullptr; }
+    void SetCurrent(BasicPreferences record);
     // The login reply held by LoginModel: its preferences (a new default record when it has none)
     // become the current record; then CtrlMsg PreferencesReady. Without a reply only the message
     // goes out.
     void LoadFromLogin();
 
+    bool HasRecord() const override { return current_.has_value(); }
+    json::Json RecordJson() const override;
+    std::optional<json::Json> NormalizeRecord(const json::Json& j) const override;
+
     int64_t OfflineTimestamp() const { return current_ ? current_->offline_timestamp : 0; }
-    void SetOfflineTimestamp(int64_t seconds);
+    int64_t GetOfflineTimestamp() const override { return OfflineTimestamp(); }
+    void SetOfflineTimestamp(int64_t seconds) override;
     BigInteger Coin() const;
     void SetCoin(const BigInteger& coin);
 
     // The record's timer table, made empty when missing (needs a current record: a default one is
     // made when there is none).
-    NetTimerTable& GetNetTimers();
+    NetTimerTable& GetNetTimers() override;
     // Queues the whole timer table for upload and announces it; sends nothing by itself.
-    void SaveNetTimers();
+    void SaveNetTimers() override;
 
     // The fields waiting for upload, in the order they were first queued.
     const std::vector<std::string>& PendingFields() const { return pending_; }
     // The argument is ignored (it is the application message's).
-    void FlushAll(const std::any& ignored = {});
+    using PreferencesStore::FlushAll;
+    void FlushAll(const std::any& ignored) override;
     void SendPending();
 
   private:
-    Preferences& Record();
+    BasicPreferences& Record();
     void Queue(const char* field);
     // Fills the typed change and announces it under the field's key.
     template <class V>
@@ -96,7 +103,7 @@ class PreferencesMgr : public BaseMgr<PreferencesMgr> {
     // The queued fields' values out of the current record.
     json::Json PendingData() const;
 
-    std::optional<Preferences> current_;
+    std::optional<BasicPreferences> current_;
     std::vector<std::string> pending_;
 };
 

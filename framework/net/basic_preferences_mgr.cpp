@@ -1,4 +1,4 @@
-#include "framework/net/preferences_mgr.h"
+#include "framework/net/basic_preferences_mgr.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,9 +15,9 @@
 namespace pelorim {
 
 namespace {
-constexpr const char* kTypedFields[] = {PreferencesMgr::FieldDataVer,
-                                        PreferencesMgr::FieldOfflineTimestamp,
-                                        PreferencesMgr::FieldCoin, PreferencesMgr::FieldNetTimers};
+constexpr const char* kTypedFields[] = {
+    PreferencesStore::FieldDataVer, BasicPreferencesMgr::FieldOfflineTimestamp,
+    BasicPreferencesMgr::FieldCoin, BasicPreferencesMgr::FieldNetTimers};
 
 bool IsTypedField(const std::string& name) {
     return std::any_of(std::begin(kTypedFields), std::end(kTypedFields),
@@ -25,70 +25,70 @@ bool IsTypedField(const std::string& name) {
 }
 }  // namespace
 
-void to_json(json::Json& j, const Preferences& record) {
+void to_json(json::Json& j, const BasicPreferences& record) {
     j = json::Json::object();
-    j[PreferencesMgr::FieldDataVer] = record.data_ver;
-    j[PreferencesMgr::FieldOfflineTimestamp] = record.offline_timestamp;
-    j[PreferencesMgr::FieldCoin] = record.coin;
-    j[PreferencesMgr::FieldNetTimers] = record.netTimers;
+    j[PreferencesStore::FieldDataVer] = record.data_ver;
+    j[BasicPreferencesMgr::FieldOfflineTimestamp] = record.offline_timestamp;
+    j[BasicPreferencesMgr::FieldCoin] = record.coin;
+    j[BasicPreferencesMgr::FieldNetTimers] = record.netTimers;
     if (!record.others.is_object()) return;
     for (auto it = record.others.begin(); it != record.others.end(); ++it)
         if (!IsTypedField(it.key())) j[it.key()] = it.value();
 }
 
-void from_json(const json::Json& j, Preferences& record) {
+void from_json(const json::Json& j, BasicPreferences& record) {
     if (!json::BeginRecord(j)) return;
     record.others = json::Json::object();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == PreferencesMgr::FieldDataVer)
+        if (key == PreferencesStore::FieldDataVer)
             json::ReadField(it.value(), record.data_ver);
-        else if (key == PreferencesMgr::FieldOfflineTimestamp)
+        else if (key == BasicPreferencesMgr::FieldOfflineTimestamp)
             json::ReadField(it.value(), record.offline_timestamp);
-        else if (key == PreferencesMgr::FieldCoin)
+        else if (key == BasicPreferencesMgr::FieldCoin)
             json::ReadField(it.value(), record.coin);
-        else if (key == PreferencesMgr::FieldNetTimers)
+        else if (key == BasicPreferencesMgr::FieldNetTimers)
             json::ReadField(it.value(), record.netTimers);
         else
             record.others[key] = it.value();
     }
 }
 
-std::string PreferencesMgr::ChangeKey(std::string_view field) {
+std::string BasicPreferencesMgr::ChangeKey(std::string_view field) {
     return std::string(ModelName) + "_" + std::string(field);
 }
 
-void PreferencesMgr::SetCurrent(Preferences record) {
+void BasicPreferencesMgr::SetCurrent(BasicPreferences record) {
     current_ = std::move(record);
     pending_.clear();
 }
 
-void PreferencesMgr::LoadFromLogin() {
-    Preferences record;
+void BasicPreferencesMgr::LoadFromLogin() {
+    BasicPreferences record;
     auto* model = dynamic_cast<LoginModel*>(ModuleMgr::Instance()->GetModel(LoginModel::Name));
     if (model && model->loginData && !model->loginData->preferences.is_null()) {
         try {
-            record = model->loginData->preferences.get<Preferences>();
+            record = model->loginData->preferences.get<BasicPreferences>();
         } catch (const std::exception& e) {
-            LogUtil::LogError(std::string("[PreferencesMgr]LoadFromLogin: ") + e.what());
+            LogUtil::LogError(std::string("[BasicPreferencesMgr]LoadFromLogin: ") + e.what());
         }
     }
     SetCurrent(std::move(record));
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::PreferencesReady);
 }
 
-Preferences& PreferencesMgr::Record() {
+BasicPreferences& BasicPreferencesMgr::Record() {
     if (!current_) current_.emplace();
     return *current_;
 }
 
-void PreferencesMgr::Queue(const char* field) {
+void BasicPreferencesMgr::Queue(const char* field) {
     if (std::find(pending_.begin(), pending_.end(), field) == pending_.end())
         pending_.emplace_back(field);
 }
 
 template <class V>
-void PreferencesMgr::SetField(V& field, V value, const char* name) {
+void BasicPreferencesMgr::SetField(V& field, V value, const char* name) {
     if (field == value) return;
     auto* typed = TypedDataChangeDispatcher<V>::Instance();
     typed->SharedChange = ValueChange<V>(field, value);
@@ -99,17 +99,30 @@ void PreferencesMgr::SetField(V& field, V value, const char* name) {
     DataChangeDispatcher::Instance()->Dispatch(key);
 }
 
-void PreferencesMgr::AnnounceInPlace(const char* name) {
+void BasicPreferencesMgr::AnnounceInPlace(const char* name) {
     const std::string key = ChangeKey(name);
     TypedDataChangeDispatcher<NetTimerTable>::Instance()->Dispatch(key, nullptr);
     DataChangeDispatcher::Instance()->Dispatch(key);
 }
 
-void PreferencesMgr::SetOfflineTimestamp(int64_t seconds) {
+json::Json BasicPreferencesMgr::RecordJson() const {
+    return current_ ? json::Json(*current_) : json::Json();
+}
+
+std::optional<json::Json> BasicPreferencesMgr::NormalizeRecord(const json::Json& j) const {
+    try {
+        return json::Json(j.get<BasicPreferences>());
+    } catch (const std::exception& e) {
+        LogUtil::LogError(std::string("[BasicPreferencesMgr]Record unreadable: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+void BasicPreferencesMgr::SetOfflineTimestamp(int64_t seconds) {
     SetField(Record().offline_timestamp, seconds, FieldOfflineTimestamp);
 }
 
-BigInteger PreferencesMgr::Coin() const {
+BigInteger BasicPreferencesMgr::Coin() const {
     if (!current_) return BigInteger{};
     try {
         return BigInteger(current_->coin);
@@ -118,28 +131,28 @@ BigInteger PreferencesMgr::Coin() const {
     }
 }
 
-void PreferencesMgr::SetCoin(const BigInteger& coin) {
+void BasicPreferencesMgr::SetCoin(const BigInteger& coin) {
     if (coin == Coin()) return;
     SetField(Record().coin, coin.ToString(), FieldCoin);
 }
 
-NetTimerTable& PreferencesMgr::GetNetTimers() {
+NetTimerTable& BasicPreferencesMgr::GetNetTimers() {
     auto& timers = Record().netTimers;
     if (!timers) timers.emplace();
     return *timers;
 }
 
-void PreferencesMgr::SaveNetTimers() {
+void BasicPreferencesMgr::SaveNetTimers() {
     GetNetTimers();
     Queue(FieldNetTimers);
     AnnounceInPlace(FieldNetTimers);
 }
 
-void PreferencesMgr::FlushAll(const std::any&) {
+void BasicPreferencesMgr::FlushAll(const std::any&) {
     SendPending();
 }
 
-json::Json PreferencesMgr::PendingData() const {
+json::Json BasicPreferencesMgr::PendingData() const {
     json::Json all = *current_;
     json::Json data = json::Json::object();
     for (const auto& field : pending_)
@@ -147,9 +160,9 @@ json::Json PreferencesMgr::PendingData() const {
     return data;
 }
 
-void PreferencesMgr::SendPending() {
+void BasicPreferencesMgr::SendPending() {
     if (pending_.empty()) return;
-    Preferences& record = Record();
+    BasicPreferences& record = Record();
     SetField(record.data_ver, record.data_ver + 1, FieldDataVer);
     if (FrameworkAppConfig().IsWeakNetworkEnabled) {
         // Without the controller the fields stay queued for the next upload.

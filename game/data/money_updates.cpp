@@ -1,0 +1,162 @@
+// The money half of the save-record manager: the balances the server sends and the change
+// requests. The client never changes a balance by itself; it names the configuration cell behind
+// the amount and applies what the server sends back.
+#include <charconv>
+
+#include "framework/core/dispatchers.h"
+#include "framework/core/json_util.h"
+#include "framework/core/log_util.h"
+#include "framework/core/session.h"
+#include "framework/net/info_model.h"
+#include "framework/net/weak_network_ctrl.h"
+#include "framework/net/ws_net_mgr.h"
+#include "game/data/money_msg_ids.gen.h"
+#include "game/data/preferences_mgr.h"
+
+namespace pelorim {
+
+json::Json MakeMoneyConfPos(const MoneyConfRow& row, const std::string& tag) {
+    return json::Json::array({row.table, row.index, tag});
+}
+
+std::string MoneyConfFrom(const MoneyConfRow& row, const std::string& tag) {
+    return row.table + "_" + std::to_string(row.index) + "_" + tag;
+}
+
+bool PreferencesMgr::IsOnlineForMoney() const {
+    // The offline check decides alone with the weak-network switch on (it may bring up the
+    // network-error notice); otherwise the connection's own refusal reports false.
+    if (WeakNetworkCtrl* weak = WeakNetworkCtrl::Instance(); weak && weak->CheckOffline())
+        return false;
+    return OnlineState().IsOnline();
+}
+
+bool PreferencesMgr::SendUsdChange(float change, const MoneyConfRow& row, const std::string& tag,
+                                   const MoneyConfRow& dayLimitRow, const std::string& dayLimitTag,
+                                   const MoneyConfRow* totalLimitRow,
+                                   const std::string& totalLimitTag, int32_t times) {
+    if (!IsOnlineForMoney()) return false;
+    proto::C2S_update_usd message;
+    message.data.emplace();
+    auto& data = *message.data;
+    data.change = change;
+    data.times = times;
+    data.from = MoneyConfFrom(row, tag);
+    data.conf_pos = MakeConfPos(row, tag).get<decltype(data.conf_pos)>();
+    data.day_limit_conf_pos =
+        MakeConfPos(dayLimitRow, dayLimitTag).get<decltype(data.day_limit_conf_pos)>();
+    if (totalLimitRow)
+        data.total_limit_conf_pos =
+            MakeConfPos(*totalLimitRow, totalLimitTag).get<decltype(data.total_limit_conf_pos)>();
+    return WSNetMgr::Instance()->Send(message);
+}
+
+bool PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row,
+                                      const std::string& tag, int32_t times) {
+    if (!IsOnlineForMoney()) return false;
+    proto::C2S_update_credit message;
+    message.data.emplace();
+    auto& data = *message.data;
+    data.change = change;
+    data.times = times;
+    data.from = MoneyConfFrom(row, tag);
+    data.conf_pos = MakeConfPos(row, tag).get<decltype(data.conf_pos)>();
+    if (!WSNetMgr::Instance()->Send(message)) return false;
+    if (change < 0) {
+        const std::string from = MoneyConfFrom(row, tag);
+        if (spentCredits_)
+            spentCredits_(from, change);
+        else
+            LogUtil::LogFormat("[PreferencesMgr]Spent credits: {0} | {1}", change, from);
+    }
+    return true;
+}
+
+bool PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row, int32_t times) {
+    return SendCreditChange(change, row.table, times);
+}
+
+bool PreferencesMgr::SendCreditChange(int32_t change, const std::string& from, int32_t times) {
+    if (!IsOnlineForMoney()) return false;
+    proto::C2S_update_credit message;
+    message.data.emplace();
+    message.data->change = change;
+    message.data->times = times;
+    message.data->from = from;
+    return WSNetMgr::Instance()->Send(message);
+}
+
+bool PreferencesMgr::SendSpecCoinChange(float change, const MoneyConfRow& row,
+                                        const std::string& tag) {
+    if (!IsOnlineForMoney()) return false;
+    proto::C2S_update_spec_coin message;
+    auto& data = *message.data;
+    data.type = "PP";
+    data.change = change;
+    data.from = MoneyConfFrom(row, tag);
+    data.conf_pos = MakeConfPos(row, tag).get<decltype(data.conf_pos)>();
+    return WSNetMgr::Instance()->Send(message);
+}
+
+void PreferencesMgr::SetUsd(double value) {
+    usd_ = value;
+    if (infoModel_) {
+        if (!infoModel_->infoData.basic) infoModel_->infoData.basic.emplace();
+        infoModel_->infoData.basic->USD = value;
+    }
+    ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::UsdChanged);
+}
+
+void PreferencesMgr::SetCredit(int32_t value) {
+    const int64_t rise = int64_t{value} - credit_;
+    if (rise >= 1) SetAccCredit(static_cast<int32_t>(mirror_.acc_credit + rise));
+    credit_ = value;
+    ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::CreditChanged);
+}
+
+void PreferencesMgr::OnInfo(const NetMessage& message) {
+    auto* info = dynamic_cast<proto::S2C_info*>(message.get());
+    if (!info || !info->err.empty() || !info->data || !info->data->basic) return;
+    // The raw text decides: an account info without "credit" leaves the credit alone, although
+    // its typed record reads 0.
+    json::Json raw = json::Json::parse(info->GetJson(), nullptr, false);
+    const json::Json* basic = nullptr;
+    if (raw.is_object()) {
+        auto data = raw.find("data");
+        if (data != raw.end() && data->is_object()) {
+            auto it = data->find("basic");
+            if (it != data->end() && it->is_object()) basic = &*it;
+        }
+    }
+    if (!basic) return;
+    if (basic->contains("USD")) SetUsd(info->data->basic->USD);
+    if (basic->contains("credit")) SetCredit(info->data->basic->credit);
+}
+
+void PreferencesMgr::OnUpdateUsd(const NetMessage& message) {
+    auto* update = dynamic_cast<proto::S2C_update_usd*>(message.get());
+    if (!update || !update->err.empty() || !update->data) return;
+    SetUsd(update->data->usd);
+}
+
+void PreferencesMgr::OnUpdateCredit(const NetMessage& message) {
+    auto* update = dynamic_cast<proto::S2C_update_credit*>(message.get());
+    if (!update || !update->err.empty() || !update->data) return;
+    SetCredit(update->data->credit);
+}
+
+void PreferencesMgr::OnUpdateSpecCoin(const NetMessage& message) {
+    auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
+    if (!update || !update->err.empty() || !update->data) return;
+    // Before the first account info there is no basic section: it is made, so the balance and
+    // the displays stay in step.
+    if (infoModel_) {
+        auto& basic = infoModel_->infoData.basic;
+        if (!basic) basic.emplace();
+        if (!basic->SPEC_COIN) basic->SPEC_COIN.emplace();
+        basic->SPEC_COIN->PP = update->data->spec_coin;
+    }
+    ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::SpecCoinChanged);
+}
+
+}  // namespace pelorim

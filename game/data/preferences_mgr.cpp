@@ -1,0 +1,308 @@
+#include "game/data/preferences_mgr.h"
+
+#include <exception>
+#include <utility>
+
+#include "framework/core/app_const.h"
+#include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/log_util.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/timer_mgr.h"
+#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/info_model.h"
+#include "framework/net/login_model.h"
+#include "framework/net/weak_network_ctrl.h"
+#include "framework/net/ws_net_mgr.h"
+#include "framework/ui/module_mgr.h"
+
+namespace pelorim {
+
+PreferencesMgr::~PreferencesMgr() {
+    PreferencesStore::Uninstall(this);
+}
+
+void PreferencesMgr::Construct() {
+    BaseMgr::Construct();
+    PreferencesStore::Install(this);
+}
+
+void PreferencesMgr::Init() {
+    BaseMgr::Init();
+    AddListener();
+    ApplySyncIntervals();
+    uploadMsg_.data = json::Json::object();
+    changePool_ = std::make_unique<ObjectPool<PendingChange>>(
+        ObjectPool<PendingChange>::Action{}, [](PendingChange& entry) { entry.Reset(); });
+    slowList_.clear();
+    fastList_.clear();
+    // The connection would log every upload whole; its values carry e-mails and accounts, so
+    // this manager logs the keys and the size instead.
+    WSNetMgr::Instance()->IgnoreSendLog(UploadType);
+}
+
+void PreferencesMgr::StartUp() {
+    BaseMgr::StartUp();
+    infoModel_ = dynamic_cast<InfoModel*>(ModuleMgr::Instance()->GetModel(InfoModel::Name));
+    Timer* timer = TimerUtil::GetTimer();
+    slowTimer_ = timer->AddLoopTimer(intervals_.slow,
+                                     [this](TimerRecord& record) { OnSlowSyncTimer(record); });
+    fastTimer_ = timer->AddLoopTimer(intervals_.fast,
+                                     [this](TimerRecord& record) { OnFastSyncTimer(record); });
+    dataChange_ = DataChangeDispatcher::Instance();
+}
+
+void PreferencesMgr::DisposeBefore() {
+    BaseMgr::DisposeBefore();
+    FlushAll();
+}
+
+void PreferencesMgr::Dispose() {
+    RemoveListener();
+    if (slowTimer_) slowTimer_->Dispose();
+    if (fastTimer_) fastTimer_->Dispose();
+    slowTimer_.reset();
+    fastTimer_.reset();
+    if (changePool_) changePool_->Clear();
+    PreferencesStore::Uninstall(this);
+    BaseMgr::Dispose();
+}
+
+void PreferencesMgr::AddListener() {
+    if (subscriptions_.size() > 0) return;
+    auto* net = WSNetDispatcher::Instance();
+    subscriptions_ +=
+        net->Subscribe("S2C_info", WSNetDispatcher::Handler(this, &PreferencesMgr::OnInfo));
+    subscriptions_ += net->Subscribe("S2C_update_usd",
+                                     WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateUsd));
+    subscriptions_ += net->Subscribe(
+        "S2C_update_credit", WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateCredit));
+    subscriptions_ += net->Subscribe(
+        "S2C_update_spec_coin", WSNetDispatcher::Handler(this, &PreferencesMgr::OnUpdateSpecCoin));
+    subscriptions_ += AppMsgDispatcher::Instance()->Subscribe(
+        AppMsg::ApplicationPause, Listener<std::any>(this, &PreferencesMgr::OnAppPaused));
+}
+
+void PreferencesMgr::RemoveListener() {
+    subscriptions_.Clear();
+}
+
+void PreferencesMgr::ApplySyncIntervals() {
+    if (FrameworkAppConfig().IsWeakNetworkEnabled) {
+        intervals_ = {20.0f, 10.0f};
+    } else {
+        intervals_ = {2.0f, AppConst().FrameInterval() + 0.1f};
+    }
+}
+
+void PreferencesMgr::LoadFromLogin() {
+    Preferences record;
+    auto* model = dynamic_cast<LoginModel*>(ModuleMgr::Instance()->GetModel(LoginModel::Name));
+    if (model && model->loginData) {
+        const auto& reply = *model->loginData;
+        if (reply.basic) {
+            usd_ = reply.basic->USD;
+            credit_ = reply.basic->credit;
+        }
+        try {
+            from_json(reply.preferences, record);
+        } catch (const std::exception& e) {
+            // Not a record at all: the defaults stand, and nothing is uploaded as a whole.
+            LogUtil::LogError(std::string("[PreferencesMgr]LoadFromLogin: ") + e.what());
+            record = Preferences{};
+        }
+    }
+    preferences_ = std::move(record);
+    MirrorRecord();
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::PreferencesReady);
+}
+
+void PreferencesMgr::MirrorRecord() {
+    if (preferences_) mirror_.Assign(*preferences_);
+}
+
+Preferences& PreferencesMgr::Record() {
+    if (!preferences_) {
+        preferences_.emplace();
+        MirrorRecord();
+    }
+    return *preferences_;
+}
+
+DataChangeDispatcher* PreferencesMgr::DataChange() {
+    if (!dataChange_) dataChange_ = DataChangeDispatcher::Instance();
+    return dataChange_;
+}
+
+template <class V>
+void PreferencesMgr::Announce(const char* key, ValueChange<V>* change) {
+    TypedDataChangeDispatcher<V>::Instance()->Dispatch(key, change);
+    DataChange()->Dispatch(key);
+}
+
+template <class V>
+void PreferencesMgr::SetScalar(V& mirror, V value, V& recordField, const char* field,
+                               const char* key, UploadMode mode) {
+    if (value == mirror) return;
+    auto* typed = TypedDataChangeDispatcher<V>::Instance();
+    typed->SharedChange.OldValue = mirror;
+    typed->SharedChange.NewValue = value;
+    recordField = value;
+    mirror = std::move(value);
+    if (mode == UploadMode::Direct)
+        WriteUploadField(field, json::Json(recordField));
+    else
+        QueueChange(field, json::Json(recordField));
+    Announce(key, &typed->SharedChange);
+}
+
+// The generated setters use these types.
+template void PreferencesMgr::SetScalar(int32_t&, int32_t, int32_t&, const char*, const char*,
+                                        UploadMode);
+template void PreferencesMgr::SetScalar(int64_t&, int64_t, int64_t&, const char*, const char*,
+                                        UploadMode);
+template void PreferencesMgr::SetScalar(bool&, bool, bool&, const char*, const char*, UploadMode);
+template void PreferencesMgr::SetScalar(float&, float, float&, const char*, const char*,
+                                        UploadMode);
+template void PreferencesMgr::SetScalar(double&, double, double&, const char*, const char*,
+                                        UploadMode);
+template void PreferencesMgr::SetScalar(std::optional<std::string>&, std::optional<std::string>,
+                                        std::optional<std::string>&, const char*, const char*,
+                                        UploadMode);
+
+void PreferencesMgr::SetBig(BigInteger& mirror, const BigInteger& value,
+                            std::optional<std::string>& recordField, const char* field,
+                            const char* key) {
+    if (value == mirror) return;
+    auto* typed = TypedDataChangeDispatcher<BigInteger>::Instance();
+    typed->SharedChange.OldValue = mirror;
+    typed->SharedChange.NewValue = value;
+    mirror = value;
+    recordField = value.ToString();
+    QueueChange(field, json::Json(recordField));
+    Announce(key, &typed->SharedChange);
+}
+
+void PreferencesMgr::SaveCollection(const char* field, const char* key) {
+    Record();
+    QueueIn(slowList_, field, nullptr, true);
+    Announce<std::any>(key, nullptr);
+}
+
+void PreferencesMgr::QueueIn(PendingChangeList& list, const std::string& field, json::Json value,
+                             bool byReference) {
+    if (!changePool_) {
+        // Before Init there is no pool: the change goes straight into the upload data.
+        WriteUploadField(field, byReference && preferences_
+                                    ? PreferencesFieldJson(*preferences_, field)
+                                    : std::move(value));
+        return;
+    }
+    PendingChangePtr entry = changePool_->Get();
+    entry->field = field;
+    entry->value = std::move(value);
+    entry->byReference = byReference;
+    list.push_back(std::move(entry));
+}
+
+void PreferencesMgr::QueueChange(const std::string& field, json::Json value) {
+    QueueIn(slowList_, field, std::move(value), false);
+}
+
+void PreferencesMgr::QueueUrgentChange(const std::string& field, json::Json value) {
+    QueueIn(fastList_, field, std::move(value), false);
+}
+
+void PreferencesMgr::WriteUploadField(const std::string& field, json::Json value) {
+    if (!uploadMsg_.data.is_object()) uploadMsg_.data = json::Json::object();
+    uploadMsg_.data[field] = std::move(value);
+}
+
+void PreferencesMgr::WriteUploadFieldAndSend(const std::string& field, json::Json value) {
+    WriteUploadField(field, std::move(value));
+    SendPending();
+}
+
+void PreferencesMgr::DrainPendingList(PendingChangeList& list) {
+    if (list.empty()) return;
+    for (PendingChangePtr& entry : list) {
+        if (entry->byReference)
+            WriteUploadField(entry->field, preferences_
+                                               ? PreferencesFieldJson(*preferences_, entry->field)
+                                               : json::Json());
+        else
+            WriteUploadField(entry->field, std::move(entry->value));
+        if (changePool_) changePool_->Release(std::move(entry));
+    }
+    list.clear();
+}
+
+void PreferencesMgr::LogUpload(const char* what) const {
+    std::string keys;
+    for (auto it = uploadMsg_.data.begin(); it != uploadMsg_.data.end(); ++it) {
+        if (!keys.empty()) keys += ",";
+        keys += it.key();
+    }
+    LogUtil::LogFormat("[PreferencesMgr]{0} C2S_preferences keys: {1} | {2} bytes", what, keys,
+                       uploadMsg_.data.dump().size());
+}
+
+void PreferencesMgr::SendPending() {
+    if (!uploadMsg_.data.is_object() || uploadMsg_.data.empty()) return;
+    SetDataVer(mirror_.data_ver + 1);
+    if (FrameworkAppConfig().IsWeakNetworkEnabled) {
+        // Without the offline controller the data stays for the next upload.
+        WeakNetworkCtrl* weak = WeakNetworkCtrl::Instance();
+        if (!weak) return;
+        weak->SaveAndUploadPreferences();
+        ClearUploadData();
+        return;
+    }
+    if (!WSNetMgr::Instance()->Send(uploadMsg_)) {
+        LogUpload("Kept");
+        return;
+    }
+    LogUpload("Sent");
+    ClearUploadData();
+}
+
+void PreferencesMgr::ClearUploadData() {
+    uploadMsg_.data = json::Json::object();
+}
+
+void PreferencesMgr::OnSlowSyncTimer(TimerRecord&) {
+    DrainPendingList(slowList_);
+    SendPending();
+}
+
+void PreferencesMgr::OnFastSyncTimer(TimerRecord&) {
+    DrainPendingList(fastList_);
+    SendPending();
+}
+
+void PreferencesMgr::FlushAll(const std::any&) {
+    DrainPendingList(fastList_);
+    DrainPendingList(slowList_);
+    SendPending();
+}
+
+void PreferencesMgr::OnAppPaused(const std::any& ignored) {
+    FlushAll(ignored);
+}
+
+json::Json PreferencesMgr::RecordJson() const {
+    return preferences_ ? json::Json(*preferences_) : json::Json();
+}
+
+std::optional<json::Json> PreferencesMgr::NormalizeRecord(const json::Json& j) const {
+    try {
+        Preferences record;
+        from_json(j, record);
+        return json::Json(record);
+    } catch (const std::exception& e) {
+        LogUtil::LogError(std::string("[PreferencesMgr]Record unreadable: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace pelorim

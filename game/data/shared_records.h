@@ -1,0 +1,254 @@
+// The plain records and enumerations that several features exchange: the card and order records
+// kept in the save record, the task reward, the money-bar layout, the gift-card offer, the share
+// texts and the task-type names. They have no behaviour beyond what is declared here.
+//
+// Records kept in the save record are JSON objects keyed by member name; members that are
+// properties over hidden fields keep their capitalised names ("CardType", "State"). A key missing
+// from the JSON leaves the member at its default; a map with integer keys is an object whose keys
+// are the decimal integers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "framework/core/json_record.h"
+#include "framework/net/protocol/proto_records.gen.h"
+
+namespace pelorim {
+
+// The row of the large-card table (configuration tables).
+class ActivityCardVO;
+
+enum class CardState_large : int32_t {
+    None = 0,
+    Activation = 1,
+    Process = 2,
+    Verify = 3,
+    SendQueue = 4,
+    Success = 5,
+    Failure = 6
+};
+enum class IAPCardState : int32_t {
+    None = 0,
+    Process = 1,
+    Pending = 2,
+    Success = 3,
+    Failed = 4,
+    Wait = 5
+};
+enum class CardState_Common : int32_t {
+    Currency_Invaild = 0,
+    Condition_Invalid = 1,
+    Available = 2,
+    Recieved = 3
+};
+enum class CardMissionType : int32_t {
+    ContinuousLoginDays = 1,
+    AdCount = 2,
+    PlayerLevel = 3,
+    VIP = 4,
+    VIPDay = 5
+};
+enum class CardType_Common : int32_t {
+    GooglePlayCard = 1,
+    PayPalCard = 2,
+    AmazonCard = 3,
+    PlayStationCard = 4,
+    SteamCard = 5,
+    XBoxCard = 6,
+    ITuens = 7
+};
+// The kinds of reward a feature grants.
+enum class RewardKind : int32_t { PPCard = 1, USD = 2, Coin = 3, Diamond = 4 };
+// 3 is not a value: the styles are bit positions of the layouts a view offers.
+enum class MoneyLayoutStyle : int32_t { MainUI = 1, TopUI = 2, ShopUI = 4 };
+// The prop kinds of the board game.
+enum class PropType : int32_t { Universal = 1, Skip = 2, Bomb = 3 };
+
+// The name of a prop kind ("Universal", "Skip", "Bomb"); empty for a value outside the kinds.
+std::string_view PropTypeName(PropType type);
+// The kind of a name; none for an unknown name.
+std::optional<PropType> PropTypeFromName(std::string_view name);
+
+// A map keyed by 32-bit integers, written as a JSON object with decimal keys. Reading refuses a
+// key that is not a decimal 32-bit integer (a type error naming it).
+template <class V>
+struct IntKeyMap : std::map<int32_t, V> {
+    using std::map<int32_t, V>::map;
+};
+
+// Parses a decimal 32-bit key; throws a JSON type error naming the key otherwise.
+int32_t ParseIntKey(const std::string& key);
+
+template <class V>
+void to_json(json::Json& j, const IntKeyMap<V>& map) {
+    j = json::Json::object();
+    for (const auto& [key, value] : map) j[std::to_string(key)] = value;
+}
+
+template <class V>
+void from_json(const json::Json& j, IntKeyMap<V>& map) {
+    map.clear();
+    if (!json::BeginRecord(j)) return;
+    for (auto it = j.begin(); it != j.end(); ++it) map[ParseIntKey(it.key())] = it->get<V>();
+}
+
+// The count of each prop kind held, written under the kinds' names; unknown names are skipped on
+// reading, so a record from a newer build keeps the rest.
+struct PropCounts : std::map<PropType, int32_t> {};
+void to_json(json::Json& j, const PropCounts& props);
+void from_json(const json::Json& j, PropCounts& props);
+
+// The state of one large PayPal card (by card id in the save record, and the three-day track's).
+struct CardData_large_Ref {
+    int32_t id = 0;
+    int32_t cardCount = 0;
+    int32_t state = static_cast<int32_t>(CardState_large::None);
+    int64_t exchangeTime = 0;
+    std::optional<std::string> email;
+    int32_t exchangeCount = 0;
+    IntKeyMap<int32_t> waitTimes;
+    IntKeyMap<int64_t> statusTImes;
+    bool operator==(const CardData_large_Ref&) const = default;
+};
+PELORIM_JSON_RECORD(CardData_large_Ref, id, cardCount, state, exchangeTime, email, exchangeCount,
+                    waitTimes, statusTImes)
+
+// An order of the cash-out history.
+struct ExchangeRecord {
+    int32_t CardType = 0;
+    std::optional<std::string> email;
+    float amount = 0;
+    int64_t exchangeTime = 0;
+    int64_t nextStatusTime = 0;
+    bool isSpecial = false;
+
+    // A special order shows with a kind and an amount; any other needs its order time too.
+    bool IsCanShow() const;
+    bool operator==(const ExchangeRecord&) const = default;
+};
+PELORIM_JSON_RECORD(ExchangeRecord, CardType, email, amount, exchangeTime, nextStatusTime,
+                    isSpecial)
+
+// The state of one fast card.
+struct IAPCardData {
+    int32_t State = static_cast<int32_t>(IAPCardState::None);
+    int64_t exchangeTime = 0;
+    int64_t finishTime = 0;
+    std::optional<std::string> account;
+    bool operator==(const IAPCardData&) const = default;
+};
+PELORIM_JSON_RECORD(IAPCardData, State, exchangeTime, finishTime, account)
+
+// A card record of the fast-card cash-out.
+struct IAPCardRecord {
+    int32_t id = 0;
+    float value = 0;
+    int32_t State = static_cast<int32_t>(IAPCardState::None);
+    int64_t exchangeTime = 0;
+    std::optional<std::string> account;
+    bool operator==(const IAPCardRecord&) const = default;
+};
+PELORIM_JSON_RECORD(IAPCardRecord, id, value, State, exchangeTime, account)
+
+// A reward record of the fast-card cash-out.
+struct IAPRewardRecord {
+    float value = 0;
+    std::optional<std::string> desc;
+    bool operator==(const IAPRewardRecord&) const = default;
+};
+PELORIM_JSON_RECORD(IAPRewardRecord, value, desc)
+
+// A claimed task reward: the reward type and the amount.
+struct TaskReward {
+    int32_t c = 0;
+    int32_t get = 0;
+    TaskReward() = default;
+    TaskReward(int32_t type, int32_t amount) : c(type), get(amount) {}
+    bool operator==(const TaskReward&) const = default;
+};
+PELORIM_JSON_RECORD(TaskReward, c, get)
+
+// How the money bar lays out and whether it shows (not stored).
+struct MoneyLayoutData {
+    MoneyLayoutStyle style = MoneyLayoutStyle::MainUI;
+    bool isOpen = false;
+    MoneyLayoutData() = default;
+    MoneyLayoutData(MoneyLayoutStyle layoutStyle, bool open) : style(layoutStyle), isOpen(open) {}
+};
+
+// A gift-card offer taken from a server "gifts" entry (not stored); the provider stays empty.
+struct DiamondCardData {
+    int32_t id = 0;
+    std::string currency;
+    std::string provider;
+    std::string type;
+    int32_t credit = 0;
+    double amount = 0;
+    int32_t expire = 0;
+    DiamondCardData() = default;
+    // Missing texts of the entry become empty.
+    explicit DiamondCardData(const proto::GiftsData& gift);
+};
+
+// One condition of a card as the cash-out views show it (not stored).
+struct CardConditionData {
+    int32_t curValue = 0;
+    int32_t needValue = 0;
+    CardMissionType type = CardMissionType::ContinuousLoginDays;
+    std::string desc;
+};
+
+// What the large-card exchange view is opened with (not stored): the card's row and what runs
+// when the exchange ends, told whether it went through.
+struct ExchangeData_large {
+    const ActivityCardVO* card = nullptr;
+    std::function<void(bool)> onComplete;
+};
+
+// The share texts (not stored).
+struct ShareContentData {
+    std::string whatsapp;
+    std::string more;
+};
+
+// One flying reward icon of the board (not stored): its kind and sub-kind, the 3D text object
+// that shows its amount, where it flies from and to, its text, count and value, and what runs
+// when it lands.
+struct FlyIconData {
+    int32_t kind = 0;
+    int32_t subKind = 0;
+    engine::Ref<engine::GameObject> textObject;
+    engine::Vector3 startPos;
+    engine::Vector3 endPos;
+    std::string text;
+    int32_t count = 0;
+    float value = 0;
+    std::function<void()> onComplete;
+};
+
+// The task-type names by index (indexes 2 and 3 carry the same text).
+inline constexpr std::array<std::string_view, 13> TaskTypeNames = {
+    "Score_Reach_2200_Points_N_Times",
+    "Reach_Top_Score_N",
+    "Win_N_Times_in_Common_Mode",
+    "Win_N_Times_in_Common_Mode",
+    "Level_Reached_LV_N",
+    "Get_N_Free_Magic_wands",
+    "play_N_Free_Lucky_Spin",
+    "Special_theme_N_Times",
+    "Have_N_share",
+    "Invite_N_Friends",
+    "Watch_N_videos",
+    "Landing_account",
+    "Binding_phone",
+};
+
+}  // namespace pelorim

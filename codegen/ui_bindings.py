@@ -316,12 +316,6 @@ def emit_descriptors(model):
     return "".join(out)
 
 
-def write_if_changed(path, text):
-    if path.exists() and path.read_text(encoding="utf-8") == text:
-        return
-    path.write_text(text, encoding="utf-8")
-
-
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -339,7 +333,7 @@ def main(argv):
     out = Path(argv[2])
     out.mkdir(parents=True, exist_ok=True)
     for name, text in files.items():
-        write_if_changed(out / name, text)
+        (out / name).write_text(text, encoding="utf-8")
     return 0
 
 

@@ -34,11 +34,6 @@ bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-bool IsLayer(UILayer layer) {
-    auto n = static_cast<int32_t>(layer);
-    return n >= 0 && n < static_cast<int32_t>(UILayerNames.size());
-}
-
 std::string OpenTweenId(const BaseUI& view) {
     return "UIMgr.Open." + std::to_string(view.OpenSerial());
 }
@@ -314,8 +309,10 @@ bool UIMgr::CreateUI(const std::shared_ptr<BaseUI>& view) {
                                 config.PackageName, config.AssetName);
         return false;
     }
-    // Refused before anything is made, so that a failed open takes no open id.
-    if (!IsLayer(config.Layer)) {
+    // Refused before anything is made, so that a failed open takes no open id. None (or a layer
+    // before the set-up made the windows) has no window.
+    UiWindow* layer = GetLayerWindow(config.Layer);
+    if (!layer) {
         LogUtil::LogErrorFormat("[UIMgr]Create {0} {1}/{2} UI Layer Is Invalid", className,
                                 config.PackageName, config.AssetName);
         return false;
@@ -355,7 +352,7 @@ bool UIMgr::CreateUI(const std::shared_ptr<BaseUI>& view) {
     }
     view->SetOpenSerial(++openCounter_);
     view->SetLayerValue(static_cast<int32_t>(config.Layer));
-    GetLayerWindow(config.Layer)->AddChild(root);
+    layer->AddChild(root);
     return true;
 }
 

@@ -703,6 +703,17 @@ TEST_F(UIManager, DisposeBeforeClosesEveryViewRemovesThePackagesAndStopsOpening)
     EXPECT_EQ(mgr->GetExistDynamicUICount(), 0);
 }
 
+TEST_F(UIManager, DestroyingTheManagerObjectTakesTheUIObjectWithIt) {
+    Open("AUI", Config("com_a"));
+    engine::Ref<engine::GameObject> ui(FrameObjects().UI.get());
+    engine::Object::Destroy(mgr->gameObject());
+    Frame();  // the manager goes at the end of this frame, "[UI]" (destroyed from it) the next
+    Frame();
+    EXPECT_EQ(ui.get(), nullptr);
+    EXPECT_EQ(UIMgr::Existing(), nullptr);
+    EXPECT_EQ(IUIMgr::Current(), nullptr);
+}
+
 TEST_F(UIManager, HideAndDisplayAnnounceWithoutTouchingTheLists) {
     std::vector<uint32_t> got;
     for (uint32_t id : {AppMsg::UIHidden, AppMsg::UIDisplayed})

@@ -194,6 +194,30 @@ TEST_F(UiBindings, NestedBindingsHoldTheirOwnClasses) {
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+// Members lie in the order controllers, children by index, transitions, whatever the gaps.
+TEST_F(UiBindings, MembersKeepTheOrderControllersChildrenTransitions) {
+    UIPackageSetup::BindAll();
+    LoadAllPackages();
+    auto at = [](const auto& member) { return reinterpret_cast<const char*>(&member); };
+
+    auto invite = NewMakeup_invite::com_invite::Create();
+    ASSERT_TRUE(invite);
+    EXPECT_LT(at(invite->m_controller0), at(invite->m_child6));
+    EXPECT_LT(at(invite->m_child6), at(invite->m_child8));
+    EXPECT_LT(at(invite->m_child18), at(invite->m_child22));
+    EXPECT_EQ(invite->m_child22, invite->ChildAt(22));
+
+    auto vip = G025_vip::com_subscription::Create();
+    ASSERT_TRUE(vip);
+    EXPECT_LT(at(vip->m_controller0), at(vip->m_child5));
+    EXPECT_LT(at(vip->m_child25), at(vip->m_transition0));
+    EXPECT_EQ(vip->m_transition0, vip->TransitionAt(0));
+
+    auto play = G001_main::btn_play::Create();  // binds only its transition
+    ASSERT_TRUE(play);
+    EXPECT_NE(play->m_transition0, nullptr);
+}
+
 TEST_F(UiBindings, BeforeBindingItemsArePlainToolkitObjects) {
     LoadAllPackages();
     auto plain = UiPackage::CreateObject("G001_main", "com_top");

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/asset_types.h"
+
 namespace engine::ui {
 
 class UiBaseFont {
@@ -16,12 +18,12 @@ class UiBaseFont {
     std::string name;
 };
 
-// A font made from a font resource of the engine (its content kept as it was read).
+// A font made from a font asset of the engine.
 class UiDynamicFont : public UiBaseFont {
   public:
-    UiDynamicFont(std::string name, std::string source)
-        : UiBaseFont(std::move(name)), source(std::move(source)) {}
-    std::string source;
+    UiDynamicFont(std::string name, std::shared_ptr<engine::Font> nativeFont)
+        : UiBaseFont(std::move(name)), nativeFont(std::move(nativeFont)) {}
+    std::shared_ptr<engine::Font> nativeFont;
 };
 
 class UiFontRegistry {

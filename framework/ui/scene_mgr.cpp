@@ -6,8 +6,8 @@
 #include "engine/garbage_collector.h"
 #include "engine/routine.h"
 #include "framework/core/log_util.h"
+#include "framework/res/res_mgr.h"
 #include "framework/ui/ui_mgr.h"
-#include "framework/ui/ui_resources.h"
 
 namespace pelorim {
 
@@ -42,11 +42,14 @@ engine::Routine SceneSwitchMgr::InitialRoutine(int32_t, SwitchCompleteCallback c
 engine::Routine SceneSwitchMgr::SwitchRoutine(int32_t, SwitchCompleteCallback complete,
                                               std::any arg) {
     co_await engine::WaitForSeconds(SwitchDelay);
-    ui_resources::BeforeSceneSwitch();
-    ui_resources::ClearDynamicAssets();
-    ui_resources::UnloadUnusedAssets(true);
-    // The unloading finishes over a frame.
-    co_await engine::WaitForNextFrame();
+    ResMgr* res = ResMgr::Instance();
+    res->BeforeSceneSwitch();
+    res->ClearDynamicAssets();
+    std::shared_ptr<engine::AsyncOperation> unload = res->UnloadUnusedAssets(true);
+    if (unload) {
+        engine::WaitUntil unloaded([unload] { return unload->isDone(); });
+        co_await unloaded;
+    }
     engine::GarbageCollector::Collect();
     if (complete) complete(arg);
 }
@@ -107,7 +110,7 @@ void SceneMgr::SwitchScene(int32_t id, const std::any& arg) {
     SceneSwitchMgr::Instance()->SwitchScene(id, CompletionOf(scene), arg);
 }
 
-DynamicAssetLoader* SceneMgr::GetCurrSceneAssetLoader() const {
+AssetLoader* SceneMgr::GetCurrSceneAssetLoader() const {
     return current_ ? current_->GetAssetLoader() : nullptr;
 }
 

@@ -24,7 +24,7 @@
 
 namespace pelorim {
 
-class DynamicAssetLoader;
+class AssetLoader;
 
 class SceneSwitchMgr : public BaseMonoMgr<SceneSwitchMgr> {
   public:
@@ -62,7 +62,7 @@ class SceneMgr : public BaseMgr<SceneMgr> {
     // -1 while no stage is current.
     int32_t CurrentSceneId() const { return current_ ? current_->StateId() : -1; }
     bool IsCurrentScene(int32_t id) const { return current_ && current_->StateId() == id; }
-    DynamicAssetLoader* GetCurrSceneAssetLoader() const;
+    AssetLoader* GetCurrSceneAssetLoader() const;
     int SceneCount() const { return static_cast<int>(order_.size()); }
 
     void Dispose() override;

@@ -15,7 +15,8 @@
 #include "framework/core/language_util.h"
 #include "framework/core/log_util.h"
 #include "framework/core/msg_ids.gen.h"
-#include "framework/ui/ui_resources.h"
+#include "framework/res/res_mgr.h"
+#include "framework/res/resources_loader.h"
 
 namespace pelorim {
 
@@ -29,6 +30,13 @@ using engine::ui::UiStage;
 using engine::ui::UiWindow;
 
 namespace {
+
+// A text asset of the built-in resources, loaded in place; none when it is missing.
+std::optional<std::string> LoadText(const std::string& path) {
+    std::shared_ptr<engine::TextAsset> asset = ResourcesLoader::SyncLoadTextAsset(path);
+    if (!asset) return std::nullopt;
+    return asset->text;
+}
 
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
@@ -72,10 +80,10 @@ void UIMgr::RegisterCommonPackages(const std::vector<std::string>& packageNames)
 }
 
 bool UIMgr::LoadFont(const std::string& fontName, const std::string& registerAs) {
-    std::optional<std::string> source = ui_resources::LoadFont(FontFolder + fontName);
-    if (!source) return false;
+    std::shared_ptr<engine::Font> font = ResourcesLoader::SyncLoadFont(FontFolder + fontName);
+    if (!font) return false;
     engine::ui::UiFontRegistry::RegisterFont(
-        std::make_shared<engine::ui::UiDynamicFont>(fontName, std::move(*source)), registerAs);
+        std::make_shared<engine::ui::UiDynamicFont>(fontName, std::move(font)), registerAs);
     return true;
 }
 
@@ -189,7 +197,7 @@ void UIMgr::InitUILayers() {
 
 void UIMgr::InitCommonPackages() {
     UiPackage::RemoveAllPackages();
-    for (auto& path : commonPackages_) ui_resources::AddUIPackage(path);
+    for (auto& path : commonPackages_) ResMgr::Instance()->AddUIPackage(path);
 }
 
 void UIMgr::InitLanguage() {
@@ -197,7 +205,7 @@ void UIMgr::InitLanguage() {
     UiStage& stage = UiStage::inst();
     const std::string defaultLanguage = AppConst().DefaultLanguage;
     stage.currentLanguage = defaultLanguage;
-    std::optional<std::string> info = ui_resources::LoadText(MultiLanguageInfoPath);
+    std::optional<std::string> info = LoadText(MultiLanguageInfoPath);
     if (!info || IsBlank(*info)) return;
     nlohmann::json codes = nlohmann::json::parse(*info, nullptr, false);
     if (!codes.is_array() || codes.empty()) return;
@@ -207,7 +215,7 @@ void UIMgr::InitLanguage() {
     if (supported.empty()) return;
     std::string language = LanguageUtil::GetLanguage(supported);
     if (IsBlank(language) || language == defaultLanguage) return;
-    std::optional<std::string> strings = ui_resources::LoadText(MultiLanguageFolder + language);
+    std::optional<std::string> strings = LoadText(MultiLanguageFolder + language);
     if (!strings || IsBlank(*strings)) return;
     stage.currentLanguage = language;
     engine::ui::UiStringSource::SetXml(*strings);
@@ -289,7 +297,7 @@ void UIMgr::DispatchUIEvent(uint32_t id, const std::shared_ptr<BaseUI>& view) {
 
 void UIMgr::EnsureUIPackage(const std::string& packageName) {
     if (!UiPackage::GetByName(packageName))
-        ui_resources::AddUIPackage(GetUIPackagePath(packageName));
+        ResMgr::Instance()->AddUIPackage(GetUIPackagePath(packageName));
 }
 
 void UIMgr::Internal_OpenUI(const std::shared_ptr<BaseUI>& view, const std::any& arg) {

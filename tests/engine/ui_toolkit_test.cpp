@@ -283,7 +283,8 @@ TEST_F(UiToolkit, WindowsStackOnTheRootBySortingOrder) {
 }
 
 TEST_F(UiToolkit, FontsAreFoundByEveryNameTheyAreRegisteredUnder) {
-    auto font = std::make_shared<UiDynamicFont>("HYLiLiangHeiJ", "data");
+    auto font = std::make_shared<UiDynamicFont>(
+        "HYLiLiangHeiJ", std::make_shared<engine::Font>(engine::Font{"HYLiLiangHeiJ", 0}));
     UiFontRegistry::RegisterFont(font);
     UiFontRegistry::RegisterFont(font, "Title");
     EXPECT_EQ(UiFontRegistry::GetFont("HYLiLiangHeiJ"), font);

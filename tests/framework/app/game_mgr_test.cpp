@@ -58,7 +58,7 @@ class CountingStage : public BaseAppState {
     explicit CountingStage(int32_t id) : id_(id) {}
     int32_t StateId() const override { return id_; }
     int32_t PreloadId() const override { return id_; }
-    DynamicAssetLoader* GetAssetLoader() override { return nullptr; }
+    AssetLoader* GetAssetLoader() override { return nullptr; }
     void Dispose() override {}
     int enters = 0;
 

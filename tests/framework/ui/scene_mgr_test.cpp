@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "engine/garbage_collector.h"
+#include "engine/resources.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/frame_objects.h"
 #include "framework/core/msg_ids.gen.h"
+#include "framework/res/res_mgr.h"
 #include "framework/ui/world_space_mgr.h"
 #include "tests/support/framework_fixture.h"
 
@@ -21,11 +24,13 @@ class TestStage : public BaseAppState {
     TestStage(int32_t id, Steps* steps) : id_(id), steps_(steps) {}
     int32_t StateId() const override { return id_; }
     int32_t PreloadId() const override { return id_; }
-    DynamicAssetLoader* GetAssetLoader() override { return nullptr; }
+    AssetLoader* GetAssetLoader() override { return nullptr; }
     void Dispose() override { Push("Dispose"); }
     // Game time and collections seen when the switch completed.
     float completedAt = -1;
     int collectionsAtComplete = -1;
+    int unloadsAtComplete = -1;
+    bool dynamicCacheEmptyAtComplete = false;
 
   protected:
     void OnEnter() override { Push("Enter"); }
@@ -34,6 +39,8 @@ class TestStage : public BaseAppState {
         Push("Complete");
         completedAt = engine::Time::time();
         collectionsAtComplete = engine::GarbageCollector::collectCount();
+        unloadsAtComplete = engine::Engine::Get().resources().unloadUnusedRequests();
+        dynamicCacheEmptyAtComplete = ResMgr::Instance()->GetDynamicKeys().empty();
     }
 
   private:
@@ -72,6 +79,7 @@ TEST_F(Stages, InitialMainWithoutStagesDoesNothingAndLogsNothing) {
 
 TEST_F(Stages, TheFirstStageEntersAtOnceAndCompletesOneFrameLaterWithoutCleanUp) {
     int collections = engine::GarbageCollector::collectCount();
+    int unloads = eng().resources().unloadUnusedRequests();
     scenes->InitialMain();
     EXPECT_TRUE(log_.Contains("[SceneMgr]Start To Init Main Scene 0 Idx"));
     EXPECT_EQ(steps, (Steps{"0:Enter"}));
@@ -79,6 +87,7 @@ TEST_F(Stages, TheFirstStageEntersAtOnceAndCompletesOneFrameLaterWithoutCleanUp)
     Frame();
     EXPECT_EQ(steps, (Steps{"0:Enter", "0:Complete"}));
     EXPECT_EQ(stages[0]->collectionsAtComplete, collections);
+    EXPECT_EQ(stages[0]->unloadsAtComplete, unloads);
 }
 
 TEST_F(Stages, ASwitchExitsAndEntersInsideTheCallAndCompletesAfterTheDelayAndTheCleanUp) {
@@ -91,6 +100,9 @@ TEST_F(Stages, ASwitchExitsAndEntersInsideTheCallAndCompletesAfterTheDelayAndThe
                                                   switched.push_back(std::any_cast<int32_t>(a));
                                               }));
     int collections = engine::GarbageCollector::collectCount();
+    int unloads = eng().resources().unloadUnusedRequests();
+    ResMgr::Instance()->AddDynamicAsset(
+        "Prefabs/Board", engine::Asset(std::make_shared<engine::TextAsset>(engine::TextAsset{})));
     float startedAt = engine::Time::time();
     scenes->SwitchScene(1);
     EXPECT_TRUE(log_.Contains("[SceneMgr]Switch Scene To 1 Idx"));
@@ -102,6 +114,8 @@ TEST_F(Stages, ASwitchExitsAndEntersInsideTheCallAndCompletesAfterTheDelayAndThe
     EXPECT_EQ(Count("1:Complete"), 1u);
     EXPECT_GE(stages[1]->completedAt - startedAt, 0.1f - 1e-4f);
     EXPECT_GE(stages[1]->collectionsAtComplete, collections + 2);
+    EXPECT_EQ(stages[1]->unloadsAtComplete, unloads + 1);
+    EXPECT_TRUE(stages[1]->dynamicCacheEmptyAtComplete);
     EXPECT_EQ(switched, std::vector<int>{1});
 }
 

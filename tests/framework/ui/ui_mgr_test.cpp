@@ -192,8 +192,10 @@ TEST_F(UIManager, AViewOnTheSystemLayerIsAboveOneOnTheTopLayer) {
 }
 
 TEST_F(UIManager, FontsLoadFromTheResourcesAndMissingOnesAreSkipped) {
-    eng().resources().SetText("DynamicFont/FontA", "a");
-    eng().resources().SetText("DynamicFont/FontB", "b");
+    for (const char* name : {"FontA", "FontB"})
+        eng().resources().Add(
+            std::string("DynamicFont/") + name,
+            engine::Asset(std::make_shared<engine::Font>(engine::Font{name, 24})));
     mgr->RegisterDefaultFont("FontA");
     mgr->RegisterFont({"FontB", "Missing"});
     mgr->RegisterReplaceFont("Alias", "FontB");
@@ -204,6 +206,9 @@ TEST_F(UIManager, FontsLoadFromTheResourcesAndMissingOnesAreSkipped) {
     EXPECT_EQ(mgr->GetFont("Map"), mgr->GetFont("FontA"));
     ASSERT_NE(mgr->GetFont("Alias"), nullptr);
     EXPECT_EQ(mgr->GetFont("Alias")->name, "FontB");
+    auto* dynamic = dynamic_cast<engine::ui::UiDynamicFont*>(mgr->GetFont("Alias").get());
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_EQ(dynamic->nativeFont->name, "FontB");
     EXPECT_EQ(mgr->GetFont("Missing"), nullptr);
     EXPECT_EQ(mgr->GetFont("MapMissing"), nullptr);
 }
@@ -224,7 +229,10 @@ TEST_F(UIManager, LanguageFilesAreReadOnlyWithTheSwitchOnAndAnotherLanguage) {
     };
     auto& stage = engine::ui::UiStage::inst();
     for (auto& c : cases) {
-        eng().resources().SetText("Data/MultiLanguage/#MultiLanguageInfo", c.info);
+        // The built-in resources keep what they loaded; the list is read afresh for each case.
+        const std::string info = "Data/MultiLanguage/#MultiLanguageInfo";
+        eng().resources().UnloadAsset(eng().resources().Load(info, engine::AssetKind::Text));
+        eng().resources().SetText(info, c.info);
         AppConst().IsMultiLanguage = c.on;
         AppConst().CurLanguage = c.device;
         stage.currentLanguage.clear();
@@ -505,7 +513,7 @@ class RecordingStage : public BaseAppState {
     RecordingStage(int32_t id, Steps* steps) : id_(id), steps_(steps) {}
     int32_t StateId() const override { return id_; }
     int32_t PreloadId() const override { return id_; }
-    DynamicAssetLoader* GetAssetLoader() override { return nullptr; }
+    AssetLoader* GetAssetLoader() override { return nullptr; }
     void Dispose() override {}
 
   protected:

@@ -2,11 +2,11 @@
 
 #include "framework/app/app_facade.h"
 #include "framework/components/audio_mgr.h"
+#include "framework/components/time_scale_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/session.h"
-#include "framework/core/time_scale_util.h"
 #include "framework/ui/scene_mgr.h"
 
 namespace pelorim {

@@ -20,6 +20,7 @@ LAYERS = [
     "framework/net",
     "framework/update",
     "game/data",
+    "game/ui/bindings",
     "server",
     "apps",
 ]

@@ -1,9 +1,13 @@
 #include "apps/board_driver/board_driver.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/json_util.h"

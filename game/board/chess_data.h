@@ -23,6 +23,8 @@
 
 namespace pelorim {
 
+struct ChessDataRead;
+
 class ChessData {
   public:
     // Made by the default constructor of a record: all counts 0 and the schedule fields from the
@@ -66,18 +68,22 @@ class ChessData {
     // A deep copy.
     ChessData Clone() const;
 
-    struct ReadResult {
-        std::optional<ChessData> data;
-        std::string reason;  // why there is no record
-    };
+    using ReadResult = ChessDataRead;
     // The record of a stored text for a board of this configuration.
     static ReadResult FromJson(const std::string& text, const BoardConfig& config);
 
-    bool operator==(const ChessData&) const = default;
+    // Equal stored forms.
+    bool operator==(const ChessData& other) const { return ToTree() == other.ToTree(); }
 
   private:
     ChessData() = default;
     friend struct ChessDataReader;
+};
+
+// A record read from its stored form, or why there is none.
+struct ChessDataRead {
+    std::optional<ChessData> data;
+    std::string reason;
 };
 
 // The stored form, for PrefsUtil::WriteObject and JsonUtil.

@@ -1,6 +1,8 @@
 // GpPlaySys: the props. Universal turns one offered piece into a lone wildcard, Skip re-rolls the
 // faces of one offered piece, Bomb removes a die of the player's choice. A used-up prop offers a
 // rewarded video that grants three.
+#include <algorithm>
+
 #include "framework/components/ui_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"

@@ -1,4 +1,6 @@
 // Scripted boards: what clears, the streak bonus, the game-over test and the reach of faces.
+#include <algorithm>
+
 #include "tests/game/board/board_test_util.h"
 
 namespace pelorim::test {

@@ -1,4 +1,7 @@
 // The game-over sequence on the test clock, with a world that records what it is asked to do.
+#include <algorithm>
+#include <cstdio>
+
 #include "apps/board_driver/scripted_sources.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/prefs_util.h"

@@ -139,13 +139,29 @@ void BM_GroupSearchNaive(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupSearchNaive);
 
+// The game-over test on the open bench board (0) and on a board whose only holes are isolated
+// while every offered piece has two dice (1): the case where nothing fits and every cell is seen.
+ChessData GameOverBoard(const BoardConfig& config, int64_t which) {
+    ChessData data = BenchGame(config);
+    if (which == 0) return data;
+    const char* rows[] = {"12121", "21.12", "12121", "2.212", "12121"};  // top row first
+    for (int r = 0; r < 5; ++r)
+        for (int x = 0; x < 5; ++x) {
+            char c = rows[r][x];
+            data.pieces[x][4 - r] = Piece{c != '.', static_cast<DiceType>(c == '.' ? 0 : c - '0')};
+        }
+    for (auto& slot : data.nowPiece)
+        slot = {Piece{true, DiceType::dice_1}, Piece{true, DiceType::dice_2}};
+    return data;
+}
+
 void BM_GameOverTest(benchmark::State& state) {
     Rig rig;
-    const ChessData data = BenchGame(rig.config);
+    const ChessData data = GameOverBoard(rig.config, state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(GpPlaySys::LongestEmptyRun(data));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GameOverTest);
+BENCHMARK(BM_GameOverTest)->Arg(0)->Arg(1);
 
 // Naive: does any offered piece fit anywhere in any rotation?
 bool NaiveAnyFit(const ChessData& data) {
@@ -168,11 +184,11 @@ bool NaiveAnyFit(const ChessData& data) {
 
 void BM_GameOverTestNaive(benchmark::State& state) {
     Rig rig;
-    ChessData data = BenchGame(rig.config);
+    const ChessData data = GameOverBoard(rig.config, state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(NaiveAnyFit(data));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GameOverTestNaive);
+BENCHMARK(BM_GameOverTestNaive)->Arg(0)->Arg(1);
 
 }  // namespace
 

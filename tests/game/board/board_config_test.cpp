@@ -1,6 +1,8 @@
 // The board's configuration: values beyond the board world's limits are refused at load.
 #include "game/board/board_config.h"
 
+#include <gtest/gtest.h>
+
 #include "framework/core/json_util.h"
 #include "tests/support/log_capture.h"
 

@@ -25,6 +25,11 @@ struct ClearCase {
     std::vector<std::string> after;  // the board afterwards, top row first
 };
 
+// The case's name in test listings, in place of its bytes.
+void PrintTo(const ClearCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClearTest : public DriverTest, public ::testing::WithParamInterface<ClearCase> {};
 
 TEST_P(ClearTest, PlacingADie) {

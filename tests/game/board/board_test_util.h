@@ -10,6 +10,7 @@
 
 #include "apps/board_driver/board_driver.h"
 #include "game/board/chess_data.h"
+#include "tests/support/log_capture.h"
 
 namespace pelorim::test {
 
@@ -72,6 +73,8 @@ class DriverTest : public ::testing::Test {
         return o;
     }
     void Start(Options options = TestOptions()) {
+        // One engine at a time: the previous driver goes first.
+        driver_.reset();
         driver_ = std::make_unique<board_driver::BoardDriver>(std::move(options));
     }
     // The status line of a command.

@@ -134,7 +134,8 @@ TEST_F(DriverTest, AResumableGameIsAdoptedAfterTheWorldIsShown) {
 }
 
 TEST_F(DriverTest, ADamagedStoredTextCountsAsNoSavedGameAndSaysWhy) {
-    for (const std::string text : {std::string("not json at all"), std::string(R"({"score":1})")}) {
+    for (const std::string& text :
+         {std::string("not json at all"), std::string(R"({"score":1})")}) {
         Options o = TestOptions();
         o.stored = text;
         Start(o);

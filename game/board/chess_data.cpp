@@ -187,11 +187,16 @@ struct ChessDataReader {
         d.mergeCnt = Int("mergeCnt", 0);
         d.claimCnt = Int("claimCnt", 0);
         d.rewardType = Ints("rewardType", 0, kMaxGiftValue);
-        d.rewardScore = Int("rewardScore");
-        d.giftInterval = Int("giftInterval");
+        d.rewardScore = Int("rewardScore", 0);
+        d.giftInterval = Int("giftInterval", 0);
         d.rewardIds = Ints("rewardIds");
-        d.allRewardScore = Int("allRewardScore");
-        d.addRewardScore = Int("addRewardScore");
+        d.allRewardScore = Int("allRewardScore", 0);
+        d.addRewardScore = Int("addRewardScore", 0);
+        // The bar's thresholds are built from the interval and the markers; a full bar of another
+        // size would have no threshold above the points and hand out the first gift on every step.
+        const int64_t markers = d.rewardIds ? static_cast<int64_t>(d.rewardIds->size()) : 0;
+        if (static_cast<int64_t>(d.giftInterval) * markers != d.allRewardScore)
+            throw Misfit("allRewardScore is not giftInterval times the markers");
         d.gift = Bool("gift");
         if (d.rewardType && (!d.rewardIds || d.rewardType->size() != d.rewardIds->size()))
             throw Misfit("rewardType and rewardIds differ in length");

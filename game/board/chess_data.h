@@ -8,7 +8,8 @@
 //
 // Reading is strict: text that is not JSON, lacks a field, or does not fit this board (grid size,
 // slot and die counts, rotation states 0 to 3, faces 0 to 10 with a face on every present die, a
-// slot's second die without its first, reward arrays of unequal length or unknown gift kinds)
+// slot's second die without its first, reward arrays of unequal length or unknown gift kinds,
+// negative reward points, a full bar that is not the interval times the markers)
 // yields no record and a reason, so that a stale or damaged save is never played on.
 #pragma once
 

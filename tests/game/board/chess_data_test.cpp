@@ -86,6 +86,10 @@ TEST(ChessDataTest, TextsThatDoNotFitTheBoardAreNoSavedGame) {
          },
          "length"},
         {"unknown gift kind", [](json::Json& j) { j["rewardType"][0] = 7; }, "rewardType"},
+        {"a full bar of another size", [](json::Json& j) { j["allRewardScore"] = 1000; },
+         "allRewardScore"},
+        {"negative pending points", [](json::Json& j) { j["addRewardScore"] = -5; },
+         "addRewardScore"},
         {"a text for a number", [](json::Json& j) { j["score"] = "12"; }, "score"},
         {"a list for the record", [](json::Json& j) { j = json::Json::array({1}); }, "object"},
     };

@@ -11,7 +11,6 @@
 #include <deque>
 #include <thread>
 
-#include "framework/core/compress_util.h"
 
 namespace pelorim::server {
 
@@ -80,29 +79,18 @@ Handler Stall() {
 }
 }  // namespace Script
 
-namespace {
-
-// The payload of an outgoing frame and whether it is text.
 std::pair<std::string, bool> EncodeFrame(const std::string& json, FrameKind frame) {
+    auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
     switch (frame) {
         case FrameKind::Text:
             return {json, true};
         case FrameKind::Plain:
-            return {std::string(1, '\0') + json, false};
-        case FrameKind::LZ4: {
-            auto block = LZ4Util::CompressToShared(ByteUtil::ToBytes(json));
-            std::string out(5, '\0');
-            out[0] = 1;
-            for (size_t i = 0; i < 4; ++i) out[1 + i] = char(uint32_t(json.size()) >> (8 * i));
-            auto bytes = block.bytes();
-            out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            return {out, false};
-        }
+            return {text(JsonEncryptUtil::EncodePlainFrame(json)), false};
+        case FrameKind::LZ4:
+            return {text(JsonEncryptUtil::EncodeLZ4Frame(json)), false};
     }
     return {json, true};
 }
-
-}  // namespace
 
 // One client connection. Runs on the server's thread; Push and CloseWith may come from any thread.
 class GameServer::Session {

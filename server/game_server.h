@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/json_record.h"
@@ -25,6 +26,10 @@ enum class FrameKind {
     Plain,  // binary: kind byte 0, then the JSON
     LZ4,    // binary: kind byte 1, the plain length, then one LZ4 block
 };
+
+// The payload of a frame to the client and whether it is a text frame; the binary kinds are made
+// by the client's own frame codec, so the two cannot drift apart.
+std::pair<std::string, bool> EncodeFrame(const std::string& json, FrameKind frame);
 
 struct ReceivedMessage {
     int session = 0;  // the connection, numbered from 1 in accept order

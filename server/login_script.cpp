@@ -39,6 +39,11 @@ AccountBook::AccountBook(std::filesystem::path file) : file_(std::move(file)) {
     if (auto it = doc.find("devices"); it != doc.end() && it->is_object())
         for (auto& [device, uid] : it->items())
             if (uid.is_string()) devices_[device] = uid.get<std::string>();
+    if (auto it = doc.find("records"); it != doc.end() && it->is_object())
+        for (auto& [uid, records] : it->items())
+            if (records.is_object())
+                for (auto& [name, record] : records.items())
+                    if (record.is_object()) records_[uid][name] = record;
 }
 
 AccountBook::Login AccountBook::LogIn(const json::Json& request) {
@@ -76,6 +81,7 @@ bool AccountBook::MergeRecord(int session, const std::string& name, const json::
     json::Json& record = records_[uid->second][name];
     if (!record.is_object()) record = json::Json::object();
     for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = *it;
+    Save();
     return true;
 }
 
@@ -89,7 +95,7 @@ json::Json AccountBook::Record(const std::string& uid, const std::string& name) 
 
 void AccountBook::Save() const {
     if (file_.empty()) return;
-    json::Json doc = {{"logins", logins_}, {"devices", devices_}};
+    json::Json doc = {{"logins", logins_}, {"devices", devices_}, {"records", records_}};
     const auto temp = file_.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
@@ -153,13 +159,6 @@ Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name) {
             book->MergeRecord(m.session, name, request.value("data", json::Json()));
         return std::vector<ServerAction>{};
     };
-}
-
-void InstallPlain(GameServer& server, std::shared_ptr<AccountBook> book) {
-    server.On("C2S_preferences", StoreRecord(book, "preferences"));
-    server.On("C2S_game_data", StoreRecord(book, "game_data"));
-    server.On("C2S_reg_login", Accept(std::move(book)));
-    server.On("C2S_heartbeat", Heartbeat());
 }
 
 }  // namespace LoginScript

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "server/game_server.h"
 
@@ -34,8 +35,8 @@ class AccountBook {
     size_t Count() const;
 
     // The player's server-held records ("preferences", "game_data"), by the connection that
-    // logged in: an upload's top-level fields replace those of the stored record. Kept in memory
-    // only: they last as long as this server runs.
+    // logged in: an upload's top-level fields replace those of the stored record. Kept in the
+    // file with the accounts, so a player comes back to them after a restart of the server.
     void BindSession(int session, const std::string& uid);
     // False when the connection has not logged in or `fields` is not an object.
     bool MergeRecord(int session, const std::string& name, const json::Json& fields);
@@ -72,7 +73,14 @@ Handler Heartbeat(Clock now = SystemNow);
 Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name);
 // The plain mode: accepted logins from `book` (with the stored records), heartbeat replies and
 // the record uploads.
-void InstallPlain(GameServer& server, std::shared_ptr<AccountBook> book);
+// `server` is the local game server or a stand-in with the same On(type, handler).
+template <class Server>
+void InstallPlain(Server& server, std::shared_ptr<AccountBook> book) {
+    server.On("C2S_preferences", StoreRecord(book, "preferences"));
+    server.On("C2S_game_data", StoreRecord(book, "game_data"));
+    server.On("C2S_reg_login", Accept(std::move(book)));
+    server.On("C2S_heartbeat", Heartbeat());
+}
 }  // namespace LoginScript
 
 }  // namespace pelorim::server

@@ -50,6 +50,12 @@ class JsonEncryptUtil {
     // `count` characters drawn from PaddingAlphabet; empty for 0 or less.
     static std::string RandomPadding(int count);
 
+    // The frames a server sends besides text: kind 0 (the JSON after the kind byte) and kind 1
+    // (the plain length, then one LZ4 block; throws std::invalid_argument for an empty text or
+    // one longer than kMaxLZ4PlainLength, which no decoder would take).
+    static Bytes EncodePlainFrame(std::string_view jsonText);
+    static Bytes EncodeLZ4Frame(std::string_view jsonText);
+
     // A received binary frame as JSON text, chosen by byte 0; no value (logged) when it cannot be
     // decoded.
     static std::optional<std::string> DecodeBinaryFrame(ByteSpan frame,

@@ -2,21 +2,35 @@
 
 #include <utility>
 
+#include "framework/core/engine_state.h"
+
 namespace pelorim {
 
-float WebSocketClient::TimeoutSeconds = 6.0f;
-int WebSocketClient::PingSeconds = 15;
+namespace {
+struct ClientSettings {
+    float timeoutSeconds = 6.0f;
+    int pingSeconds = 15;
+};
+}  // namespace
+
+float& WebSocketClient::TimeoutSeconds() {
+    return PerEngine<ClientSettings>().timeoutSeconds;
+}
+
+int& WebSocketClient::PingSeconds() {
+    return PerEngine<ClientSettings>().pingSeconds;
+}
 
 void WebSocketClient::ApplyTimeouts() {
-    auto timeout = std::chrono::milliseconds(int64_t(TimeoutSeconds * 1000.0f));
+    auto timeout = std::chrono::milliseconds(int64_t(TimeoutSeconds() * 1000.0f));
     WsPackage::SetConnectTimeout(timeout);
     WsPackage::SetRequestTimeout(timeout);
 }
 
 WebSocketClient::WebSocketClient(std::string url, const std::map<std::string, std::string>&)
     : url_(std::move(url)), socket_(WsSocket::Create(url_)) {
-    socket_->SetPingFrequency(std::chrono::milliseconds(PingSeconds * 1000));
-    socket_->SetCloseAfterNoMessage(std::chrono::seconds(PingSeconds));
+    socket_->SetPingFrequency(std::chrono::milliseconds(PingSeconds() * 1000));
+    socket_->SetCloseAfterNoMessage(std::chrono::seconds(PingSeconds()));
     if (auto proxy = WsPackage::GlobalProxy())
         socket_->SetProxy(HttpProxy{proxy->host, proxy->port, proxy->user, proxy->password, false});
 }
@@ -48,7 +62,7 @@ void WebSocketClient::Forward() {
     h.onClosed = [weak](uint16_t code, const std::string& reason) {
         if (auto self = weak.lock()) self->OnClosed.Invoke(*self, code, reason);
     };
-    h.onError = [weak](const std::string& error) {
+    h.onError = [weak](const WsError& error) {
         if (auto self = weak.lock()) self->OnError.Invoke(*self, error);
     };
     socket_->SetHandlers(std::move(h));

@@ -45,8 +45,9 @@ class CallbackList {
 
 class WebSocketClient : public std::enable_shared_from_this<WebSocketClient> {
   public:
-    static float TimeoutSeconds;  // connect and request time-out
-    static int PingSeconds;       // ping interval and silence limit
+    // The current engine's settings (6 s and 15 s unless changed), read when a client is made.
+    static float& TimeoutSeconds();  // connect and request time-out
+    static int& PingSeconds();       // ping interval and silence limit
 
     // Sets the package's connect and request time-outs to TimeoutSeconds (package-wide).
     static void ApplyTimeouts();
@@ -65,7 +66,8 @@ class WebSocketClient : public std::enable_shared_from_this<WebSocketClient> {
     CallbackList<WebSocketClient&, const std::string&> OnMessage;
     CallbackList<WebSocketClient&, const Bytes&> OnBinary;
     CallbackList<WebSocketClient&, uint16_t, const std::string&> OnClosed;
-    CallbackList<WebSocketClient&, const std::string&> OnError;
+    // The error has its kind and the text the logs print.
+    CallbackList<WebSocketClient&, const WsError&> OnError;
 
     // Each does nothing once the package socket is gone.
     void Open();

@@ -175,8 +175,8 @@ void WSNetMgr::OnProxyConnectionResult(std::shared_ptr<IndexedWebSocketClient> c
     client->OnClosed.Add([](WebSocketClient& c, uint16_t code, const std::string& message) {
         if (auto* self = WSNetMgr::Existing()) self->OnWebSocketClose(c, code, message);
     });
-    client->OnError.Add([](WebSocketClient& c, const std::string& error) {
-        if (auto* self = WSNetMgr::Existing()) self->OnWebSocketError(c, error);
+    client->OnError.Add([](WebSocketClient& c, const WsError& error) {
+        if (auto* self = WSNetMgr::Existing()) self->OnWebSocketError(c, error.text);
     });
     if (IsLogEnabled()) {
         LogUtil::Log("[WSNetMgr]ProxyConnection Complete: " + client->Url());

@@ -40,8 +40,8 @@ void ProxyConnector::HookSocket(IndexedWebSocketClient& client) {
     client.OnOpen.Add([weak](WebSocketClient& c) {
         if (auto self = weak.lock()) self->OnSocketOpen(AsIndexed(c));
     });
-    client.OnError.Add([weak](WebSocketClient& c, const std::string& error) {
-        if (auto self = weak.lock()) self->OnSocketError(AsIndexed(c), error);
+    client.OnError.Add([weak](WebSocketClient& c, const WsError& error) {
+        if (auto self = weak.lock()) self->OnSocketError(AsIndexed(c), error.text);
     });
     client.OnClosed.Add([weak](WebSocketClient& c, uint16_t code, const std::string& message) {
         if (auto self = weak.lock()) self->OnSocketClose(AsIndexed(c), code, message);

@@ -1,11 +1,17 @@
-// The WebSocket package under the game's client wrapper: one socket over ws:// or wss://
-// (Boost.Beast on Asio). Connecting, reading, writing and pinging happen on the package's own I/O
-// thread; what they produce (open, text, binary, closed, error) is queued and raised on the main
-// thread by WsPackage::Update, which runs once a frame from an engine frame hook. A socket is
-// never reopened.
+// The WebSocket package under the game's client wrapper: one socket over ws:// or wss://. What
+// carries the frames is a transport (framework/net/ws_transport.h): by default Boost.Beast on
+// Asio, whose connecting, reading, writing and pinging happen on the package's I/O thread; tests
+// install an in-memory one. What a transport reports (open, text, binary, closed, error) is
+// queued and raised on the main thread by WsPackage::Update, which runs once a frame from an
+// engine frame hook. A socket is never reopened.
+//
+// The package's state (settings, the live sockets, the I/O thread, the shared TLS contexts) is
+// the current engine's: made with its first use and gone with the engine, whose destruction
+// drops every connection and joins the I/O thread.
 //
 // TLS always verifies the server: its certificate chain against the configured trust store and
-// its name against the URL's host.
+// its name against the URL's host. The trust store is loaded once per setting and engine, and the
+// TLS context is shared by the sockets that use it.
 #pragma once
 
 #include <chrono>
@@ -16,6 +22,7 @@
 #include <string>
 
 #include "framework/core/encoding_util.h"
+#include "framework/net/ws_transport.h"
 
 namespace pelorim {
 
@@ -27,25 +34,7 @@ enum class WebSocketState : uint8_t {
     Unknown = 4
 };
 
-// An HTTP proxy the connection is tunnelled through (HTTP CONNECT).
-struct HttpProxy {
-    std::string host;
-    uint16_t port = 0;
-    std::string user;
-    std::string password;
-    bool isTransparent = false;
-};
-
-// The parts of a ws:// or wss:// URL; no value for anything else.
-struct WsUrl {
-    bool secure = false;
-    std::string host;  // without the brackets of an IPv6 literal
-    uint16_t port = 0;
-    std::string target;  // path and query, at least "/"
-    static std::optional<WsUrl> Parse(std::string_view url);
-};
-
-// Package-wide settings (read when a socket opens) and the main-thread pump.
+// Package-wide settings of the current engine (read when a socket opens) and the main-thread pump.
 class WsPackage {
   public:
     static void SetConnectTimeout(std::chrono::milliseconds timeout);
@@ -59,9 +48,14 @@ class WsPackage {
     // the system's trust store.
     static void SetTrustStore(std::string caFile);
     static std::string TrustStore();
+    // How often this engine has loaded a trust store (once per setting while it loads).
+    static int TrustStoreLoads();
+
+    // What sockets opened from now on are carried by; null: Boost.Beast.
+    static void SetTransportFactory(std::shared_ptr<WsTransportFactory> factory);
 
     // Raises the queued events of every live socket, in order. Main thread only; called once a
-    // frame by the engine hook that the first socket of an engine installs.
+    // frame by the engine hook of the package.
     static void Update();
 };
 
@@ -72,7 +66,7 @@ class WsSocket : public std::enable_shared_from_this<WsSocket> {
         std::function<void(const std::string&)> onText;
         std::function<void(const Bytes&)> onBinary;
         std::function<void(uint16_t code, const std::string& reason)> onClosed;
-        std::function<void(const std::string& error)> onError;
+        std::function<void(const WsError& error)> onError;
     };
 
     static std::shared_ptr<WsSocket> Create(std::string url);
@@ -104,10 +98,6 @@ class WsSocket : public std::enable_shared_from_this<WsSocket> {
     // Raises this socket's queued events (main thread).
     void Poll();
 
-    struct Event;
-    struct EventQueue;
-    class Io;
-
   private:
     explicit WsSocket(std::string url);
 
@@ -119,8 +109,8 @@ class WsSocket : public std::enable_shared_from_this<WsSocket> {
     WebSocketState state_ = WebSocketState::Connecting;
     bool opened_ = false;
     bool sealed_ = false;
-    std::shared_ptr<EventQueue> events_;
-    std::shared_ptr<Io> io_;
+    std::shared_ptr<WsEventQueue> events_;
+    std::shared_ptr<WsTransport> io_;
 };
 
 }  // namespace pelorim

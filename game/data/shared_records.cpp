@@ -49,6 +49,14 @@ void from_json(const json::Json& j, PropCounts& props) {
         if (auto kind = PropTypeFromName(it.key())) props[*kind] = it->get<int32_t>();
 }
 
+DiamondCardData::DiamondCardData(const proto::GiftsData& gift)
+    : id(gift.id),
+      currency(gift.currency.value_or("")),
+      type(gift.type.value_or("")),
+      credit(gift.credit),
+      amount(gift.amount),
+      expire(static_cast<int32_t>(gift.expire)) {}
+
 bool ExchangeRecord::IsCanShow() const {
     if (isSpecial) return CardType != 0 && amount > 0;
     return CardType != 0 && amount > 0 && exchangeTime > 0;

@@ -10,14 +10,21 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/math.h"
+#include "engine/object.h"
 #include "framework/core/json_record.h"
+#include "framework/net/protocol/proto_records.gen.h"
 
 namespace pelorim {
+
+// The row of the large-card table (configuration tables).
+class ActivityCardVO;
 
 enum class CardState_large : int32_t {
     None = 0,
@@ -58,6 +65,8 @@ enum class CardType_Common : int32_t {
     XBoxCard = 6,
     ITuens = 7
 };
+// The kinds of reward a feature grants.
+enum class RewardKind : int32_t { PPCard = 1, USD = 2, Coin = 3, Diamond = 4 };
 // 3 is not a value: the styles are bit positions of the layouts a view offers.
 enum class MoneyLayoutStyle : int32_t { MainUI = 1, TopUI = 2, ShopUI = 4 };
 // The prop kinds of the board game.
@@ -184,6 +193,9 @@ struct DiamondCardData {
     int32_t credit = 0;
     double amount = 0;
     int32_t expire = 0;
+    DiamondCardData() = default;
+    // Missing texts of the entry become empty.
+    explicit DiamondCardData(const proto::GiftsData& gift);
 };
 
 // One condition of a card as the cash-out views show it (not stored).
@@ -194,10 +206,32 @@ struct CardConditionData {
     std::string desc;
 };
 
+// What the large-card exchange view is opened with (not stored): the card's row and what runs
+// when the exchange ends, told whether it went through.
+struct ExchangeData_large {
+    const ActivityCardVO* card = nullptr;
+    std::function<void(bool)> onComplete;
+};
+
 // The share texts (not stored).
 struct ShareContentData {
     std::string whatsapp;
     std::string more;
+};
+
+// One flying reward icon of the board (not stored): its kind and sub-kind, the 3D text object
+// that shows its amount, where it flies from and to, its text, count and value, and what runs
+// when it lands.
+struct FlyIconData {
+    int32_t kind = 0;
+    int32_t subKind = 0;
+    engine::Ref<engine::GameObject> textObject;
+    engine::Vector3 startPos;
+    engine::Vector3 endPos;
+    std::string text;
+    int32_t count = 0;
+    float value = 0;
+    std::function<void()> onComplete;
 };
 
 // The task-type names by index (indexes 2 and 3 carry the same text).

@@ -1,5 +1,7 @@
 #include "tests/support/local_server.h"
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <thread>
 
 #include "framework/net/websocket_client.h"
@@ -38,19 +40,25 @@ void LocalServerTest::SetUp() {
     options.codec = TestCodecSettings();
     server_ = std::make_unique<server::GameServer>(options);
     server_->Start();
+    InstallTransport();
+}
+
+void LocalServerTest::InstallTransport() {
     WsPackage::SetTrustStore(ca_->CertificateFile().string());
 }
 
 void LocalServerTest::TearDown() {
-    // Clients go with the engine's test body; the servers stop before the package forgets the CA.
+    // The package's settings (trust store, proxy, time-outs) go with the engine.
     server_->Stop();
     for (auto& s : extraServers_) s->Stop();
-    WsPackage::SetTrustStore({});
-    WebSocketClient::TimeoutSeconds = 6.0f;
-    WebSocketClient::PingSeconds = 15;
-    WebSocketClient::ApplyTimeouts();
-    WsPackage::SetGlobalProxy(std::nullopt);
     EngineTest::TearDown();
+}
+
+uint16_t LocalServerTest::RefusingPort() {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor probe(
+        io, {boost::asio::ip::address_v4::loopback(), static_cast<uint16_t>(0)});
+    return probe.local_endpoint().port();
 }
 
 server::GameServer& LocalServerTest::StartTlsServer(const TestCertificateAuthority::Issued& cert) {

@@ -25,12 +25,22 @@ void PumpFrames(engine::Engine& eng, int frames);
 
 class LocalServerTest : public EngineTest {
   protected:
+    using Server = server::GameServer;
+
     void SetUp() override;
     void TearDown() override;
     bool Pump(const std::function<bool()>& done,
               std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         return PumpUntil(eng(), done, limit);
     }
+    // A server with the given options (not started).
+    std::unique_ptr<Server> MakeServer(server::GameServerOptions options) {
+        return std::make_unique<Server>(std::move(options));
+    }
+    // Trusts the test authority (again after an engine restart: the package is the engine's).
+    void InstallTransport();
+    // A loopback port on which nothing listens (it was free a moment ago).
+    uint16_t RefusingPort();
     // Another server with the given certificate (for TLS refusals); stopped at tear-down.
     server::GameServer& StartTlsServer(const TestCertificateAuthority::Issued& cert);
 

@@ -1,8 +1,6 @@
 #include "tests/support/session_fixture.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -24,13 +22,12 @@
 #include "framework/net/login_modules.h"
 #include "framework/net/reconnect_ctrl.h"
 #include "framework/net/weak_network_ctrl.h"
-#include "framework/net/ws_socket.h"
 #include "framework/ui/module_mgr.h"
 
 namespace pelorim::test {
 
 void SessionTest::SetUp() {
-    WSNetTest::SetUp();
+    MemoryWSNetTest::SetUp();
     book_ = std::make_shared<server::AccountBook>();
     server_->On("C2S_reg_login", server::LoginScript::Accept(book_, json::Json::object(),
                                                              [] { return kServerNow; }));
@@ -69,7 +66,7 @@ void SessionTest::Restart() {
     FrameworkAppConfig().AesIV = codec.aesIv;
     FrameworkAppConfig().PackageName = codec.packageId;
     FrameworkAppConfig().IsWeakNetworkEnabled = weak;
-    WsPackage::SetTrustStore(ca_->CertificateFile().string());
+    InstallTransport();
     events_ = NetEventLog{};
     events_.Attach();
 }
@@ -80,15 +77,14 @@ void SessionTest::ServerDown() {
 }
 
 void SessionTest::ServerBack() {
-    auto cert = ca_->IssueServerCertificate("server-again", {"localhost"}, {"127.0.0.1"});
     server::GameServerOptions options;
     options.ws = false;
-    options.tls = server::TlsFiles{cert.chainFile.string(), cert.keyFile.string()};
+    options.tls = server::TlsFiles{};
     options.codec = TestCodecSettings();
     options.wssPort = port_;
     // The stopped one stays until tear-down, for what it received.
     extraServers_.push_back(std::move(server_));
-    server_ = std::make_unique<server::GameServer>(options);
+    server_ = MakeServer(options);
     server_->Start();
     server_->On("C2S_heartbeat", server::LoginScript::Heartbeat([] { return kServerNow + 6; }));
 }
@@ -97,7 +93,6 @@ void SessionTest::StepSeconds(float seconds, float dt) {
     const float until = engine::Time::unscaledTime() + seconds;
     for (int frame = 0; frame < 100000 && engine::Time::unscaledTime() < until; ++frame) {
         eng().Step(dt);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
 }
 

@@ -1,6 +1,6 @@
 // The session controllers (login, heartbeat, reconnect, offline mode) registered as start-up
-// registers them, against the local game server over wss://, with helpers to step the game clock
-// while the network threads deliver.
+// registers them, against the local game server's scripts over wss:// on the in-memory network,
+// with helpers to step the game clock frame by frame.
 #pragma once
 
 #include <any>
@@ -21,7 +21,7 @@ class ZCApplication;
 
 namespace pelorim::test {
 
-class SessionTest : public WSNetTest {
+class SessionTest : public MemoryWSNetTest {
   protected:
     static constexpr int64_t kServerNow = 1750000000;
 
@@ -40,7 +40,7 @@ class SessionTest : public WSNetTest {
     void ServerBack();
 
     // Steps frames of `dt` (scaled by the time scale for the game clock) until `seconds` of
-    // unscaled time have passed, letting the network threads run between frames.
+    // unscaled time have passed.
     void StepSeconds(float seconds, float dt = 0.05f);
     // Messages of one type the server received so far.
     size_t ReceivedOf(const std::string& type) const;

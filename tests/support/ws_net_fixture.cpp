@@ -1,8 +1,6 @@
 #include "tests/support/ws_net_fixture.h"
 
 #include <algorithm>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include "engine/prefs.h"
 #include "framework/core/dispatchers.h"
@@ -13,13 +11,6 @@
 #include "framework/net/ws_net_proxy_mgr.h"
 
 namespace pelorim::test {
-
-uint16_t RefusingPort() {
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor probe(
-        io, {boost::asio::ip::address_v4::loopback(), static_cast<uint16_t>(0)});
-    return probe.local_endpoint().port();
-}
 
 void NetEventLog::Attach() {
     for (uint32_t id : {AppMsg::NetStateChanged, AppMsg::NetConnecting, AppMsg::NetConnected,
@@ -35,8 +26,9 @@ bool NetEventLog::Saw(uint32_t id) const {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void WSNetTest::SetUp() {
-    LocalServerTest::SetUp();
+template <class Base>
+void BasicWSNetTest<Base>::SetUp() {
+    Base::SetUp();
     const auto codec = TestCodecSettings();
     FrameworkAppConfig().AesKey = codec.aesKey;
     FrameworkAppConfig().AesIV = codec.aesIv;
@@ -44,14 +36,16 @@ void WSNetTest::SetUp() {
     events_.Attach();
 }
 
-void WSNetTest::TearDown() {
+template <class Base>
+void BasicWSNetTest<Base>::TearDown() {
     // Sockets go with the engine's managers, while the servers are still there.
-    engine_.reset();
+    this->engine_.reset();
     for (auto& s : extra_) s->Stop();
-    LocalServerTest::TearDown();
+    Base::TearDown();
 }
 
-WSNetMgr& WSNetTest::Net() {
+template <class Base>
+WSNetMgr& BasicWSNetTest<Base>::Net() {
     WSNetMgr* mgr = WSNetMgr::Instance();
     if (!mgr->IsInit()) {
         mgr->Init();
@@ -61,22 +55,23 @@ WSNetMgr& WSNetTest::Net() {
     return *mgr;
 }
 
-void WSNetTest::UseBases(std::vector<std::string> bases) {
+template <class Base>
+void BasicWSNetTest<Base>::UseBases(std::vector<std::string> bases) {
     FrameworkAppConfig().WsEndpoints = std::move(bases);
 }
 
-std::string WSNetTest::ExtraServerBase(std::chrono::milliseconds acceptDelay) {
+template <class Base>
+std::string BasicWSNetTest<Base>::ExtraServerBase(std::chrono::milliseconds acceptDelay) {
     server::GameServerOptions options;
     options.codec = TestCodecSettings();
-    extra_.push_back(std::make_unique<server::GameServer>(options));
+    extra_.push_back(this->MakeServer(options));
     extra_.back()->SetAcceptDelay(acceptDelay);
     extra_.back()->Start();
     return extra_.back()->WsUrl("");
 }
 
-std::string RefusingBase() {
-    return "ws://127.0.0.1:" + std::to_string(RefusingPort());
-}
+template class BasicWSNetTest<LocalServerTest>;
+template class BasicWSNetTest<MemoryServerTest>;
 
 std::optional<std::vector<int>> StoredScores(const std::string& url) {
     const std::string text = engine::PlayerPrefs::GetString(WSNetProxyMgr::WeightsKey);

@@ -1,6 +1,7 @@
-// The connection manager against local endpoints: the local game server (ws:// and wss://, the
-// test authority trusted), more servers that accept at once, late or never, ports that refuse,
-// and the framework's process-wide state reset around each test.
+// The connection manager against local endpoints: the local game server (ws:// and wss://), more
+// servers that accept at once, late or never, and ports that refuse, on a fresh engine per test.
+// MemoryWSNetTest runs them on the in-memory network, frame by frame (the tests of client logic);
+// WSNetTest over real sockets on loopback with the test authority trusted (the end-to-end ones).
 #pragma once
 
 #include <any>
@@ -13,13 +14,10 @@
 #include "framework/net/net_state.h"
 #include "framework/net/ws_net_mgr.h"
 #include "tests/support/local_server.h"
+#include "tests/support/memory_server_fixture.h"
 
 namespace pelorim::test {
 
-// A loopback port on which nothing listens, so that a connect to it is refused.
-uint16_t RefusingPort();
-// A ws:// base address on such a port.
-std::string RefusingBase();
 // The stored score history of an endpoint URL, or no value.
 std::optional<std::vector<int>> StoredScores(const std::string& url);
 
@@ -32,8 +30,11 @@ struct NetEventLog {
     bool Saw(uint32_t id) const;
 };
 
-class WSNetTest : public LocalServerTest {
+template <class Base>
+class BasicWSNetTest : public Base {
   protected:
+    using Server = typename Base::Server;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -45,10 +46,17 @@ class WSNetTest : public LocalServerTest {
     // A ws:// base address of a fresh local server that waits `acceptDelay` before it answers the
     // WebSocket handshake (a stalled endpoint for a long delay); stopped at tear-down.
     std::string ExtraServerBase(std::chrono::milliseconds acceptDelay = {});
-    server::GameServer& ExtraServer(size_t i) { return *extra_[i]; }
+    Server& ExtraServer(size_t i) { return *extra_[i]; }
+    // A ws:// base address on a port where nothing listens, so that a connect to it is refused.
+    std::string RefusingBase() { return "ws://127.0.0.1:" + std::to_string(this->RefusingPort()); }
 
     NetEventLog events_;
-    std::vector<std::unique_ptr<server::GameServer>> extra_;
+    std::vector<std::unique_ptr<Server>> extra_;
 };
+
+extern template class BasicWSNetTest<LocalServerTest>;
+extern template class BasicWSNetTest<MemoryServerTest>;
+using WSNetTest = BasicWSNetTest<LocalServerTest>;
+using MemoryWSNetTest = BasicWSNetTest<MemoryServerTest>;
 
 }  // namespace pelorim::test

@@ -1,4 +1,4 @@
-// The heartbeat over a real login to the local game server: one request outstanding at a time,
+// The heartbeat over a login to the local game server's scripts (in memory): one request outstanding at a time,
 // the loop on the unscaled clock, error replies ignored, and the loop's end with the socket.
 #include "framework/net/heartbeat_ctrl.h"
 
@@ -38,7 +38,7 @@ class HeartBeatCtrlTest : public SessionTest {
     // further one is on its way.
     void ExpectHeartbeats(size_t n) {
         EXPECT_TRUE(Pump([&] { return ReceivedOf(kHeartbeat) >= n; }));
-        PumpFrames(eng(), 20);
+        PumpFrames(20);
         EXPECT_EQ(ReceivedOf(kHeartbeat), n);
     }
     static void Reply(const std::string& err, int64_t time) {

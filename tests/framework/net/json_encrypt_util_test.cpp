@@ -92,6 +92,25 @@ TEST(FrameCodec, DecodesPlainFrames) {
     EXPECT_EQ(JsonEncryptUtil::DecodeBinaryFrame(Bytes{0}, kSettings), "");
 }
 
+// The server's encoders and the client's decoder are one codec: whatever the first makes, the
+// second reads back, up to the largest text an LZ4 frame may carry; what it would drop is refused.
+TEST(FrameCodec, EncodedFramesDecodeToTheirText) {
+    test::LogCapture log;
+    const std::string maxLength(size_t(JsonEncryptUtil::kMaxLZ4PlainLength), 'x');
+    for (const std::string& text : {std::string(R"({"type":"S2C_info","data":{"n":"\u00e9 ü"}})"),
+                                    ReadText("lz4_plain.json"), maxLength}) {
+        EXPECT_EQ(
+            JsonEncryptUtil::DecodeBinaryFrame(JsonEncryptUtil::EncodePlainFrame(text), kSettings),
+            text);
+        EXPECT_EQ(
+            JsonEncryptUtil::DecodeBinaryFrame(JsonEncryptUtil::EncodeLZ4Frame(text), kSettings),
+            text);
+    }
+    EXPECT_EQ(log.CountOfType(engine::LogType::Error), 0u);
+    EXPECT_THROW(JsonEncryptUtil::EncodeLZ4Frame(maxLength + "x"), std::invalid_argument);
+    EXPECT_THROW(JsonEncryptUtil::EncodeLZ4Frame(""), std::invalid_argument);
+}
+
 Bytes LZ4Frame(int32_t declared, ByteSpan block) {
     Bytes header(5, 1);
     for (size_t i = 0; i < 4; ++i) header[1 + i] = uint8_t(uint32_t(declared) >> (8 * i));

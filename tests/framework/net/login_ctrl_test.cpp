@@ -1,4 +1,5 @@
-// The login, the heartbeat and the reconnect against the local game server over wss://.
+// The login, the heartbeat and the reconnect against the local game server's scripts over wss://
+// on the in-memory network.
 #include "framework/net/login_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,10 @@ namespace {
 namespace LoginScript = server::LoginScript;
 constexpr int64_t kServerNow = 1750000000;
 
-class LoginCtrlTest : public WSNetTest {
+class LoginCtrlTest : public MemoryWSNetTest {
   protected:
     void SetUp() override {
-        WSNetTest::SetUp();
+        MemoryWSNetTest::SetUp();
         AppConst().WssConfigVersionBuiltIn = "20210219180455";
         channel_ = RecordingChannel::Install();
         TimerMgr::Instance()->Init();

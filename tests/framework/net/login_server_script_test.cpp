@@ -6,7 +6,7 @@
 namespace pelorim::test {
 namespace {
 
-TEST(LocalServerAccounts, ComeBackAsTheSamePlayerAcrossServerRestarts) {
+TEST(LocalServerAccounts, ComeBackAsTheSamePlayerWithTheirRecordsAcrossServerRestarts) {
     TempDir dir;
     const auto file = dir.path() / "accounts.json";
     const json::Json fresh = {{"crypt_info", {{"aid", "dev-1"}, {"uid", nullptr}}}};
@@ -17,9 +17,16 @@ TEST(LocalServerAccounts, ComeBackAsTheSamePlayerAcrossServerRestarts) {
         uid = first.uid;
         EXPECT_EQ(first.loginCount, 1);
         EXPECT_NE(book.LogIn({{"crypt_info", {{"aid", "dev-2"}}}}).uid, uid);
+        EXPECT_FALSE(book.MergeRecord(7, "preferences", {{"level", 2}})) << "not logged in";
+        book.BindSession(7, uid);
+        EXPECT_TRUE(book.MergeRecord(7, "preferences", {{"level", 2}, {"exp", 1}}));
+        EXPECT_TRUE(book.MergeRecord(7, "preferences", {{"level", 3}}));
+        EXPECT_FALSE(book.MergeRecord(7, "preferences", json::Json::array()));
     }
     server::AccountBook again(file);
     EXPECT_EQ(again.Count(), 2u);
+    EXPECT_EQ(again.Record(uid, "preferences"), (json::Json{{"level", 3}, {"exp", 1}}));
+    EXPECT_TRUE(again.Record(uid, "game_data").is_null());
     auto byUid = again.LogIn({{"crypt_info", {{"aid", "other"}, {"uid", uid}}}});
     EXPECT_EQ(byUid.uid, uid);
     EXPECT_EQ(byUid.loginCount, 2);

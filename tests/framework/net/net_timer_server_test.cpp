@@ -1,4 +1,5 @@
-// The timers and the save-record uploads against the local game server.
+// The timers and the save-record uploads against the local game server's scripts on the in-memory
+// network.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -26,10 +27,10 @@ namespace {
 using json::Json;
 namespace Script = server::Script;
 
-class OnlineTest : public WSNetTest {
+class OnlineTest : public MemoryWSNetTest {
   protected:
     void SetUp() override {
-        WSNetTest::SetUp();
+        MemoryWSNetTest::SetUp();
         auto* root = engine::GameObject::Create(FrameObjectsTable::FrameRootName);
         auto* singletons = engine::GameObject::Create(FrameObjectsTable::EngineSingletonName);
         singletons->transform()->SetParent(root->transform(), false);

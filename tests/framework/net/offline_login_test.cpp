@@ -195,7 +195,7 @@ TEST_F(OfflineLoginTest, AtTheNextRealLoginTheHigherVersionWinsAndATieKeepsTheLo
             EXPECT_EQ(Json::parse(ReceivedList(kPreferences).back().json)["data"], *c.expectSent);
             EXPECT_EQ(LoginLocalCache::ReadServerPreferencesCache()->at("coin"), "250");
         } else {
-            PumpFrames(eng(), 20);
+            PumpFrames(20);
             EXPECT_EQ(ReceivedOf(kPreferences), before);
             EXPECT_EQ(LoginLocalCache::ReadServerPreferencesCache()->at("coin"), c.expectCoin);
         }

@@ -123,7 +123,7 @@ TEST_F(OptionalUpdateTest, OfferedOnTheFirstLoginBeforeTheLobbyOnly) {
     ASSERT_TRUE(Pump([&] { return prompts_.size() == 1; }));
     EXPECT_EQ(prompts_[0].update.ver, "2.1.0");
     EXPECT_TRUE(login.isUpdatePending);
-    PumpFrames(eng(), 10);
+    PumpFrames(10);
     EXPECT_EQ(CtrlCount(CtrlMsg::LoginDone), 0u) << "the login waits for the prompt";
     prompts_[0].onClose();
     ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginDone) == 1; }));

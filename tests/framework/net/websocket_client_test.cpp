@@ -1,43 +1,39 @@
+// The client wrapper on the in-memory network: its one-shot open, its callbacks and their end, its
+// settings as the transport receives them, and the frames it hands over, frame by frame.
 #include "framework/net/websocket_client.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "framework/net/json_encrypt_util.h"
-#include "framework/net/protocol/proto_messages.gen.h"
-#include "tests/support/local_server.h"
+#include "tests/support/memory_server_fixture.h"
 
 namespace pelorim {
 namespace {
 
-using server::FrameKind;
 namespace Script = server::Script;
 using namespace std::chrono_literals;
 
-// Everything one client raised, and on which threads.
+// Everything one client raised.
 struct Recorder {
     int opens = 0;
     std::vector<std::string> texts;
     std::vector<Bytes> binaries;
     std::optional<std::pair<uint16_t, std::string>> closed;
-    std::optional<std::string> error;
-    std::vector<std::thread::id> threads;
+    std::optional<WsError> error;
 
     void Attach(WebSocketClient& c) {
-        c.OnOpen.Add([this](WebSocketClient&) { Note(), ++opens; });
-        c.OnMessage.Add(
-            [this](WebSocketClient&, const std::string& t) { Note(), texts.push_back(t); });
-        c.OnBinary.Add([this](WebSocketClient&, const Bytes& b) { Note(), binaries.push_back(b); });
+        c.OnOpen.Add([this](WebSocketClient&) { ++opens; });
+        c.OnMessage.Add([this](WebSocketClient&, const std::string& t) { texts.push_back(t); });
+        c.OnBinary.Add([this](WebSocketClient&, const Bytes& b) { binaries.push_back(b); });
         c.OnClosed.Add([this](WebSocketClient&, uint16_t code, const std::string& r) {
-            Note(), closed.emplace(code, r);
+            closed.emplace(code, r);
         });
-        c.OnError.Add([this](WebSocketClient&, const std::string& e) { Note(), error = e; });
+        c.OnError.Add([this](WebSocketClient&, const WsError& e) { error = e; });
     }
-    void Note() { threads.push_back(std::this_thread::get_id()); }
 };
 
-class WebSocketClientTest : public test::LocalServerTest {
+class WebSocketClientTest : public test::MemoryServerTest {
   protected:
     std::shared_ptr<WebSocketClient> Connect(const std::string& url, Recorder& rec) {
         auto client = std::make_shared<WebSocketClient>(url);
@@ -48,173 +44,171 @@ class WebSocketClientTest : public test::LocalServerTest {
     std::shared_ptr<WebSocketClient> ConnectOpen(const std::string& url, Recorder& rec) {
         auto client = Connect(url, rec);
         EXPECT_TRUE(Pump([&] { return rec.opens == 1 || rec.error; })) << "no open";
-        EXPECT_FALSE(rec.error) << *rec.error;
+        EXPECT_FALSE(rec.error) << rec.error->text;
         client->StartReceive();
         return client;
     }
+    // A port whose connections the test drives itself.
+    std::string ScriptedUrl(std::vector<std::shared_ptr<test::MemoryConnection>>& seen) {
+        const uint16_t port = network_->FreePort();
+        network_->Listen(port, [&seen](const auto& c) { seen.push_back(c); });
+        return "ws://127.0.0.1:" + std::to_string(port) + "/8006/";
+    }
 };
 
-TEST_F(WebSocketClientTest, ExchangesTextAndBinaryFramesOverWsOnTheMainThread) {
-    const auto codec = test::TestCodecSettings();
-    server_->On("C2S_heartbeat", Script::Reply({{"time", 1709622489}}));
-    server_->On("C2S_info", [](const server::ReceivedMessage& m) {
-        json::Json reply = {{"type", "S2C_info"}, {"data", json::Json::object()}};
-        return std::vector{server::ServerAction::Send(reply.dump(), FrameKind::Plain),
-                           server::ServerAction::Send(reply.dump(), FrameKind::LZ4)};
-    });
-    Recorder rec;
-    auto client = ConnectOpen(server_->WsUrl(), rec);
-    EXPECT_EQ(client->State(), WebSocketState::Open);
-
-    client->Send(proto::C2S_heartbeat().ToJson().dump());
-    ASSERT_TRUE(Pump([&] { return rec.texts.size() == 1; }));
-    EXPECT_EQ(rec.texts[0], R"({"type":"S2C_heartbeat","data":{"time":1709622489}})");
-
-    client->Send(JsonEncryptUtil::EncodeBinary(proto::C2S_info(),
-                                               proto::C2SProtoClassOf<proto::C2S_info>(), codec));
-    ASSERT_TRUE(Pump([&] { return rec.binaries.size() == 2; }));
-    for (const auto& frame : rec.binaries)
-        EXPECT_EQ(JsonEncryptUtil::DecodeBinaryFrame(frame, codec),
-                  R"({"type":"S2C_info","data":{}})");
-
-    auto received = server_->Received();
-    ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[1].type, "C2S_info");
-    EXPECT_TRUE(received[1].binary);
-    EXPECT_EQ(received[1].json, R"({"type":"C2S_info","data":null})");
-
-    EXPECT_EQ(rec.opens, 1);
-    for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
-}
-
-TEST_F(WebSocketClientTest, WssWorksWithTheTrustedAuthorityByNameAndAddress) {
-    server_->On("C2S_heartbeat", Script::Reply({{"time", 1}}));
-    for (const char* host : {"localhost", "127.0.0.1"}) {
-        Recorder rec;
-        auto client = ConnectOpen(server_->WssUrl(host), rec);
-        client->Send(proto::C2S_heartbeat().ToJson().dump());
-        ASSERT_TRUE(Pump([&] { return !rec.texts.empty(); })) << host;
-        EXPECT_EQ(rec.texts[0], R"({"type":"S2C_heartbeat","data":{"time":1}})");
-    }
-}
-
-TEST_F(WebSocketClientTest, ServerCloseCodeAndReasonReachTheClient) {
-    server_->On("C2S_logout", Script::CloseWith(4001, "kicked"));
-    Recorder rec;
-    auto client = ConnectOpen(server_->WsUrl(), rec);
-    client->Send(R"({"type":"C2S_logout","data":null})");
-    ASSERT_TRUE(Pump([&] { return rec.closed.has_value(); }));
-    EXPECT_EQ(rec.closed->first, 4001);
-    EXPECT_EQ(rec.closed->second, "kicked");
-    EXPECT_EQ(client->State(), WebSocketState::Closed);
-    EXPECT_FALSE(rec.error);
-}
-
-TEST_F(WebSocketClientTest, ConnectFailuresAreReportedAsErrors) {
-    WebSocketClient::TimeoutSeconds = 0.3f;
-    WebSocketClient::ApplyTimeouts();
-    // A port that accepts the connection but never answers the handshake.
-    server_->SetAcceptDelay(1h);
-    Recorder silent;
-    auto a = Connect(server_->WsUrl(), silent);
-    ASSERT_TRUE(Pump([&] { return silent.error.has_value(); }));
-    EXPECT_NE(silent.error->find("timeout"), std::string::npos) << *silent.error;
-
-    // A port nobody listens on.
-    uint16_t freePort;
-    {
-        server::GameServer probe({});
-        probe.Start();
-        freePort = probe.WsPort();
-    }
-    Recorder refused;
-    auto b = Connect("ws://127.0.0.1:" + std::to_string(freePort) + "/8006/", refused);
-    ASSERT_TRUE(Pump([&] { return refused.error.has_value(); }));
-    EXPECT_NE(refused.error->find("connect"), std::string::npos) << *refused.error;
-
-    Recorder invalid;
-    auto c = Connect("http://127.0.0.1/", invalid);
-    ASSERT_TRUE(Pump([&] { return invalid.error.has_value(); }));
-    for (const auto* r : {&silent, &refused, &invalid}) EXPECT_EQ(r->opens, 0);
-}
-
-TEST_F(WebSocketClientTest, TlsRefusesUntrustedAuthorityAndWrongHostName) {
-    test::TestCertificateAuthority stranger("stranger", dir_.path());
-    auto& untrusted =
-        StartTlsServer(stranger.IssueServerCertificate("untrusted", {"localhost"}, {"127.0.0.1"}));
-    auto& misnamed = StartTlsServer(ca_->IssueServerCertificate("misnamed", {"other.example"}, {}));
-    for (const std::string& url : {untrusted.WssUrl("localhost"), misnamed.WssUrl("localhost")}) {
-        Recorder rec;
-        auto client = Connect(url, rec);
-        ASSERT_TRUE(Pump([&] { return rec.error.has_value() || rec.opens > 0; })) << url;
-        ASSERT_TRUE(rec.error) << url;
-        EXPECT_EQ(rec.opens, 0) << url;
-        EXPECT_NE(rec.error->find("tls"), std::string::npos) << *rec.error;
-    }
-    EXPECT_EQ(untrusted.AcceptedCount() + misnamed.AcceptedCount(), 0);
-}
-
-TEST_F(WebSocketClientTest, FramesWaitUntilStartReceive) {
-    Recorder rec;
-    auto client = Connect(server_->WsUrl(), rec);
-    ASSERT_TRUE(Pump([&] { return rec.opens == 1; }));
-    ASSERT_TRUE(Pump([&] { return server_->AcceptedCount() == 1; }));
-    ASSERT_TRUE(server_->Push(1, R"({"type":"S2C_push","data":1})"));
-    test::PumpFrames(eng(), 30);
-    EXPECT_TRUE(rec.texts.empty());
-    client->StartReceive();
-    ASSERT_TRUE(Pump([&] { return rec.texts.size() == 1; }));
-}
-
-TEST_F(WebSocketClientTest, SilentServerIsDroppedAfterThePingLimit) {
-    WebSocketClient::PingSeconds = 1;
-    server_->On("C2S_stall", Script::Stall());
-    Recorder rec;
-    auto client = ConnectOpen(server_->WsUrl(), rec);
-    client->Send(R"({"type":"C2S_stall","data":null})");
-    ASSERT_TRUE(Pump([&] { return rec.error.has_value(); }));
-    EXPECT_EQ(*rec.error, "no message received for 1000 ms after a ping");
-}
-
-TEST_F(WebSocketClientTest, AnsweringServerKeepsTheConnection) {
-    // Pongs count as received frames, so a quiet but live server is kept.
-    WebSocketClient::PingSeconds = 1;
-    Recorder rec;
-    auto client = ConnectOpen(server_->WsUrl(), rec);
-    test::PumpFrames(eng(), 1200);  // about 2.5 s, more than twice the limit
-    EXPECT_FALSE(rec.error) << rec.error.value_or("");
-    EXPECT_EQ(client->State(), WebSocketState::Open);
-}
-
 TEST_F(WebSocketClientTest, OpenRunsOnceAndNothingRunsAfterClearOrClose) {
-    server_->On("C2S_x", Script::Delayed(50ms, Script::Reply(nullptr)));
+    std::vector<std::shared_ptr<test::MemoryConnection>> seen;
     Recorder rec;
-    auto client = ConnectOpen(server_->WsUrl(), rec);
+    auto client = Connect(ScriptedUrl(seen), rec);
+    ASSERT_EQ(seen.size(), 1u);
+    seen[0]->Accept();
+    seen[0]->Raise({WsEvent::Kind::Open, {}, {}, 0, {}});  // the package reports open twice
     int lateOpens = 0;
+    PumpFrames(1);
     client->OnOpen.Add([&](WebSocketClient&) { ++lateOpens; });  // the one open is gone
-    client->Send(R"({"type":"C2S_x","data":null})");
+    seen[0]->Raise({WsEvent::Kind::Open, {}, {}, 0, {}});
+    PumpFrames(1);
+    EXPECT_EQ(rec.opens, 1);
+    EXPECT_EQ(lateOpens, 0);
+    EXPECT_EQ(client->State(), WebSocketState::Open);
+
+    client->StartReceive();
     client->ClearCallbacks();
-    ASSERT_TRUE(Pump([&] { return server_->ReceivedCount() == 1; }));
-    test::PumpFrames(eng(), 60);
+    seen[0]->DeliverText("after the clear");
+    seen[0]->DeliverClose(1000);
+    PumpFrames(2);
     EXPECT_TRUE(rec.texts.empty());
+    EXPECT_FALSE(rec.closed);
 
     client->Close();
     EXPECT_EQ(client->State(), WebSocketState::Unknown);
     client->Send("ignored");
     client->Close();
-    EXPECT_EQ(rec.opens, 1);
-    EXPECT_EQ(lateOpens, 0);
+    EXPECT_TRUE(seen[0]->Written().empty());
 }
 
-TEST_F(WebSocketClientTest, ClientDroppedWhileAReplyIsOnTheWayIsHarmless) {
-    server_->On("C2S_x", Script::Delayed(30ms, Script::Reply(nullptr)));
+TEST_F(WebSocketClientTest, FramesReachTheirCallbacksInOrderOnceReceivingStarts) {
+    std::vector<std::shared_ptr<test::MemoryConnection>> seen;
     Recorder rec;
-    auto client = ConnectOpen(server_->WsUrl(), rec);
-    client->Send(R"({"type":"C2S_x","data":null})");
-    ASSERT_TRUE(Pump([&] { return server_->ReceivedCount() == 1; }));
-    client.reset();
-    test::PumpFrames(eng(), 60);
-    EXPECT_TRUE(rec.texts.empty());
+    auto client = Connect(ScriptedUrl(seen), rec);
+    client->Send("written once open");
+    seen[0]->Accept();
+    EXPECT_EQ(seen[0]->Written(),
+              (std::vector<std::pair<std::string, bool>>{{"written once open", true}}));
+    seen[0]->DeliverText("one");
+    seen[0]->DeliverBinary(Bytes{0x00, 0x7B});
+    seen[0]->DeliverClose(4001, "kicked");
+    PumpFrames(5);
+    EXPECT_EQ(rec.opens, 1);
+    EXPECT_TRUE(rec.texts.empty()) << "frames wait until StartReceive";
+    EXPECT_FALSE(seen[0]->IsReceiving());
+
+    client->StartReceive();
+    PumpFrames(1);
+    EXPECT_EQ(rec.texts, std::vector<std::string>{"one"});
+    EXPECT_EQ(rec.binaries, std::vector<Bytes>{Bytes({0x00, 0x7B})});
+    ASSERT_TRUE(rec.closed);
+    EXPECT_EQ(*rec.closed, (std::pair<uint16_t, std::string>{4001, "kicked"}));
+    EXPECT_EQ(client->State(), WebSocketState::Closed);
+    EXPECT_FALSE(rec.error);
+
+    // Nothing follows a close, whatever the transport still reports.
+    seen[0]->Raise({WsEvent::Kind::Text, "late", {}, 0, {}});
+    PumpFrames(1);
+    EXPECT_EQ(rec.texts.size(), 1u);
+}
+
+TEST_F(WebSocketClientTest, TransportErrorsArriveTypedAndEndTheSocket) {
+    std::vector<std::shared_ptr<test::MemoryConnection>> seen;
+    Recorder refused;
+    auto a = Connect("ws://127.0.0.1:" + std::to_string(network_->FreePort()) + "/", refused);
+    Recorder broken;
+    auto b = ConnectOpen(server_->WsUrl(), broken);
+    ASSERT_EQ(network_->Connections().size(), 2u);
+    network_->Connections()[1]->Fail({WsErrorKind::Read, "read: Connection reset by peer"});
+    Recorder invalid;
+    auto c = Connect("http://127.0.0.1/", invalid);
+    PumpFrames(1);
+
+    EXPECT_EQ(refused.error, (WsError{WsErrorKind::Connect, "connect: Connection refused"}));
+    EXPECT_EQ(broken.error, (WsError{WsErrorKind::Read, "read: Connection reset by peer"}));
+    EXPECT_EQ(invalid.error, (WsError{WsErrorKind::InvalidUrl, "invalid WebSocket URL"}));
+    EXPECT_EQ(refused.opens + invalid.opens, 0);
+    for (auto* client : {a.get(), b.get(), c.get()})
+        EXPECT_EQ(client->State(), WebSocketState::Closed);
+}
+
+TEST_F(WebSocketClientTest, TheGameSettingsReachTheTransport) {
+    Recorder rec;
+    auto standard = Connect(server_->WsUrl(), rec);
+    WebSocketClient::TimeoutSeconds() = 0.5f;
+    WebSocketClient::PingSeconds() = 2;
+    WebSocketClient::ApplyTimeouts();
+    auto changed = Connect(server_->WsUrl(), rec);
+    ASSERT_EQ(network_->Connections().size(), 2u);
+
+    const auto& a = network_->Connections()[0]->Config();
+    EXPECT_EQ(a.connectTimeout, 6000ms);
+    EXPECT_EQ(a.requestTimeout, 6000ms);
+    EXPECT_EQ(a.pingEvery, 15000ms);
+    EXPECT_EQ(a.silenceLimit, 15000ms);
+    EXPECT_EQ(a.url.port, server_->WsPort());
+    EXPECT_EQ(a.url.target, "/8006/");
+    const auto& b = network_->Connections()[1]->Config();
+    EXPECT_EQ(b.connectTimeout, 500ms);
+    EXPECT_EQ(b.requestTimeout, 500ms);
+    EXPECT_EQ(b.pingEvery, 2000ms);
+    EXPECT_EQ(b.silenceLimit, 2000ms);
+}
+
+TEST_F(WebSocketClientTest, NewClientsCopyTheGlobalProxy) {
+    auto before = std::make_shared<WebSocketClient>(server_->WsUrl());
+    EXPECT_FALSE(before->PackageSocket()->Proxy());
+    WsPackage::SetGlobalProxy(HttpProxy{"127.0.0.1", 3128, "ann", "pw", true});
+    auto client = std::make_shared<WebSocketClient>(server_->WsUrl());
+    const auto& proxy = client->PackageSocket()->Proxy();
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->host, "127.0.0.1");
+    EXPECT_EQ(proxy->port, 3128);
+    EXPECT_EQ(proxy->user, "ann");
+    EXPECT_EQ(proxy->password, "pw");
+    EXPECT_FALSE(proxy->isTransparent);
+    client->Open();
+    ASSERT_EQ(network_->Connections().size(), 1u);
+    ASSERT_TRUE(network_->Connections()[0]->Config().proxy);
+    EXPECT_EQ(network_->Connections()[0]->Config().proxy->user, "ann");
+}
+
+// The silence watch on the engine's clock: a ping every PingSeconds, and a link whose ping goes
+// unanswered for that long is dropped; a peer that answers is kept however quiet it is.
+TEST_F(WebSocketClientTest, SilentPeerIsDroppedAfterThePingLimitAndAnAnsweringOneIsKept) {
+    WebSocketClient::PingSeconds() = 1;
+    server_->On("C2S_stall", Script::Stall());
+    Recorder silent, quiet;
+    auto a = ConnectOpen(server_->WsUrl(), silent);
+    auto b = ConnectOpen(server_->WsUrl(), quiet);
+    a->Send(R"({"type":"C2S_stall","data":null})");
+    const double start = network_->Now();
+    ASSERT_TRUE(Pump([&] { return silent.error.has_value(); }));
+    EXPECT_EQ(*silent.error,
+              (WsError{WsErrorKind::Silence, "no message received for 1000 ms after a ping"}));
+    // The first ping goes out after 1 s, the limit runs out 1 s later.
+    EXPECT_NEAR(network_->Now() - start, 2.0, 0.05);
+
+    eng().StepSeconds(60, 0.25f);
+    EXPECT_FALSE(quiet.error);
+    EXPECT_EQ(b->State(), WebSocketState::Open);
+}
+
+TEST_F(WebSocketClientTest, UnansweredHandshakeTimesOut) {
+    WebSocketClient::TimeoutSeconds() = 0.5f;
+    WebSocketClient::ApplyTimeouts();
+    server_->SetAcceptDelay(1h);
+    Recorder rec;
+    auto client = Connect(server_->WsUrl(), rec);
+    ASSERT_TRUE(Pump([&] { return rec.error.has_value(); }));
+    EXPECT_EQ(rec.error->kind, WsErrorKind::Handshake);
+    EXPECT_EQ(rec.opens, 0);
 }
 
 TEST_F(WebSocketClientTest, HandlerMayDropTheLastOwner) {
@@ -231,6 +225,19 @@ TEST_F(WebSocketClientTest, HandlerMayDropTheLastOwner) {
     ASSERT_TRUE(Pump([&] { return closed; }));
 }
 
+TEST_F(WebSocketClientTest, ClientDroppedWhileAReplyIsOnTheWayClosesItsConnection) {
+    server_->On("C2S_x", Script::Delayed(30ms, Script::Reply(nullptr)));
+    Recorder rec;
+    auto client = ConnectOpen(server_->WsUrl(), rec);
+    client->Send(R"({"type":"C2S_x","data":null})");
+    ASSERT_TRUE(Pump([&] { return server_->ReceivedCount() == 1; }));
+    client.reset();
+    PumpFrames(60);
+    EXPECT_TRUE(rec.texts.empty());
+    EXPECT_TRUE(network_->Connections()[0]->IsEnded());
+    EXPECT_EQ(network_->Connections()[0]->ClientCloseCode(), 1000);
+}
+
 TEST_F(WebSocketClientTest, IndexedCloseRunsItsActionsFirstAndOnce) {
     auto client = std::make_shared<IndexedWebSocketClient>(2, server_->WsUrl());
     EXPECT_EQ(client->Index(), 2);
@@ -244,37 +251,6 @@ TEST_F(WebSocketClientTest, IndexedCloseRunsItsActionsFirstAndOnce) {
     client->Close();
     client->Close();
     EXPECT_EQ(seen, (std::vector{WebSocketState::Connecting, WebSocketState::Unknown}));
-}
-
-TEST_F(WebSocketClientTest, NewClientsCopyTheGlobalProxy) {
-    auto before = std::make_shared<WebSocketClient>(server_->WsUrl());
-    EXPECT_FALSE(before->PackageSocket()->Proxy());
-    WsPackage::SetGlobalProxy(HttpProxy{"127.0.0.1", 3128, "ann", "pw", true});
-    auto client = std::make_shared<WebSocketClient>(server_->WsUrl());
-    const auto& proxy = client->PackageSocket()->Proxy();
-    ASSERT_TRUE(proxy);
-    EXPECT_EQ(proxy->host, "127.0.0.1");
-    EXPECT_EQ(proxy->port, 3128);
-    EXPECT_EQ(proxy->user, "ann");
-    EXPECT_EQ(proxy->password, "pw");
-    EXPECT_FALSE(proxy->isTransparent);
-}
-
-TEST(WsUrl, ParsesWhatTheEndpointsUse) {
-    auto u = WsUrl::Parse("wss://game.example/8006/");
-    ASSERT_TRUE(u);
-    EXPECT_TRUE(u->secure);
-    EXPECT_EQ(u->host, "game.example");
-    EXPECT_EQ(u->port, 443);
-    EXPECT_EQ(u->target, "/8006/");
-    auto v = WsUrl::Parse("ws://[::1]:9000?x=1");
-    ASSERT_TRUE(v);
-    EXPECT_EQ(v->host, "::1");
-    EXPECT_EQ(v->port, 9000);
-    EXPECT_EQ(v->target, "/?x=1");
-    for (const char* bad : {"http://a/", "ws://", "ws://a:0/", "ws://a:70000/", "ws://a:1x/",
-                            "ws://u@a/", "ws://[::1/"})
-        EXPECT_FALSE(WsUrl::Parse(bad)) << bad;
 }
 
 }  // namespace

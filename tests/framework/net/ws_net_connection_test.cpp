@@ -1,4 +1,5 @@
-// The connection manager against the local game server, over ws:// and wss://.
+// The connection manager against the local game server's scripts on the in-memory network, over
+// ws:// and wss:// endpoints, frame by frame; one end-to-end run over real wss:// on loopback.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -33,16 +34,20 @@ struct Deliveries {
     }
 };
 
-class WSNetConnectionTest : public test::WSNetTest {
+template <class Base>
+class ConnectionTest : public Base {
   protected:
     // Connects and waits for the open; returns how often the connect callback ran.
     int ConnectAndWait() {
         int opened = 0;
-        EXPECT_TRUE(Net().Connect([&opened] { ++opened; }));
-        EXPECT_TRUE(Pump([&] { return opened > 0 || Net().State() == NetState::Exception; }));
+        EXPECT_TRUE(this->Net().Connect([&opened] { ++opened; }));
+        EXPECT_TRUE(
+            this->Pump([&] { return opened > 0 || this->Net().State() == NetState::Exception; }));
         return opened;
     }
 };
+using WSNetConnectionTest = ConnectionTest<test::MemoryWSNetTest>;
+using WSNetOverLoopbackTest = ConnectionTest<test::WSNetTest>;
 
 TEST_F(WSNetConnectionTest, BinaryModeOverWsSendsBeforeLoginOnlyImmediatelyAndReceivesEveryKind) {
     server_->On("C2S_reg_login", Script::Reply({{"uid", "u1"}}, FrameKind::Text));
@@ -88,7 +93,8 @@ TEST_F(WSNetConnectionTest, BinaryModeOverWsSendsBeforeLoginOnlyImmediatelyAndRe
     for (auto id : got.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
-TEST_F(WSNetConnectionTest, TextModeOverWssTrustsTheTestAuthorityAndKeepsHeartbeatsAndSecretsOut) {
+TEST_F(WSNetOverLoopbackTest,
+       TextModeOverWssTrustsTheTestAuthorityAndKeepsHeartbeatsAndSecretsOut) {
     server_->On("C2S_heartbeat", Script::Reply({{"now", 1709622489}}));
     server_->On("C2S_redeem", Script::Refuse("EMAIL NOT RIGHT"));
     UseBases({server_->WssUrl("localhost", "")});
@@ -180,25 +186,26 @@ class FailEachStep : public WSNetConnectionTest, public ::testing::WithParamInte
     std::string Arrange(FailingStep step) {
         switch (step) {
             case FailingStep::Connect:
-                return test::RefusingBase();
-            case FailingStep::Tls:
-                untrusted_ =
-                    std::make_unique<test::TestCertificateAuthority>("untrusted", dir_.path());
-                return StartTlsServer(
-                           untrusted_->IssueServerCertificate("other", {"localhost"}, {}))
-                    .WssUrl("localhost", "");
+                return RefusingBase();
+            case FailingStep::Tls: {
+                // The server's certificate is refused (the real check is the transport's own).
+                const uint16_t port = network_->FreePort();
+                network_->Listen(port, [](const auto& c) {
+                    c->Fail({WsErrorKind::Tls, "tls: certificate verify failed"});
+                });
+                return "wss://localhost:" + std::to_string(port);
+            }
             case FailingStep::FirstReply:
                 server_->On("C2S_reg_login", Script::CloseWith(1011, "dropped"));
                 return server_->WsUrl("");
             case FailingStep::ReplyStalled:
                 // The silence limit (one ping interval) runs out without an answer.
-                WebSocketClient::PingSeconds = 1;
+                WebSocketClient::PingSeconds() = 1;
                 server_->On("C2S_reg_login", Script::Stall());
                 return server_->WsUrl("");
         }
         return {};
     }
-    std::unique_ptr<test::TestCertificateAuthority> untrusted_;
 };
 
 TEST_P(FailEachStep, AnnouncesTheFailureAndLeavesNothingWaiting) {

@@ -98,9 +98,9 @@ TEST_F(WSNetProxyMgrTest, StoredEntriesWithoutUrlOrScoresAreDropped) {
     EXPECT_TRUE(log_.Contains("[WSNetProxyMgr]SortValue: 1 2"));
 }
 
-// ---- against local endpoints ----
+// ---- against the local game server's scripts on the in-memory network ----
 
-class WSNetRaceTest : public test::WSNetTest {
+class WSNetRaceTest : public test::MemoryWSNetTest {
   protected:
     // Connects through the manager and waits until the selection has ended.
     void ConnectAndWait() {
@@ -112,7 +112,7 @@ class WSNetRaceTest : public test::WSNetTest {
 };
 
 TEST_F(WSNetRaceTest, FreshInstallRaceScoresTheOnlyEndpointThatOpens) {
-    const std::string refusing = test::RefusingBase();
+    const std::string refusing = RefusingBase();
     const std::string accepting = server_->WsUrl("");
     const std::string stalling = ExtraServerBase(60s);
     UseBases({refusing, accepting, stalling});
@@ -145,7 +145,7 @@ TEST_F(WSNetRaceTest, SecondSocketToOpenScoresOneTheWinnerTwoAndTheRestIsClosed)
 }
 
 TEST_F(WSNetRaceTest, EveryEndpointFailingInARaceReportsNoSocket) {
-    UseBases({test::RefusingBase(), test::RefusingBase()});
+    UseBases({RefusingBase(), RefusingBase()});
     ConnectAndWait();
     EXPECT_EQ(Net().State(), NetState::Exception);
     EXPECT_TRUE(events_.Saw(AppMsg::NetException));
@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(WSNetRace, RaceAfterDrop,
                          ::testing::Values(DropCase{100, false}, DropCase{400, true}));
 
 TEST_F(WSNetRaceTest, OneAfterAnotherTriesBestFirstAndScoresTheThirdTriedFive) {
-    const std::string first = test::RefusingBase();
-    const std::string second = test::RefusingBase();
+    const std::string first = RefusingBase();
+    const std::string second = RefusingBase();
     const std::string third = server_->WsUrl("");
     engine::PlayerPrefs::SetString(
         WSNetProxyMgr::WeightsKey,
@@ -206,7 +206,7 @@ TEST_F(WSNetRaceTest, OneAfterAnotherTriesBestFirstAndScoresTheThirdTriedFive) {
 
 TEST_F(WSNetRaceTest, OneAfterAnotherGivesTheFirstTriedNoScoreWhenItOpens) {
     const std::string accepting = server_->WsUrl("");
-    UseBases({test::RefusingBase(), accepting});
+    UseBases({RefusingBase(), accepting});
     ConnectAndWait();
     Net().Close();
     ConnectAndWait();
@@ -217,7 +217,7 @@ TEST_F(WSNetRaceTest, OneAfterAnotherGivesTheFirstTriedNoScoreWhenItOpens) {
 
 TEST_F(WSNetRaceTest, OneAfterAnotherReportsNoSocketWhenEveryTryFails) {
     const std::string accepting = ExtraServerBase();
-    UseBases({accepting, test::RefusingBase()});
+    UseBases({accepting, RefusingBase()});
     ConnectAndWait();
     Net().Close();
     ExtraServer(0).Stop();

@@ -1,5 +1,6 @@
-// The session against the local game server with the game's record managers made, initialised
-// and started as the manager list does, and helpers to log in and to read what the server got.
+// The session against the local game server's scripts on the in-memory network, with the game's
+// record managers made, initialised and started as the manager list does, and helpers to log in
+// and to read what the server got.
 #pragma once
 
 #include <string>

@@ -60,7 +60,9 @@ TEST_F(GameDataMgrTest, AtLoginTheNewerCopyWinsAndALocalWinnerSendsItsDifference
         ServerGameData(c.server);
         const size_t before = ReceivedOf("C2S_game_data");
         LogIn();
-        StepSeconds(0.3f);
+        // Past a tick of the fast timer: what the login sync sent is not sent again under a new
+        // version.
+        StepSeconds(1.5f);
         const auto sent = ReceivedData("C2S_game_data");
         if (c.sent) {
             ASSERT_EQ(sent.size(), before + 1);

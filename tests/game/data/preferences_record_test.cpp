@@ -106,6 +106,21 @@ TEST_F(PreferencesRecordTest, PropertyMembersKeepTheirCapitalisedNames) {
     EXPECT_EQ((Json{{"cardType", 3}, {"amount", 1}}).get<ExchangeRecord>().CardType, 0);
 }
 
+TEST_F(PreferencesRecordTest, AGiftCardOfferTakesTheServerEntryButNotItsProvider) {
+    const auto gift = Json{{"id", 4},       {"currency", "USD"}, {"type", "amazon"},
+                           {"credit", 900}, {"amount", 10.5},    {"expire", 86400}}
+                          .get<proto::GiftsData>();
+    const DiamondCardData offer(gift);
+    EXPECT_EQ(offer.id, 4);
+    EXPECT_EQ(offer.currency, "USD");
+    EXPECT_EQ(offer.type, "amazon");
+    EXPECT_EQ(offer.credit, 900);
+    EXPECT_EQ(offer.amount, 10.5);
+    EXPECT_EQ(offer.expire, 86400);
+    EXPECT_TRUE(offer.provider.empty());
+    EXPECT_TRUE(DiamondCardData(proto::GiftsData{}).currency.empty()) << "a null text is empty";
+}
+
 TEST_F(PreferencesRecordTest, WhichOrdersTheHistoryShows) {
     struct Case {
         const char* name;

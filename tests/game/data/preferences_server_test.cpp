@@ -14,7 +14,7 @@ namespace pelorim::test {
 
 using json::Json;
 
-// The local game server in its plain mode: it keeps the uploaded records in its account book and
+// The local game server's plain mode: it keeps the uploaded records in its account book and
 // hands them back at the next login.
 class PreferencesServerTest : public GameDataSessionTest {
   protected:
@@ -31,7 +31,7 @@ class PreferencesServerTest : public GameDataSessionTest {
     // The versions of every save-record upload any of the servers received.
     std::vector<int64_t> UploadedVersions() const {
         std::vector<int64_t> versions;
-        auto collect = [&](const server::GameServer& s) {
+        auto collect = [&](const Server& s) {
             for (const auto& m : s.Received())
                 if (m.type == "C2S_preferences")
                     versions.push_back(Json::parse(m.json).at("data").at("data_ver"));

@@ -505,6 +505,9 @@ std::vector<std::string> BoardDriver::Run(const std::vector<std::string>& words,
         for (int32_t i = 0; i < count; ++i)
             cells.push_back(PieceData{IntArg(words[2 + 2 * i], "x"), IntArg(words[3 + 2 * i], "y"),
                                       dice[static_cast<size_t>(i)].diceType});
+        // A drop always lands two dice on two cells; one cell twice would lose a die.
+        if (cells.size() == 2 && cells[0].Equals(cells[1]))
+            throw DriverInputError("the two dice of a piece need two different cells");
         rules_.PushPiece(slot, cells);
         placeResult();
     } else if (cmd == "prop") {

@@ -14,7 +14,7 @@ TEST_F(DriverTest, ABadCommandOrArgumentIsRefusedAndChangesNothing) {
                          "place 0 1",     "place 9 0 0", "place 0 1.5 0",  "push 0 1 1 2 2",
                          "push 1 1 1",    "prop hammer", "advance 3",      "time -1",
                          "gifts maybe",   "crush 0 0",   "load {\"x\":1}", "restore moon",
-                         "add-reward -4", "finish",      "state now"};
+                         "add-reward -4", "finish",      "state now",      "push 1 2 2 2 2"};
     for (const char* line : bad) {
         json::Json status = Run(line);
         EXPECT_EQ(status["ok"], false) << line;

@@ -2,9 +2,12 @@
 // step, save) and the game-over test, beside naive versions of the search and the test (a fresh
 // flood fill over sets of cells; trying every offered piece in every rotation at every cell).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <set>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/engine.h"
@@ -58,7 +61,21 @@ ChessData BenchGame(const BoardConfig& config) {
     return data;
 }
 
+// Removes the bench's preference folder once the engine (declared after it) has gone.
+struct DataDir {
+    ~DataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path(), ignored);
+    }
+    // A folder of this process's own, so that two runs at once do not share a preference store.
+    static std::filesystem::path Path() {
+        return std::filesystem::temp_directory_path() /
+               ("pelorim_board_bench_" + std::to_string(getpid()));
+    }
+};
+
 struct Rig {
+    DataDir dataDir;
     engine::Engine eng;
     NullView view;
     NoGifts player;
@@ -78,7 +95,7 @@ struct Rig {
     ~Rig() { rules.Dispose(); }
     static engine::EngineConfig Config() {
         engine::EngineConfig c;
-        c.persistentDataPath = std::filesystem::temp_directory_path() / "pelorim_board_bench";
+        c.persistentDataPath = DataDir::Path();
         c.consoleEcho = false;
         return c;
     }

@@ -53,6 +53,10 @@ class LZ4Util {
     // which must give exactly `plainLength` bytes.
     static LZ4Result Decompress(ByteSpan data, size_t offset, size_t headerLength,
                                 int32_t plainLength);
+    // Decodes the whole of `block` into `out`, which has room for `plainLength` bytes: the length
+    // on success, kMalformed or the library's negative code when the block does not give exactly
+    // that many bytes. Nothing is written past `out + plainLength`.
+    static int32_t DecompressInto(ByteSpan block, uint8_t* out, int32_t plainLength);
     // Encodes into the shared buffer; 0 when the block would not fit in it.
     static LZ4Result CompressToShared(ByteSpan data);
     // The block followed by the plain length as a little-endian int32, in a second buffer.

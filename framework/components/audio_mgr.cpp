@@ -4,11 +4,11 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_stage.h"
+#include "framework/components/time_scale_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/prefs_util.h"
 #include "framework/core/stored_keys.h"
-#include "framework/core/time_scale_util.h"
 #include "framework/res/asset_loader.h"
 #include "framework/res/res_mgr.h"
 

@@ -44,17 +44,18 @@ class AesUtil {
                             uint8_t* out);
     // The padding is not removed by the cipher: the text is cut at its first NUL character,
     // unless that character comes first (then the whole text is returned).
-    static std::string Decrypt(ByteSpan cipher, std::string_view key, std::string_view iv);
+    [[nodiscard]] static std::string Decrypt(ByteSpan cipher, std::string_view key,
+                                             std::string_view iv);
     // The same under the application's key and IV (CryptoKeys, from the deployment settings).
     static Bytes Encrypt(std::string_view text);
-    static std::string Decrypt(ByteSpan cipher);
+    [[nodiscard]] static std::string Decrypt(ByteSpan cipher);
 };
 
 class DesUtil {
   public:
     // DES in CBC mode with PKCS#7 padding; key and initialisation vector are 8 bytes each.
     static Bytes Encrypt(ByteSpan data, ByteSpan key, ByteSpan iv);
-    static Bytes Decrypt(ByteSpan cipher, ByteSpan key, ByteSpan iv);
+    [[nodiscard]] static Bytes Decrypt(ByteSpan cipher, ByteSpan key, ByteSpan iv);
 };
 
 // RSA keys travel as XML texts of the form
@@ -71,7 +72,7 @@ class RsaUtil {
     static constexpr int kKeyBits = 2048;
     static RsaKeyPair CreateKeyPair();
     static Bytes Encrypt(ByteSpan data, std::string_view publicKeyXml);
-    static Bytes Decrypt(ByteSpan cipher, std::string_view privateKeyXml);
+    [[nodiscard]] static Bytes Decrypt(ByteSpan cipher, std::string_view privateKeyXml);
 };
 
 class Md5Util {

@@ -25,7 +25,7 @@ class PlayerFacadeTest : public PlayerDataTest {
     }
     static int64_t Now() { return TimeMgr::Instance()->GetServerUnixSeconds(); }
     static void SetVipExpiry(std::optional<int64_t> expiry) {
-        auto& items = Info().infoData.basic->IAP_items.emplace();
+        auto& items = Basic().IAP_items.emplace();
         data::IAPItem other;
         other.id = "no_ads";
         other.expire_time = Now() + 1000;
@@ -86,7 +86,7 @@ TEST_F(PlayerFacadeTest,
     EXPECT_EQ(Facade().GetRedeemCurrency(), "$");
     EXPECT_EQ(Facade().GetLocalCash(), 0.0);
 
-    Info().infoData.basic->USD = 2.5;
+    Basic().USD = 2.5;
     Conf().redeem_cash.emplace().USD_rate = 4;
     EXPECT_EQ(Facade().GetUsdRate(), 1.0);
     EXPECT_EQ(Facade().GetRedeemCurrency(), "$");

@@ -80,6 +80,12 @@ class PlayerDataTest : public GameDataSessionTest {
     static InfoModel& Info() {
         return *dynamic_cast<InfoModel*>(ModuleMgr::Instance()->GetModel(InfoModel::Name));
     }
+    // The account info's basic section (a login without one leaves none).
+    static proto::Basic& Basic() {
+        auto& basic = Info().infoData.basic;
+        if (!basic) basic.emplace();
+        return *basic;
+    }
     static proto::Conf& Conf() {
         auto& data = *Login().loginData;
         if (!data.conf) data.conf.emplace();

@@ -1,6 +1,7 @@
 // Application services of the platform, read and set by game code.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -31,6 +32,13 @@ struct Application {
     static void OpenURL(const std::string& url) { Engine::Get().app().openedUrls.push_back(url); }
     static std::string systemCopyBuffer() { return Engine::Get().app().clipboard; }
     static void set_systemCopyBuffer(const std::string& s) { Engine::Get().app().clipboard = s; }
+
+    // The system's notice that memory runs low. Returns an id for RemoveLowMemoryListener.
+    static int AddLowMemoryListener(std::function<void()> listener);
+    static void RemoveLowMemoryListener(int id);
+    static int lowMemoryListenerCount();
+    // The host's side: the system reports low memory; every listener runs at once.
+    static void SimulateLowMemory();
 };
 
 struct Screen {

@@ -38,7 +38,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     std::error_code ec;
     std::filesystem::create_directories(config_.persistentDataPath, ec);
     prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath / "prefs.json");
-    resources_ = std::make_unique<ResourceFolder>(config_.resourcesPath);
+    resources_ = std::make_unique<ResourceFolder>(config_.resourcesPath, this);
     RegisterBuiltinPrefabs(*resources_);
     wallStartMs_ = config_.wallClockStartUnixMs ? config_.wallClockStartUnixMs : SystemUnixMs();
     realStart_ = SteadySeconds();

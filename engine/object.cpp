@@ -229,6 +229,18 @@ GameObject* GameObject::Create(std::string name) {
     return raw;
 }
 
+std::shared_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
+    std::shared_ptr<GameObject> obj(new GameObject(std::move(name)));
+    obj->template_ = true;
+    return obj;
+}
+
+bool GameObject::isTemplate() const {
+    const GameObject* g = this;
+    while (g->parent_) g = g->parent_;
+    return g->template_;
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     for (GameObject* g : Engine::Get().AllObjects())
         if (g->name() == name && g->activeInHierarchy() && !g->IsDestroyed()) return g;
@@ -255,6 +267,7 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::PropagateActive(bool wasActive) {
+    if (isTemplate()) return;
     bool now = activeInHierarchy();
     if (now == wasActive) return;
     // Snapshot: hooks may add or remove components and children.
@@ -285,7 +298,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (activeInHierarchy()) {
+    if (activeInHierarchy() && !isTemplate()) {
         raw->awoken_ = true;
         SafeHook(raw, "Awake", [&] { raw->Awake(); });
         if (raw->enabled_ && !raw->IsDestroyed()) {

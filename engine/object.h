@@ -195,6 +195,12 @@ class GameObject : public Object {
   public:
     // Creates a root object in the active scene of the current engine.
     static GameObject* Create(std::string name = "GameObject");
+    // An object outside every scene, held by its owner (the resource store keeps loaded templates
+    // so): never updated, and components added to it or below it get no hooks until an
+    // instance is made of it.
+    static std::shared_ptr<GameObject> CreateTemplate(std::string name);
+    // The object or one of its parents was made by CreateTemplate.
+    bool isTemplate() const;
     // First active object with that name anywhere in the tree, or null.
     static GameObject* Find(std::string_view name);
     // Deep copy of the object and its children; the copy's name gets " (Clone)"-less "(Clone)".
@@ -288,6 +294,7 @@ class GameObject : public Object {
     int layer_ = 0;
     std::string tag_ = "Untagged";
     std::string scene_;
+    bool template_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -25,6 +25,9 @@
 //
 // Coroutine bodies must not refer to the captures of a lambda that is gone: write routines as
 // functions taking their inputs by value, or keep the lambda alive while the routine runs.
+// GCC 12 destroys the temporaries of a co_await expression twice, which is harmless for the plain
+// waits but not for a predicate that owns something: name the wait first
+// (`engine::WaitUntil wait(pred); co_await wait;`) or poll with WaitForNextFrame.
 // Main thread only.
 #pragma once
 

@@ -45,6 +45,11 @@ UIPackage* UIPackage::GetByName(const std::string& name) {
     return nullptr;
 }
 
+UIPackage* UIPackage::AddPackageFromResource(const std::string& resourcePath) {
+    auto slash = resourcePath.find_last_of('/');
+    return GetByName(slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1));
+}
+
 void UIPackage::RemovePackage(const std::string& name) {
     std::erase_if(Packages(), [&](const auto& p) { return p->name_ == name; });
 }

@@ -24,6 +24,10 @@ class UIPackage {
     // Registers a package under its name; replaces an older one of that name.
     static UIPackage* AddPackage(std::string name, std::string id);
     static UIPackage* GetByName(const std::string& name);
+    // The package kept in the built-in resources at that path ("UI/G001_main"). The stand-in's
+    // packages are registered in code under their name, so this is the registered package named
+    // by the path's last segment; null when there is none.
+    static UIPackage* AddPackageFromResource(const std::string& resourcePath);
     static void RemovePackage(const std::string& name);
     static void RemoveAllPackages();
     static int packageCount();

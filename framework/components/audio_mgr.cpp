@@ -9,7 +9,7 @@
 #include "framework/core/prefs_util.h"
 #include "framework/core/stored_keys.h"
 #include "framework/core/time_scale_util.h"
-#include "framework/res/dynamic_asset_loader.h"
+#include "framework/res/asset_loader.h"
 #include "framework/res/res_mgr.h"
 
 namespace pelorim {
@@ -35,6 +35,9 @@ void AudioMgr::Init() {
     BaseMonoMgr<AudioMgr>::Init();
     timeScaleSub_ = AppMsgDispatcher::Instance()->Subscribe(
         AppMsg::TimeScaleChanged, Listener<std::any>(this, &AudioMgr::OnTimeScaleChanged));
+    // The permanent-asset step hands over its clips before it announces its end.
+    permanentAssetsSub_ =
+        ResMgr::Instance()->SubscribePermanentAssetsLoaded([this] { InitPermanentAudioClip(); });
     engine::GameObject* self = gameObject();
     audioListener_ =
         engine::Ref<engine::AudioListener>(self->AddComponent<engine::AudioListener>());
@@ -52,6 +55,7 @@ void AudioMgr::Init() {
 
 void AudioMgr::Dispose() {
     timeScaleSub_.Reset();
+    permanentAssetsSub_.Reset();
     BaseMonoMgr<AudioMgr>::Dispose();
 }
 
@@ -102,10 +106,11 @@ void AudioMgr::ApplyToolkitSound(bool on) {
 }
 
 void AudioMgr::InitPermanentAudioClip() {
-    DynamicAssetLoader* loader = ResMgr::GetAssetLoader();
+    AssetLoader* loader = ResMgr::GetAssetLoader();
     for (const auto& [path, type] : ResMgr::Instance()->PermanentAssets()) {
-        if (type != AssetType::AudioClip) continue;
-        if (auto clip = loader->SyncLoadAudioClip(path)) permanentClips_[path] = clip;
+        if (type != AssetType::AudioClip || !ResMgr::Instance()->HasCacheAsset(path)) continue;
+        if (auto clip = loader->GetCacheAsset<engine::AudioClip>(path))
+            permanentClips_[path] = clip;
     }
 }
 
@@ -124,8 +129,8 @@ std::shared_ptr<engine::AudioClip> AudioMgr::FindClip(const engine::AudioSource*
     auto it = permanentClips_.find(path);
     if (it != permanentClips_.end()) return it->second;
     const auto& source = SceneSource();
-    DynamicAssetLoader* loader = source ? source() : nullptr;
-    return loader ? loader->SyncLoadAudioClip(path) : nullptr;
+    AssetLoader* loader = source ? source() : nullptr;
+    return loader ? loader->SyncLoadCached<engine::AudioClip>(path, AssetType::AudioClip) : nullptr;
 }
 
 void AudioMgr::ApplyTimeScale(engine::AudioSource* player, bool ignoreTimeScale) {

@@ -24,7 +24,7 @@
 
 namespace pelorim {
 
-class DynamicAssetLoader;
+class AssetLoader;
 
 class AudioMgr : public BaseMonoMgr<AudioMgr> {
   public:
@@ -34,7 +34,7 @@ class AudioMgr : public BaseMonoMgr<AudioMgr> {
     static constexpr const char* DynamicEffectRootName = "DynamicEffectSources";
 
     // Where the clips of the current stage come from; the stage manager installs it.
-    using SceneLoaderSource = std::function<DynamicAssetLoader*()>;
+    using SceneLoaderSource = std::function<AssetLoader*()>;
     static void SetCurrSceneAssetLoaderSource(SceneLoaderSource source);
 
     void Init() override;
@@ -45,6 +45,8 @@ class AudioMgr : public BaseMonoMgr<AudioMgr> {
     bool IsOpenEffect() const { return isOpenEffect_; }
     void SetIsOpenEffect(bool on);
 
+    // Keeps the clip that the shared loader's preload cache holds for every AudioClip entry of
+    // the permanent table (loaded there by the permanent-asset step); others are skipped.
     void InitPermanentAudioClip();
     const std::map<std::string, std::shared_ptr<engine::AudioClip>>& PermanentClips() const {
         return permanentClips_;
@@ -105,8 +107,9 @@ class AudioMgr : public BaseMonoMgr<AudioMgr> {
     bool allPaused_ = false;
     std::map<std::string, std::shared_ptr<engine::AudioClip>> permanentClips_;
     engine::Ref<engine::AudioListener> audioListener_;
-    // Ends with Dispose or with the component.
+    // Both end with Dispose or with the component.
     Subscription timeScaleSub_;
+    Subscription permanentAssetsSub_;
     engine::Ref<engine::AudioSource> bgmSource_;
     engine::Ref<engine::AudioSource> effectSource_;
     engine::Ref<engine::GameObject> newEffectRoot_;

@@ -1,10 +1,12 @@
 #include "framework/components/component_pool.h"
 
+#include "framework/res/dynamic_asset_loader.h"
+
 namespace pelorim {
 
-void SceneObjectPool::Init(const TemplateLoader& loader, const std::string& templatePath,
+void SceneObjectPool::Init(DynamicAssetLoader* loader, const std::string& templatePath,
                            engine::Transform* releaseParent, engine::Transform* getParent) {
-    Init(loader ? loader(templatePath) : nullptr, releaseParent, getParent);
+    Init(loader ? loader->SyncLoadTemplate(templatePath) : nullptr, releaseParent, getParent);
 }
 
 void SceneObjectPool::Init(engine::GameObject* templateObject, engine::Transform* releaseParent,

@@ -23,6 +23,8 @@
 
 namespace pelorim {
 
+class DynamicAssetLoader;
+
 namespace detail {
 inline engine::GameObject* OwnerOf(engine::Transform* t) {
     return t ? t->gameObject() : nullptr;
@@ -149,10 +151,6 @@ class ComponentPool {
     engine::Ref<engine::GameObject> getParent_;
 };
 
-// Loads a template object by resource path (null when the path does not resolve); the asset
-// loaders of the resource layer provide it.
-using TemplateLoader = std::function<engine::GameObject*(const std::string& path)>;
-
 class SceneObjectPool {
   public:
     using Callback = std::function<void(engine::GameObject*)>;
@@ -161,9 +159,10 @@ class SceneObjectPool {
     SceneObjectPool(const SceneObjectPool&) = delete;
     SceneObjectPool& operator=(const SceneObjectPool&) = delete;
 
-    // Loads the template through the loader; without one, or when the path does not resolve, the
-    // pool has no template and hands out nothing.
-    void Init(const TemplateLoader& loader, const std::string& templatePath,
+    // Takes the template from the loader's synchronous template load (dynamic cache, preload
+    // cache, else a load through the resource facade); without a loader, or when the path does
+    // not resolve, the pool has no template and hands out nothing.
+    void Init(DynamicAssetLoader* loader, const std::string& templatePath,
               engine::Transform* releaseParent, engine::Transform* getParent);
     void Init(engine::GameObject* templateObject, engine::Transform* releaseParent,
               engine::Transform* getParent);
@@ -198,7 +197,8 @@ class SceneObjectPoolGroup {
 
     // The settings below apply to pools made afterwards.
     void SetRoots(engine::Transform* releaseParent, engine::Transform* getParent);
-    void SetLoader(TemplateLoader loader) { loader_ = std::move(loader); }
+    // The loader of the templates; it must outlive the group.
+    void SetLoader(DynamicAssetLoader* loader) { loader_ = loader; }
     void SetCallbacks(SceneObjectPool::Callback onNew, SceneObjectPool::Callback onGet,
                       SceneObjectPool::Callback onRelease);
 
@@ -213,7 +213,7 @@ class SceneObjectPoolGroup {
 
   private:
     std::map<std::string, std::unique_ptr<SceneObjectPool>> pools_;
-    TemplateLoader loader_;
+    DynamicAssetLoader* loader_ = nullptr;
     engine::Ref<engine::GameObject> releaseParent_;
     engine::Ref<engine::GameObject> getParent_;
     SceneObjectPool::Callback onNew_, onGet_, onRelease_;

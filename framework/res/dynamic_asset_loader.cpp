@@ -1,20 +1,18 @@
 #include "framework/res/dynamic_asset_loader.h"
 
-#include "framework/res/res_mgr.h"
-
 namespace pelorim {
 
-std::shared_ptr<engine::AudioClip> DynamicAssetLoader::SyncLoadAudioClip(const std::string& path) {
-    if (disposed_) return nullptr;
-    auto clip = ResMgr::Instance()->SyncLoadAudioClip(path);
-    if (clip) AddLoadedPath(path);
-    return clip;
+bool DynamicAssetLoader::FindCached(const std::string& path, engine::Asset& out) const {
+    ResMgr* mgr = ResMgr::Instance();
+    if (mgr->HasDynamicAsset(path)) {
+        out = mgr->GetDynamicAsset(path);
+        return true;
+    }
+    return AssetLoader::FindCached(path, out);
 }
 
-void DynamicAssetLoader::Dispose() {
-    loadedPaths_.clear();
-    loadedPaths_.shrink_to_fit();
-    disposed_ = true;
+void DynamicAssetLoaderComponent::OnDestroy() {
+    if (auto loader = loader_.lock()) loader->Release();
 }
 
 }  // namespace pelorim

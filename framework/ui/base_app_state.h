@@ -7,7 +7,7 @@
 
 namespace pelorim {
 
-class DynamicAssetLoader;
+class AssetLoader;
 
 class BaseAppState {
   public:
@@ -19,7 +19,8 @@ class BaseAppState {
     virtual int32_t StateId() const = 0;
     // The stage's preload list in the load pipeline.
     virtual int32_t PreloadId() const = 0;
-    virtual DynamicAssetLoader* GetAssetLoader() = 0;
+    // The stage's own loader, made on first request and disposed with the stage.
+    virtual AssetLoader* GetAssetLoader() = 0;
 
     // Shows the loading screen, then OnEnter.
     void Enter();

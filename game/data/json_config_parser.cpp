@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/resources.h"
+#include "engine/asset_types.h"
 #include "framework/core/app_const.h"
 #include "framework/core/app_paths.h"
 #include "framework/core/dispatchers.h"
@@ -15,6 +15,8 @@
 #include "framework/net/json_encrypt_util.h"
 #include "framework/net/login_config_sync.h"
 #include "framework/net/ws_net_mgr.h"
+#include "framework/res/asset_loader.h"
+#include "framework/res/res_mgr.h"
 
 namespace pelorim {
 
@@ -121,7 +123,15 @@ void JsonConfigParser::StartClient() {
 
 void JsonConfigParser::ParseShipped() {
     currentSourcePath_ = defaultSourcePath_;
-    ParseText(engine::Resources::LoadText(currentSourcePath_));
+    // Loaded in place through the facade's shared loader: the text arrives before the call returns.
+    std::optional<std::string> text;
+    ResMgr::GetAssetLoader()->LoadTextAsset(
+        currentSourcePath_,
+        [&text](std::shared_ptr<engine::TextAsset> asset) {
+            if (asset) text = asset->text;
+        },
+        true);
+    ParseText(text);
 }
 
 void JsonConfigParser::ParseServerCopy(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "framework/core/log_util.h"
 #include "framework/core/math_util.h"
 #include "framework/core/singleton.h"
+#include "framework/res/res_mgr.h"
 #include "game/data/abstract_vo_model.h"
 #include "game/data/config_mgr.h"
 #include "game/data/json_config_parser.h"
@@ -45,8 +46,8 @@ class VOModel : public AbstractVOModel, public Singleton<TModel> {
                                 [this](JsonConfigParser& p) { OnConfigParsed(p); });
     }
     ConfigSource GetIdentifyType() const override { return IdentifyType(); }
-    // The shipped text asset is read once and not kept by the resource facade: nothing to unload.
-    void ReleaseAsset() override {}
+    // Hands the shipped asset's path back to the resource facade.
+    void ReleaseAsset() override { ResMgr::Instance()->Unload(sourcePath_); }
     // The shipped asset the table is read from (set by Init).
     const std::string& SourcePath() const { return sourcePath_; }
     // Clears the rows and indexes and forgets the singleton: the next Instance() is a new, empty

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +79,24 @@ TEST_F(Routines, ScaledSecondsFreezeWithTimeScaleZeroWhileRealSecondsGoOn) {
     eng().StepFrames(5, 0.1f);
     ASSERT_EQ(marks_.size(), 2u);
     EXPECT_EQ(marks_[1], "after@45");
+}
+
+// A predicate that owns its state, awaited as a named wait, is released once with the routine.
+Routine AwaitOwned(std::shared_ptr<bool> flag) {
+    WaitUntil wait([flag] { return *flag; });
+    co_await wait;
+}
+
+TEST_F(Routines, AnOwningPredicateIsReleasedOnceWhenTheRoutineEnds) {
+    auto flag = std::make_shared<bool>(false);
+    sched().Start(host_, AwaitOwned(flag));
+    Frame();
+    EXPECT_GT(flag.use_count(), 1);
+    *flag = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(sched().Count(host_), 0u);
+    EXPECT_EQ(flag.use_count(), 1);
 }
 
 TEST_F(Routines, WaitUntilAndFixedStep) {

@@ -159,6 +159,9 @@ TEST_F(Audio, PermanentClipsAndTheDefaultClickSoundComeThroughTheSharedLoader) {
     ResMgr::Instance()->SetPermanentAssets({{"Audio/coin", AssetType::AudioClip},
                                             {"Audio/bgm_Game", AssetType::Shader},
                                             {"Audio/gone", AssetType::AudioClip}});
+    // The permanent-asset step leaves them in the preload cache, a failed one as null.
+    for (const char* path : {"Audio/coin", "Audio/bgm_Game", "Audio/gone"})
+        ResMgr::Instance()->AddCacheAsset(path, engine::Asset(AudioLibrary::Load(path)));
     audio_->InitPermanentAudioClip();
     ASSERT_EQ(audio_->PermanentClips().size(), 1u);
     EXPECT_TRUE(audio_->PermanentClips().count("Audio/coin"));

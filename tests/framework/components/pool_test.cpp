@@ -5,6 +5,8 @@
 
 #include "framework/components/component_pool.h"
 #include "framework/core/object_pool.h"
+#include "framework/res/dynamic_asset_loader.h"
+#include "framework/res/res_mgr.h"
 #include "tests/support/framework_fixture.h"
 
 using namespace pelorim;
@@ -177,12 +179,10 @@ TEST_F(EnginePools, ComponentPoolHooksAndDestroyUnused) {
 }
 
 TEST_F(EnginePools, SceneObjectPoolGroupLoadsTemplatesByPathAndIgnoresStrangers) {
+    eng().resources().RegisterPrefab("fx/spark", [](engine::GameObject&) {});
+    DynamicAssetLoader loader;
     SceneObjectPoolGroup group;
-    std::vector<std::string> loaded;
-    group.SetLoader([&](const std::string& path) -> engine::GameObject* {
-        loaded.push_back(path);
-        return path == "fx/spark" ? templ_ : nullptr;
-    });
+    group.SetLoader(&loader);
     group.SetRoots(bin_->transform(), nullptr);
     int gets = 0;
     group.SetCallbacks(
@@ -190,6 +190,8 @@ TEST_F(EnginePools, SceneObjectPoolGroupLoadsTemplatesByPathAndIgnoresStrangers)
 
     engine::GameObject* spark = group.Get("fx/spark");
     ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->name(), "spark(Clone)");
+    EXPECT_FALSE(spark->isTemplate());
     EXPECT_EQ(group.Get("missing"), nullptr);
     engine::GameObject* stranger = engine::GameObject::Create("Stranger");
     group.Release(stranger);
@@ -202,7 +204,16 @@ TEST_F(EnginePools, SceneObjectPoolGroupLoadsTemplatesByPathAndIgnoresStrangers)
     EXPECT_EQ(group.Get("fx/spark"), spark);
     EXPECT_EQ(gets, 2);
     EXPECT_EQ(group.CountAll(), 1);
-    EXPECT_EQ(loaded, (std::vector<std::string>{"fx/spark", "missing"}));
+    // The templates came from the loader's synchronous load, which keeps them in the shared
+    // dynamic cache: another pool of the stage reads the template from there.
+    EXPECT_EQ(loader.loadedPaths(), (std::vector<std::string>{"fx/spark", "missing"}));
+    EXPECT_TRUE(ResMgr::Instance()->HasDynamicAsset("fx/spark"));
+    DynamicAssetLoader other;
+    SceneObjectPool pool;
+    pool.Init(&other, "fx/spark", nullptr, nullptr);
+    EXPECT_NE(pool.Get(), nullptr);
+    EXPECT_TRUE(other.loadedPaths().empty());
+    pool.Clear();
     group.Clear();
     EXPECT_EQ(group.CountAll(), 0);
 }

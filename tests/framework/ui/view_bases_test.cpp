@@ -263,10 +263,10 @@ class LobbyStage : public BaseAppState {
     explicit LobbyStage(Steps* s) : steps(s) {}
     int32_t StateId() const override { return 1; }
     int32_t PreloadId() const override { return 1; }
-    DynamicAssetLoader* GetAssetLoader() override { return &loader; }
+    AssetLoader* GetAssetLoader() override { return &loader; }
     void Dispose() override {}
     void HideLater() { HideLoadingUI(true); }
-    DynamicAssetLoader loader;
+    AssetLoader loader;
 
   protected:
     void OnEnter() override { steps->push_back("OnEnter"); }

@@ -12,6 +12,8 @@
 #include "framework/net/channel.h"
 #include "framework/net/net_state.h"
 #include "framework/net/ws_net_mgr.h"
+#include "framework/res/asset_loader.h"
+#include "framework/res/res_mgr.h"
 #include "framework/ui/base_model.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/json_config_parser.h"
@@ -67,6 +69,8 @@ TEST_F(ConfigPassTest, LocalPassReadsTheShippedLanguageDocumentAndAnnouncesItsEn
     EXPECT_TRUE(log_.Contains("[JsonConfigParser]LocalConfigJson Raw Count: 1"));
     EXPECT_LT(log_.IndexOf("[JsonConfigParser]LocalConfigJson Raw Count: 1"),
               log_.IndexOf("[ConfigMgr]Local Config Parse End"));
+    // Read in place through the resource facade's shared loader.
+    EXPECT_EQ(ResMgr::GetAssetLoader()->loadedPaths(), std::vector<std::string>{kLocalAsset});
 }
 
 TEST_F(ConfigPassTest, ClientPassReadsTheShippedDocumentWhenTheSettingsAreTheBuiltInOnes) {

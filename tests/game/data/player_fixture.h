@@ -47,10 +47,14 @@ class PlayerDataTest : public GameDataSessionTest {
     }
 
     // Reads the sample documents with the given tables replaced, through both passes.
-    void LoadTables(const json::Json& tables = json::Json::object()) {
+    void LoadTables(const json::Json& tables = json::Json::object(),
+                    const json::Json& localTables = json::Json::object()) {
         json::Json client = Sample("Client_20210219180455.json");
         for (auto it = tables.begin(); it != tables.end(); ++it) client[it.key()] = it.value();
-        Ship("Data/Config/Local_Config", Sample("Local_Config.json"));
+        json::Json local = Sample("Local_Config.json");
+        for (auto it = localTables.begin(); it != localTables.end(); ++it)
+            local[it.key()] = it.value();
+        Ship("Data/Config/Local_Config", local);
         Ship(std::string("Data/Config/Client_") + kVersion, client);
         AppConst().ConfigVersion = kVersion;
         AppConst().WssConfigVersionBuiltIn = kVersion;

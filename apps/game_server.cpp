@@ -79,6 +79,8 @@ int MakeDevCa(const std::string& dir) {
 
 int main(int argc, char** argv) {
     pelorim::server::GameServerOptions options;
+    // The program reads no received message back; keeping none holds its memory steady.
+    options.keepReceived = 0;
     std::string cert, key, accounts, readyFile;
     std::optional<uint16_t> port, wsPort;
     for (int i = 1; i < argc; ++i) {

@@ -106,7 +106,9 @@ std::shared_ptr<PlayableGraph> Animator::PlayClip(std::shared_ptr<AnimationClip>
 void Animator::Update() {
     if (!clip_) return;
     const TimeState& t = Engine::Get().time();
-    bool unscaled = graph_ && graph_->timeUpdateMode == DirectorUpdateMode::UnscaledGameTime;
+    const bool unscaled =
+        updateMode_ == AnimatorUpdateMode::UnscaledTime ||
+        (graph_ && graph_->timeUpdateMode == DirectorUpdateMode::UnscaledGameTime);
     time_ += unscaled ? t.unscaledDeltaTime : t.deltaTime;
 }
 

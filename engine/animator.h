@@ -1,6 +1,7 @@
 // The engine animator stand-in: controllers of named states over clips, override controllers,
 // clip events, curves, and clips played through a playable graph. States advance once a frame by
-// scaled time (or by hand with `Advance`); nothing is drawn.
+// scaled time, or real time in the unscaled update mode (or by hand with `Advance`); nothing is
+// drawn.
 #pragma once
 
 #include <cstdint>
@@ -19,17 +20,23 @@ struct AnimationEvent {
     float floatParameter = 0;
 };
 
+// How a clip goes on at its end (Default: as the player decides, which is Once).
+enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
+
 class AnimationClip {
   public:
     AnimationClip(std::string name, float length) : name_(std::move(name)), length_(length) {}
     const std::string& name() const { return name_; }
     float length() const { return length_; }
+    WrapMode wrapMode() const { return wrapMode_; }
+    void set_wrapMode(WrapMode m) { wrapMode_ = m; }
     const std::vector<AnimationEvent>& events() const { return events_; }
     void AddEvent(AnimationEvent e) { events_.push_back(std::move(e)); }
 
   private:
     std::string name_;
     float length_;
+    WrapMode wrapMode_ = WrapMode::Default;
     std::vector<AnimationEvent> events_;
 };
 
@@ -76,6 +83,10 @@ class AnimatorOverrideController : public RuntimeAnimatorController {
 
 enum class DirectorUpdateMode { DSPClock, GameTime, UnscaledGameTime, Manual };
 
+// The clock an animator's states advance by: the scaled game time (Normal, AnimatePhysics) or the
+// real time (UnscaledTime).
+enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
+
 // A clip played on an animator outside its controller.
 struct PlayableGraph {
     std::shared_ptr<AnimationClip> clip;
@@ -112,6 +123,8 @@ class Animator : public Component {
     std::shared_ptr<PlayableGraph> PlayClip(std::shared_ptr<AnimationClip> clip,
                                             DirectorUpdateMode mode);
     const std::shared_ptr<PlayableGraph>& playableGraph() const { return graph_; }
+    AnimatorUpdateMode updateMode() const { return updateMode_; }
+    void set_updateMode(AnimatorUpdateMode m) { updateMode_ = m; }
 
     void Update() override;
 
@@ -119,6 +132,7 @@ class Animator : public Component {
     std::shared_ptr<RuntimeAnimatorController> controller_;
     std::shared_ptr<AnimationClip> clip_;
     std::shared_ptr<PlayableGraph> graph_;
+    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
     int32_t stateHash_ = 0;
     float time_ = 0;
     int samples_ = 0;

@@ -133,4 +133,13 @@ void AudioSource::Update() {
     time_ = 0;
 }
 
+int AudioSource::timeSamples() const {
+    return clip_ ? static_cast<int>(time_ * static_cast<float>(clip_->frequency)) : 0;
+}
+
+void AudioSource::set_timeSamples(int samples) {
+    if (clip_ && clip_->frequency > 0)
+        time_ = static_cast<float>(samples) / static_cast<float>(clip_->frequency);
+}
+
 }  // namespace engine

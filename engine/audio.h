@@ -15,8 +15,9 @@
 namespace engine {
 
 struct AudioClip {
-    std::string name;  // the last segment of its resource path
-    float length = 1;  // seconds
+    std::string name;       // the last segment of its resource path
+    float length = 1;       // seconds
+    int frequency = 44100;  // samples per second
 };
 
 // One entry of the audio log.
@@ -36,7 +37,7 @@ class AudioLibrary {
     // Registers a clip under a resource path ("Audio/bgm_MainScene"); replaces an older one.
     static std::shared_ptr<AudioClip> Register(const std::string& path, float length = 1);
     // The clip under that path, or null.
-    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    [[nodiscard]] static std::shared_ptr<AudioClip> Load(const std::string& path);
     static const std::vector<AudioEvent>& Log();
     static void ClearLog();
 
@@ -61,6 +62,9 @@ class AudioSource : public Component {
     void set_playOnAwake(bool on) { playOnAwake_ = on; }
     // Seconds into the clip.
     float time() const { return time_; }
+    // The play position in samples of the clip (0 without a clip).
+    int timeSamples() const;
+    void set_timeSamples(int samples);
 
     bool isPlaying() const;
     bool isPaused() const { return paused_; }

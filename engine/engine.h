@@ -172,11 +172,10 @@ class Engine {
         return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
     }
 
-    // The application's switch for informational log lines (warnings and errors always go out);
-    // on when the engine starts, readable from any thread.
     // The thread that made the engine: the main thread of its run.
     std::thread::id mainThread() const { return mainThread_; }
-
+    // The application's switch for informational log lines (warnings and errors always go out);
+    // on when the engine starts, readable from any thread.
     bool logEnabled() const { return logEnabled_.load(std::memory_order_relaxed); }
     void SetLogEnabled(bool on) { logEnabled_.store(on, std::memory_order_relaxed); }
 

@@ -31,6 +31,7 @@ struct PointerState {
         for (const PointerAction& a : frame) Apply(a);
     }
     void Apply(const PointerAction& a) {
+        if (a.pointerId == 0) mouse = a.position;
         auto it = std::find_if(touches.begin(), touches.end(),
                                [&](const Touch& t) { return t.fingerId == a.pointerId; });
         switch (a.kind) {
@@ -60,6 +61,8 @@ struct PointerState {
     std::vector<PointerAction> queued;
     std::vector<PointerAction> frame;
     std::vector<Touch> touches;
+    // Where the first pointer was at the start of the frame.
+    Vector2 mouse;
     Ref<EventSystem> current;
 };
 
@@ -130,6 +133,11 @@ Touch PointerInput::GetTouch(int index) {
     if (index < 0 || index >= static_cast<int>(t.size()))
         throw std::out_of_range("Index out of bounds.");
     return t[static_cast<size_t>(index)];
+}
+
+Vector3 PointerInput::mousePosition() {
+    Vector2 p = State().mouse;
+    return {p.x, p.y, 0};
 }
 
 const std::vector<PointerAction>& PointerInput::frameActions() {

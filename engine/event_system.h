@@ -51,6 +51,9 @@ struct PointerInput {
     // The touches of the current frame: fingers down, and those lifted in this frame (Ended).
     static int touchCount();
     static Touch GetTouch(int index);
+    // The screen position of the first pointer (the mouse) as of the current frame: where it was
+    // last pressed, moved or scrolled, (0, 0) before any input.
+    static Vector3 mousePosition();
     // The actions delivered in the current frame, in the order given.
     static const std::vector<PointerAction>& frameActions();
 };

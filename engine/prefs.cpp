@@ -1,9 +1,13 @@
 #include "engine/prefs.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "engine/atomic_file.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 
@@ -13,27 +17,69 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
     Load();
 }
 
+namespace {
+
+// The value of one entry, or none when its shape or type is wrong. Numbers out of the range of
+// their type are wrong too: converting them would not give the stored value.
+std::optional<PrefsStore::Value> EntryValue(const nlohmann::json& entry) {
+    if (!entry.is_object()) return std::nullopt;
+    auto t = entry.find("t");
+    auto v = entry.find("v");
+    if (t == entry.end() || v == entry.end() || !t->is_string()) return std::nullopt;
+    const std::string& type = t->get_ref<const std::string&>();
+    if (type == "i") {
+        if (v->is_number_unsigned()) {
+            const auto n = v->get<uint64_t>();
+            if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+            return PrefsStore::Value(static_cast<int>(n));
+        }
+        if (!v->is_number_integer()) return std::nullopt;
+        const auto n = v->get<int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return PrefsStore::Value(static_cast<int>(n));
+    }
+    if (type == "f") {
+        if (!v->is_number()) return std::nullopt;
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return PrefsStore::Value(static_cast<float>(d));
+    }
+    if (type == "s" && v->is_string()) return PrefsStore::Value(v->get<std::string>());
+    return std::nullopt;
+}
+
+}  // namespace
+
+PrefsStore::Parsed PrefsStore::Parse(std::string_view text) {
+    Parsed parsed;
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return parsed;
+    parsed.readable = true;
+    for (auto& [key, entry] : doc.items()) {
+        if (auto value = EntryValue(entry))
+            parsed.values[key] = std::move(*value);
+        else
+            parsed.skippedKeys.push_back(key);
+    }
+    return parsed;
+}
+
 void PrefsStore::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::ifstream in(file_, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    Parsed parsed = Parse(ss.str());
+    if (!parsed.readable) {
         Debug::LogError("[PlayerPrefs]Store is unreadable, starting empty: " + file_.string());
         return;
     }
-    for (auto& [key, entry] : doc.items()) {
-        if (!entry.is_object() || !entry.contains("t") || !entry.contains("v")) continue;
-        std::string t = entry["t"].get<std::string>();
-        if (t == "i")
-            values_[key] = entry["v"].get<int>();
-        else if (t == "f")
-            values_[key] = entry["v"].get<float>();
-        else if (t == "s")
-            values_[key] = entry["v"].get<std::string>();
-    }
+    for (const std::string& key : parsed.skippedKeys)
+        Debug::LogWarning("[PlayerPrefs]Skipped an entry of a wrong type: " + key);
+    values_ = std::move(parsed.values);
 }
 
 void PrefsStore::SetInt(const std::string& key, int value) {
@@ -107,22 +153,10 @@ void PrefsStore::Save() {
     }
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    auto tmp = file_;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        out.flush();
-        if (!out) {
-            Debug::LogError("[PlayerPrefs]Could not write " + tmp.string());
-            std::lock_guard l(mutex_);
-            dirty_ = true;
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, file_, ec);
-    if (ec) {
-        Debug::LogError("[PlayerPrefs]Could not replace " + file_.string() + ": " + ec.message());
+    const FileWriteResult written = WriteFileAtomically(
+        file_, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!written) {
+        Debug::LogError("[PlayerPrefs]Could not save: " + written.message());
         std::lock_guard l(mutex_);
         dirty_ = true;
     }

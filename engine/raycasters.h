@@ -47,6 +47,7 @@ class Physics2DRaycaster : public BaseRaycaster {
 class Graphic : public Component {
   public:
     Rect screenRect;
+    Color color = Color::white();
     bool raycastTarget = true;
     // Graphics drawn later (a higher depth) lie in front.
     int depth = 0;

@@ -123,6 +123,16 @@ class MeshRenderer : public Cloneable<MeshRenderer, Renderer> {
     Bounds localBounds() const override { return meshBounds; }
 };
 
+// Draws the object and everything below it as one block at its sorting layer and order.
+class SortingGroup : public Cloneable<SortingGroup> {
+  public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    SortingGroup() = default;
+    SortingGroup(const SortingGroup& o)
+        : Cloneable(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder) {}
+};
+
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 
 // A new root object named after the kind ("Cube") with a MeshRenderer showing that mesh.

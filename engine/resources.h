@@ -49,7 +49,7 @@ class ResourceFolder {
     ResourceFolder& operator=(const ResourceFolder&) = delete;
 
     // Text of the asset at `path` (tried as is, then with .txt, .json, .bytes); nullopt if absent.
-    std::optional<std::string> LoadText(const std::string& path) const;
+    [[nodiscard]] std::optional<std::string> LoadText(const std::string& path) const;
     // Text assets registered in memory win over files (tests and generated assets use this).
     void SetText(const std::string& path, std::string text) { texts_[path] = std::move(text); }
     void RegisterPrefab(const std::string& path, PrefabBuilder builder) {
@@ -107,7 +107,7 @@ class ResourceFolder {
 
 // The current engine's resources.
 struct Resources {
-    static std::optional<std::string> LoadText(const std::string& path);
+    [[nodiscard]] static std::optional<std::string> LoadText(const std::string& path);
     static GameObject* InstantiatePrefab(const std::string& path, Transform* parent = nullptr);
     static bool HasPrefab(const std::string& path);
 

@@ -23,7 +23,7 @@ namespace engine {
 
 // Builds the template (an object outside the scene, see GameObject::CreateTemplate). Throws
 // std::invalid_argument naming what is wrong: a member of the wrong type, an unknown component.
-std::shared_ptr<GameObject> ReadTemplate(const nlohmann::json& description,
-                                         const std::string& defaultName);
+[[nodiscard]] std::shared_ptr<GameObject> ReadTemplate(const nlohmann::json& description,
+                                                       const std::string& defaultName);
 
 }  // namespace engine

@@ -14,7 +14,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELORIM_TESTS=OFF -DPELORIM_BENCH=OFF >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]}"
+cmake --build build/fuzz -j "$(bash scripts/jobs.sh)" --target "${targets[@]}"
 status=0
 for t in "${targets[@]}"; do
   scratch=$(mktemp -d)

@@ -4,17 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 python3 scripts/check_layers.py
-# A few translation units (the WebSocket transport and the test servers) need about 3 GB each
-# to compile; keep the parallel jobs within the memory of the machine.
-mem_gb=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
-jobs=$(nproc)
-[ $((mem_gb / 2)) -lt "$jobs" ] && jobs=$((mem_gb / 2))
-[ "$jobs" -lt 1 ] && jobs=1
+status=0
+# One style everywhere: a file that clang-format would change fails the run (after the tests).
+bash scripts/check-format.sh || status=1
+jobs=$(bash scripts/jobs.sh)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-status=0
 ctest --preset default -j "$jobs" || status=1
 ctest --preset asan -j "$jobs" || status=1
 if [ -x scripts/fuzz-smoke.sh ]; then bash scripts/fuzz-smoke.sh || status=1; fi

@@ -11,7 +11,6 @@
 #include <deque>
 #include <thread>
 
-
 namespace pelorim::server {
 
 namespace net = boost::asio;
@@ -429,6 +428,9 @@ bool GameServer::CloseSession(int session, uint16_t code, std::string reason) {
 
 void GameServer::Record(const ReceivedMessage& message) {
     std::lock_guard lock(mutex_);
+    ++receivedCount_;
+    if (options_.keepReceived == 0) return;
+    if (received_.size() >= options_.keepReceived) received_.pop_front();
     received_.push_back(message);
 }
 
@@ -439,12 +441,12 @@ void GameServer::SessionAccepted() {
 
 std::vector<ReceivedMessage> GameServer::Received() const {
     std::lock_guard lock(mutex_);
-    return received_;
+    return {received_.begin(), received_.end()};
 }
 
 size_t GameServer::ReceivedCount() const {
     std::lock_guard lock(mutex_);
-    return received_.size();
+    return receivedCount_;
 }
 
 int GameServer::AcceptedCount() const {

@@ -1,11 +1,13 @@
 // The local game server: a WebSocket peer on 127.0.0.1 that speaks the game's envelope and frames
 // over ws:// and wss://. What it answers is scripted per message type (reply, delay, refuse with
-// an "err" text, close with a code, stall); everything it receives is recorded. It runs on a
-// thread of its own; scripting and reading the record are safe from any thread.
+// an "err" text, close with a code, stall); the last messages it received are recorded (as many as
+// its options keep). It runs on a thread of its own; scripting and reading the record are safe
+// from any thread.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,6 +79,9 @@ struct GameServerOptions {
     FrameCodecSettings codec;     // key and IV of the clients' binary frames
     uint16_t wsPort = 0;          // 0: a free port
     uint16_t wssPort = 0;
+    // How many received messages the record keeps, the newest ones: a long-running server keeps
+    // none, tests as many as they read back.
+    size_t keepReceived = 1024;
 };
 
 class GameServer {
@@ -108,7 +113,9 @@ class GameServer {
     bool Push(int session, std::string json, FrameKind frame = FrameKind::Text);
     bool CloseSession(int session, uint16_t code, std::string reason = {});
 
+    // The recorded messages, oldest first: the last `keepReceived` ones.
     std::vector<ReceivedMessage> Received() const;
+    // Every message received since the start, also those the record no longer keeps.
     size_t ReceivedCount() const;
     // Connections whose WebSocket handshake completed.
     int AcceptedCount() const;
@@ -131,7 +138,8 @@ class GameServer {
     std::map<std::string, Handler> handlers_;
     Handler defaultHandler_;
     std::chrono::milliseconds acceptDelay_{0};
-    std::vector<ReceivedMessage> received_;
+    std::deque<ReceivedMessage> received_;
+    size_t receivedCount_ = 0;
     int accepted_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 
 namespace pelorim::server {
 
@@ -60,8 +61,8 @@ AccountBook::Login AccountBook::LogIn(const json::Json& request) {
     }
     if (!device.empty()) devices_[device] = uid;
     const int32_t count = ++logins_[uid];
-    Save();
-    return {uid, count};
+    const bool saved = Save().ok();
+    return {uid, count, saved};
 }
 
 size_t AccountBook::Count() const {
@@ -81,7 +82,8 @@ bool AccountBook::MergeRecord(int session, const std::string& name, const json::
     json::Json& record = records_[uid->second][name];
     if (!record.is_object()) record = json::Json::object();
     for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = *it;
-    Save();
+    // A failed write is logged by Save; the record stands for this run, as a login does.
+    (void)Save();
     return true;
 }
 
@@ -93,15 +95,12 @@ json::Json AccountBook::Record(const std::string& uid, const std::string& name) 
     return record == player->second.end() ? json::Json() : record->second;
 }
 
-void AccountBook::Save() const {
-    if (file_.empty()) return;
+engine::FileWriteResult AccountBook::Save() const {
+    if (file_.empty()) return {};
     json::Json doc = {{"logins", logins_}, {"devices", devices_}, {"records", records_}};
-    const auto temp = file_.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump(2);
-    }
-    std::filesystem::rename(temp, file_);
+    engine::FileWriteResult written = engine::WriteFileAtomically(file_, doc.dump(2));
+    if (!written) std::cerr << "game_server: accounts not saved: " << written.message() << "\n";
+    return written;
 }
 
 namespace LoginScript {

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/atomic_file.h"
 #include "server/game_server.h"
 
 namespace pelorim::server {
@@ -22,6 +23,9 @@ class AccountBook {
     struct Login {
         std::string uid;
         int32_t loginCount = 0;
+        // False when the file could not be rewritten: the login stands for this run and the
+        // file keeps the accounts it had.
+        bool saved = true;
     };
 
     // Reads the file when it exists; an empty path keeps the accounts in memory only.
@@ -30,7 +34,8 @@ class AccountBook {
     AccountBook& operator=(const AccountBook&) = delete;
 
     // The account of the request's crypt_info (its uid when known, else its device id), made when
-    // new, with its login count raised; the file is rewritten whole.
+    // new, with its login count raised; the file is replaced whole, or kept as it was when the
+    // new one cannot be written.
     Login LogIn(const json::Json& request);
     size_t Count() const;
 
@@ -44,7 +49,7 @@ class AccountBook {
     json::Json Record(const std::string& uid, const std::string& name) const;
 
   private:
-    void Save() const;
+    engine::FileWriteResult Save() const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

@@ -4,11 +4,11 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_stage.h"
+#include "framework/components/time_scale_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/prefs_util.h"
 #include "framework/core/stored_keys.h"
-#include "framework/core/time_scale_util.h"
 #include "framework/res/asset_loader.h"
 #include "framework/res/res_mgr.h"
 
@@ -70,7 +70,7 @@ void AudioMgr::LoadSwitches() {
     // Read without writing back: an absent key stays absent until the player changes it.
     isOpenBGM_ = PrefsUtil::ReadBool(StoredKeys::AudioMgr_isOpenBGM, true);
     isOpenEffect_ = PrefsUtil::ReadBool(StoredKeys::AudioMgr_isOpenEffect, true);
-    auto& stage = engine::ui::Stage::inst();
+    auto& stage = engine::ui::UiStage::inst();
     stage.set_soundVolume(1);
     currUISoundVolume_ = stage.soundVolume();
     stage.set_soundVolume(isOpenEffect_ ? currUISoundVolume_ : 0);
@@ -96,7 +96,7 @@ void AudioMgr::SetIsOpenEffect(bool on) {
 }
 
 void AudioMgr::ApplyToolkitSound(bool on) {
-    auto& stage = engine::ui::Stage::inst();
+    auto& stage = engine::ui::UiStage::inst();
     stage.set_soundVolume(on ? currUISoundVolume_ : 0);
     if (on) {
         stage.EnableSound();
@@ -263,7 +263,7 @@ void AudioMgr::PauseAllSource() {
         if (p) p->Pause();
     for (auto& p : dynamicEffectSources_)
         if (p) p->Pause();
-    engine::ui::Stage::inst().DisableSound();
+    engine::ui::UiStage::inst().DisableSound();
 }
 
 void AudioMgr::UnPauseAllSource() {
@@ -275,7 +275,7 @@ void AudioMgr::UnPauseAllSource() {
         if (p) p->UnPause();
     for (auto& p : dynamicEffectSources_)
         if (p) p->UnPause();
-    engine::ui::Stage::inst().EnableSound();
+    engine::ui::UiStage::inst().EnableSound();
 }
 
 float AudioMgr::BgmVolume() const {

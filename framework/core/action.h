@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -57,6 +58,15 @@ class Action {
         if (!call_ || !o.call_) return !call_ && !o.call_;
         return target_ == o.target_ && *kind_ == *o.kind_ && code_ == o.code_;
     }
+    // Equal actions give equal values (std::hash<Action> agrees with ==).
+    size_t IdentityHash() const {
+        if (!call_) return 0;
+        uint64_t words[sizeof(code_) / sizeof(uint64_t)];
+        std::memcpy(words, code_.data(), sizeof words);
+        size_t h = std::hash<const void*>{}(target_) ^ (kind_->hash_code() * 0x9E3779B97F4A7C15ull);
+        for (uint64_t w : words) h = (h ^ std::hash<uint64_t>{}(w)) * 0x100000001B3ull;
+        return h;
+    }
 
   private:
     using Callable = std::function<void()>;
@@ -74,3 +84,8 @@ class Action {
 };
 
 }  // namespace pelorim
+
+template <>
+struct std::hash<pelorim::Action> {
+    size_t operator()(const pelorim::Action& a) const { return a.IdentityHash(); }
+};

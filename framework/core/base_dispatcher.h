@@ -29,6 +29,7 @@
 
 #include "framework/core/engine_state.h"
 #include "framework/core/listener.h"
+#include "framework/core/listener_list.h"
 #include "framework/core/log_util.h"
 #include "framework/core/subscription.h"
 
@@ -59,7 +60,8 @@ class ListenerListPool {
     static std::vector<List>& Free() { return EngineSlot<ListenerListPool, std::vector<List>>(); }
 };
 
-// One table: key -> listeners in order. A key is present only while its list is not empty.
+// One table: key -> listeners in order. A key is present only while its list is not empty. Adding
+// and removing a listener cost O(1) however long the key's list is (see ListenerList).
 template <class Msg, class Param>
 class ListenerTable {
   public:
@@ -68,23 +70,16 @@ class ListenerTable {
 
     void Add(const Msg& key, L listener) {
         auto it = map_.find(key);
-        if (it == map_.end()) it = map_.emplace(key, Pool::Take()).first;
-        it->second.push_back(std::move(listener));
+        if (it == map_.end()) it = map_.emplace(key, List(Pool::Take())).first;
+        it->second.Add(std::move(listener));
     }
 
     void Remove(const Msg& key, const L& listener) {
         auto it = map_.find(key);
         if (it == map_.end()) return;
-        auto& list = it->second;
-        for (auto pos = list.begin(); pos != list.end(); ++pos) {
-            if (*pos == listener) {
-                list.erase(pos);
-                if (list.empty()) {
-                    Pool::Give(std::move(list));
-                    map_.erase(it);
-                }
-                return;
-            }
+        if (it->second.Remove(listener) && it->second.empty()) {
+            Pool::Give(it->second.TakeStorage());
+            map_.erase(it);
         }
     }
 
@@ -108,7 +103,7 @@ class ListenerTable {
             return;
         }
         auto copy = Pool::Take();
-        copy.assign(list.begin(), list.end());
+        list.CopyTo(copy);
         for (size_t i = 0; i < count; ++i) {
             try {
                 copy[i](arg);
@@ -125,7 +120,7 @@ class ListenerTable {
     void DropKey(const Msg& key) {
         auto it = map_.find(key);
         if (it == map_.end()) return;
-        Pool::Give(std::move(it->second));
+        Pool::Give(it->second.TakeStorage());
         map_.erase(it);
     }
 
@@ -133,7 +128,8 @@ class ListenerTable {
     void Clear() { map_.clear(); }
 
   private:
-    std::unordered_map<Msg, typename Pool::List> map_;
+    using List = ListenerList<Param>;
+    std::unordered_map<Msg, List> map_;
 };
 
 // The generic dispatcher; T is the concrete dispatcher class, one singleton per T.

@@ -14,7 +14,7 @@ class ColorConst {
     // lightblue, purple, yellow, lime, fuchsia, white, silver, grey, gray, black, orange, brown,
     // maroon, green, olive, navy, teal, aqua, magenta). On refusal the colour is left as it was
     // and the error "[ColorConst]Parse Html String Fairly: <text>" is logged.
-    static bool ParseHtmlColor(std::string_view text, engine::Color& color);
+    [[nodiscard]] static bool ParseHtmlColor(std::string_view text, engine::Color& color);
     // "RRGGBBAA" in upper case, each channel times 255 rounded to the nearest (halves to even).
     static std::string ToHexRGBA(engine::Color color);
     // Reads "RRGGBBAA" (no "#"); throws std::invalid_argument for a shorter or non-hex text.

@@ -31,11 +31,7 @@ const char* Chars(ByteSpan s) {
 
 // Decodes `block` into `out` (already sized), expecting exactly `plainLength` bytes.
 int32_t DecodeBlock(ByteSpan block, Bytes& out, int32_t plainLength) {
-    if (block.size() > size_t(INT_MAX)) return LZ4Util::kMalformed;
-    int n = LZ4_decompress_safe(Chars(block), reinterpret_cast<char*>(out.data()),
-                                int(block.size()), plainLength);
-    if (n < 0 || n != plainLength) return n < 0 ? n : LZ4Util::kMalformed;
-    return n;
+    return LZ4Util::DecompressInto(block, out.data(), plainLength);
 }
 
 }  // namespace
@@ -93,6 +89,14 @@ std::optional<std::string> CompressUtil::DecompressBase64String(std::string_view
     auto plain = Decompress(Base64Util::Decode(base64));
     if (!plain) return std::nullopt;
     return BytesToText(*plain);
+}
+
+int32_t LZ4Util::DecompressInto(ByteSpan block, uint8_t* out, int32_t plainLength) {
+    if (block.size() > size_t(INT_MAX) || plainLength < 0) return kMalformed;
+    int n = LZ4_decompress_safe(Chars(block), reinterpret_cast<char*>(out), int(block.size()),
+                                plainLength);
+    if (n < 0 || n != plainLength) return n < 0 ? n : kMalformed;
+    return n;
 }
 
 LZ4Result LZ4Util::Decompress(ByteSpan data, size_t offset, size_t headerLength,

@@ -18,21 +18,22 @@ class CompressUtil {
     static constexpr size_t kCopyBufferSize = 10000;
 
     // No value for a level outside 0..9 or any failure of the codec; nothing is raised.
-    static std::optional<Bytes> Compress(ByteSpan data, int level);
+    [[nodiscard]] static std::optional<Bytes> Compress(ByteSpan data, int level);
     // No value for data that is not one complete zlib stream.
-    static std::optional<Bytes> Decompress(ByteSpan data);
+    [[nodiscard]] static std::optional<Bytes> Decompress(ByteSpan data);
     // Copies in reads of kCopyBufferSize bytes until the source is exhausted, then flushes.
     static void CopyStream(std::istream& source, std::ostream& target);
     static std::string BytesToText(ByteSpan bytes);
-    static std::optional<std::string> CompressToBase64(std::string_view text, int level);
+    [[nodiscard]] static std::optional<std::string> CompressToBase64(std::string_view text,
+                                                                     int level);
     // No value when inflating fails; text that is not Base64 raises EncodingError.
-    static std::optional<std::string> DecompressBase64String(std::string_view base64);
+    [[nodiscard]] static std::optional<std::string> DecompressBase64String(std::string_view base64);
 };
 
 // What an LZ4Util operation produced: `length` bytes at the start of `buffer`, or a result of 0
 // or less on failure. The buffer belongs to LZ4Util and is overwritten by its next call on the
 // same thread, so copy or decode the bytes before calling again.
-struct LZ4Result {
+struct [[nodiscard]] LZ4Result {
     int32_t length = 0;
     const Bytes* buffer = nullptr;
 
@@ -53,6 +54,10 @@ class LZ4Util {
     // which must give exactly `plainLength` bytes.
     static LZ4Result Decompress(ByteSpan data, size_t offset, size_t headerLength,
                                 int32_t plainLength);
+    // Decodes the whole of `block` into `out`, which has room for `plainLength` bytes: the length
+    // on success, kMalformed or the library's negative code when the block does not give exactly
+    // that many bytes. Nothing is written past `out + plainLength`.
+    static int32_t DecompressInto(ByteSpan block, uint8_t* out, int32_t plainLength);
     // Encodes into the shared buffer; 0 when the block would not fit in it.
     static LZ4Result CompressToShared(ByteSpan data);
     // The block followed by the plain length as a little-endian int32, in a second buffer.

@@ -1,6 +1,7 @@
 #include "framework/core/crypto_util.h"
 
 #include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
@@ -8,6 +9,8 @@
 #include <openssl/rsa.h>
 
 #include <array>
+#include <climits>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -33,7 +36,8 @@ using BigNum = std::unique_ptr<BIGNUM, Deleter<BN_free>>;
 using ParamBuilder = std::unique_ptr<OSSL_PARAM_BLD, Deleter<OSSL_PARAM_BLD_free>>;
 using Params = std::unique_ptr<OSSL_PARAM, Deleter<OSSL_PARAM_free>>;
 
-constexpr size_t kAesBlock = 16;
+constexpr size_t kAesBlock = AesUtil::kBlockSize;
+constexpr size_t kAesKeySize = 16;
 
 // Throws CryptoError with the library's latest error, clearing the thread's error queue.
 [[noreturn]] void Fail(std::string_view what) {
@@ -76,6 +80,85 @@ Bytes RunCipher(const EVP_CIPHER* cipher, ByteSpan key, ByteSpan iv, ByteSpan in
     out.resize(size_t(written + last));
     return out;
 }
+
+// AES-128-CBC, fetched once: the algorithm object is immutable after the fetch, and OpenSSL
+// allows one to be shared by contexts on every thread.
+const EVP_CIPHER* Aes128Cbc() {
+    static const EVP_CIPHER* const cipher = [] {
+        EVP_CIPHER* c = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+        if (!c) Fail("AES: AES-128-CBC unavailable");
+        return c;
+    }();
+    return cipher;
+}
+
+// The calling thread's AES contexts: a few per direction, each keyed by the key it was set up
+// with. A context found for the key is only re-initialised with the message's IV, which keeps the
+// key schedule; a new key takes the least recently set-up place. The cache changes no result, so
+// nothing that uses it can tell whether a context was reused.
+class AesContexts {
+  public:
+    AesContexts() = default;
+    AesContexts(const AesContexts&) = delete;
+    AesContexts& operator=(const AesContexts&) = delete;
+    ~AesContexts() {
+        for (auto& direction : entries_)
+            for (Entry& e : direction) OPENSSL_cleanse(e.key.data(), e.key.size());
+    }
+
+    static AesContexts& OfThisThread() {
+        thread_local AesContexts contexts;
+        return contexts;
+    }
+
+    // A context ready to run one message of whole blocks with `iv`, zero padding left to the
+    // caller. Throws CryptoError for a key or IV that is not 16 bytes or a library failure.
+    EVP_CIPHER_CTX* Start(ByteSpan key, ByteSpan iv, bool encrypt) {
+        if (key.size() != kAesKeySize || iv.size() != kAesBlock)
+            throw CryptoError("AES-128-CBC: wrong key or IV size");
+        auto& direction = entries_[encrypt ? 1 : 0];
+        for (Entry& e : direction) {
+            if (e.ctx && std::memcmp(e.key.data(), key.data(), kAesKeySize) == 0) {
+                if (EVP_CipherInit_ex2(e.ctx.get(), nullptr, nullptr, iv.data(), encrypt ? 1 : 0,
+                                       nullptr) > 0)
+                    return e.ctx.get();
+                e.ctx.reset();  // not trusted again after a failure
+                Fail("cipher init");
+            }
+        }
+        size_t& next = next_[encrypt ? 1 : 0];
+        Entry& e = direction[next];
+        next = (next + 1) % direction.size();
+        e.ctx.reset(EVP_CIPHER_CTX_new());
+        if (!e.ctx) Fail("EVP_CIPHER_CTX_new");
+        if (EVP_CipherInit_ex2(e.ctx.get(), Aes128Cbc(), key.data(), iv.data(), encrypt ? 1 : 0,
+                               nullptr) <= 0 ||
+            EVP_CIPHER_CTX_set_padding(e.ctx.get(), 0) <= 0) {
+            e.ctx.reset();
+            Fail("cipher init");
+        }
+        std::memcpy(e.key.data(), key.data(), kAesKeySize);
+        return e.ctx.get();
+    }
+
+    // Runs whole blocks through a started context; `out` has room for `size` bytes.
+    static void Update(EVP_CIPHER_CTX* ctx, const uint8_t* in, size_t size, uint8_t* out) {
+        if (size == 0) return;
+        if (size > size_t(INT_MAX - int(kAesBlock))) throw CryptoError("AES: message too long");
+        int written = 0;
+        Check(EVP_CipherUpdate(ctx, out, &written, in, int(size)), "cipher update");
+        if (size_t(written) != size) throw CryptoError("AES: cipher gave a short result");
+    }
+
+  private:
+    struct Entry {
+        std::array<uint8_t, kAesKeySize> key{};
+        CipherCtx ctx;
+    };
+    static constexpr size_t kPerDirection = 4;
+    std::array<std::array<Entry, kPerDirection>, 2> entries_;
+    std::array<size_t, 2> next_{};
+};
 
 // Single DES lives in OpenSSL's legacy provider; it is loaded into a library context of its own
 // so that the process-wide default context keeps only the standard algorithms.
@@ -179,21 +262,36 @@ PKey KeyFromXml(std::string_view xml, bool withPrivate) {
 
 }  // namespace
 
+void AesUtil::EncryptInto(std::string_view text, std::string_view key, std::string_view iv,
+                          uint8_t* out) {
+    EVP_CIPHER_CTX* ctx = AesContexts::OfThisThread().Start(ByteSpan(Data(key), key.size()),
+                                                            ByteSpan(Data(iv), iv.size()), true);
+    // The whole blocks are read where they are; only the last, partial one is padded with zero
+    // bytes on the stack.
+    const size_t whole = text.size() / kAesBlock * kAesBlock;
+    AesContexts::Update(ctx, Data(text), whole, out);
+    if (const size_t rest = text.size() - whole; rest != 0) {
+        std::array<uint8_t, kAesBlock> last{};
+        std::memcpy(last.data(), text.data() + whole, rest);
+        AesContexts::Update(ctx, last.data(), kAesBlock, out + whole);
+    }
+}
+
 Bytes AesUtil::Encrypt(std::string_view text, std::string_view key, std::string_view iv) {
-    Bytes plain(Data(text), Data(text) + text.size());
-    plain.resize((plain.size() + kAesBlock - 1) / kAesBlock * kAesBlock, 0);
-    return RunCipher(EVP_aes_128_cbc(), ByteSpan(Data(key), key.size()),
-                     ByteSpan(Data(iv), iv.size()), plain, true, false);
+    Bytes cipher(CipherSize(text.size()));
+    EncryptInto(text, key, iv, cipher.data());
+    return cipher;
 }
 
 std::string AesUtil::Decrypt(ByteSpan cipher, std::string_view key, std::string_view iv) {
     if (cipher.size() % kAesBlock != 0)
         throw CryptoError("AES: cipher length is not a multiple of 16");
-    Bytes plain = RunCipher(EVP_aes_128_cbc(), ByteSpan(Data(key), key.size()),
-                            ByteSpan(Data(iv), iv.size()), cipher, false, false);
-    std::string text(plain.begin(), plain.end());
-    size_t nul = text.find('\0');
-    if (nul != std::string::npos && nul > 0) text.resize(nul);
+    EVP_CIPHER_CTX* ctx = AesContexts::OfThisThread().Start(ByteSpan(Data(key), key.size()),
+                                                            ByteSpan(Data(iv), iv.size()), false);
+    std::string text(cipher.size(), '\0');
+    AesContexts::Update(ctx, cipher.data(), cipher.size(), reinterpret_cast<uint8_t*>(text.data()));
+    if (const void* nul = std::memchr(text.data(), 0, text.size()); nul && nul != text.data())
+        text.resize(size_t(static_cast<const char*>(nul) - text.data()));
     return text;
 }
 

@@ -26,9 +26,9 @@ class Base64Util {
     static std::string Encode(ByteSpan bytes);
     // Blanks and line breaks are skipped; any other character outside the alphabet, a length that
     // is not a multiple of four or misplaced padding raises EncodingError.
-    static Bytes Decode(std::string_view text);
+    [[nodiscard]] static Bytes Decode(std::string_view text);
     static std::string EncodeText(std::string_view text);
-    static std::string DecodeText(std::string_view text);
+    [[nodiscard]] static std::string DecodeText(std::string_view text);
 };
 
 class ByteUtil {

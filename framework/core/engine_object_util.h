@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/raycasters.h"
 
 namespace pelorim {
 
@@ -104,6 +105,11 @@ struct EngineObjectExt {
                                                 const std::string& sortingLayer);
     static engine::GameObject* WithSortingOrder(engine::GameObject* obj, int order);
     static void DestroyAfter(engine::GameObject* obj, float delaySeconds = 0);
+};
+
+struct GraphicExt {
+    // Sets the alpha of the UI graphic's colour; red, green and blue stay.
+    static void SetAlpha(engine::Graphic* graphic, float alpha) { graphic->color.a = alpha; }
 };
 
 }  // namespace pelorim

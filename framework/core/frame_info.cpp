@@ -4,6 +4,7 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/synchronization_context.h"
 
 namespace pelorim {
 
@@ -27,6 +28,10 @@ std::string FrameInfo::GetSmoothFpsText() {
 
 int32_t FrameInfo::GetProcessorCount() {
     return static_cast<int32_t>(std::thread::hardware_concurrency());
+}
+
+engine::SynchronizationContext* FrameInfo::GetSynchronizationContext() {
+    return engine::SynchronizationContext::Current();
 }
 
 void FrameInfo::Vibrate() {

@@ -6,6 +6,10 @@
 #include <string>
 #include <thread>
 
+namespace engine {
+class SynchronizationContext;
+}
+
 namespace pelorim {
 
 class FrameInfo {
@@ -31,6 +35,9 @@ class FrameInfo {
     static bool IsSameObject(const A* a, const B* b) {
         return static_cast<const void*>(a) == static_cast<const void*>(b);
     }
+    // The calling thread's synchronisation context: the engine's main-thread context on the main
+    // thread, null on a thread without one. Any thread.
+    static engine::SynchronizationContext* GetSynchronizationContext();
     // A plain vibration of the device.
     static void Vibrate();
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "framework/core/stored_keys.h"
 
 namespace pelorim {
 
@@ -18,20 +19,21 @@ struct AssistSettingsTable {
 };
 AssistSettingsTable& AssistSettings();
 
-// Stored-preference keys of the framework: the class name, "_" and the field name.
+// Stored-preference keys of the framework under their table names. The texts are spelled once,
+// in StoredKeys; these names only point at them.
 struct PrefsKeys {
-    static constexpr const char* ApplicationIsHDMode = "Application_isHDMode";
-    static constexpr const char* ApplicationIsHFRMode = "Application_isHFRMode";
+    static constexpr const char* ApplicationIsHDMode = StoredKeys::Application_isHDMode.data();
+    static constexpr const char* ApplicationIsHFRMode = StoredKeys::Application_isHFRMode.data();
     static constexpr const char* VersionUpdateMgrBeforeInstallCode =
-        "VersionUpdateMgr_beforeInstallCode";
-    static constexpr const char* AudioMgrIsOpenBGM = "AudioMgr_isOpenBGM";
-    static constexpr const char* AudioMgrIsOpenEffect = "AudioMgr_isOpenEffect";
-    static constexpr const char* ChannelNewAidTest = "Channel_newAidTest";
+        StoredKeys::VersionUpdateMgr_beforeInstallCode.data();
+    static constexpr const char* AudioMgrIsOpenBGM = StoredKeys::AudioMgr_isOpenBGM.data();
+    static constexpr const char* AudioMgrIsOpenEffect = StoredKeys::AudioMgr_isOpenEffect.data();
+    static constexpr const char* ChannelNewAidTest = StoredKeys::Channel_newAidTest.data();
     static constexpr const char* RedDotDispatcherBeforeRedDotRecords =
-        "RedDotDispatcher_beforeRedDotRecords";
-    static constexpr const char* CommonIsOpenVibration = "Common_isOpenVibration";
+        StoredKeys::RedDotDispatcher_beforeRedDotRecords.data();
+    static constexpr const char* CommonIsOpenVibration = StoredKeys::Common_isOpenVibration.data();
     static constexpr const char* LoginCtrlWssServerConfigLocalHash =
-        "LoginCtrl_wssServerConfigLocalHash";
+        StoredKeys::LoginCtrl_wssServerConfigLocalHash.data();
 };
 
 // The eleven UI layers, in order.

@@ -78,7 +78,7 @@ inline std::string FormatDate(DateTime t) {
 }
 
 // Reads exactly "yyyy-MM-dd HH:mm:ss"; no value for anything else or an impossible date.
-inline std::optional<DateTime> ParseDate(std::string_view text) {
+[[nodiscard]] inline std::optional<DateTime> ParseDate(std::string_view text) {
     constexpr std::string_view kPattern = "dddd-dd-dd dd:dd:dd";
     if (text.size() != kPattern.size()) return std::nullopt;
     for (size_t i = 0; i < text.size(); ++i) {

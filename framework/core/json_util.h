@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json_utility.h"
 #include "framework/core/json_record.h"
 
 namespace pelorim {
@@ -38,7 +39,7 @@ class JsonUtil {
     }
 
     template <class T>
-    static T FromJson(std::string_view text) {
+    [[nodiscard]] static T FromJson(std::string_view text) {
         Json tree = Parse(text);
         try {
             return tree.template get<T>();
@@ -48,12 +49,27 @@ class JsonUtil {
     }
 
     // Parses a text whose top level is an object (anything else raises JsonError).
-    static Json ParseTree(std::string_view text);
+    [[nodiscard]] static Json ParseTree(std::string_view text);
     template <class T>
     static Json ToTree(const T& value) {
         try {
             return Json(value);
         } catch (const Json::exception& e) {
+            throw JsonError(e.what());
+        }
+    }
+
+    // The engine's own JSON form (records declared with ENGINE_SERIALIZABLE): compact, only the
+    // fields the record lists. Failures raise JsonError like the other readers.
+    template <class T>
+    static std::string ToJsonEngine(const T& value) {
+        return engine::JsonUtility::ToJson(value);
+    }
+    template <class T>
+    [[nodiscard]] static T FromJsonEngine(std::string_view text) {
+        try {
+            return engine::JsonUtility::FromJson<T>(text);
+        } catch (const engine::JsonParseError& e) {
             throw JsonError(e.what());
         }
     }
@@ -64,7 +80,7 @@ class JsonUtil {
 
   private:
     static constexpr int kIndent = 2;
-    static Json Parse(std::string_view text);
+    [[nodiscard]] static Json Parse(std::string_view text);
 };
 
 }  // namespace pelorim

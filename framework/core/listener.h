@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@
 #include <typeinfo>
 
 namespace pelorim {
+
+template <class Param>
+class ListenerList;
 
 // Scalars (ids, numbers, pointers) are passed by value, everything else by const reference.
 template <class Param>
@@ -59,12 +63,37 @@ class Listener {
 
     void operator()(Arg p) const { (*call_)(p); }
 
+    // What makes two listeners equal, without the callable: cheap to copy, store and hash.
+    struct Identity {
+        const void* target;
+        const std::type_info* kind;
+        std::array<unsigned char, 2 * sizeof(void*)> code;
+
+        bool operator==(const Identity& o) const {
+            return target == o.target && *kind == *o.kind && code == o.code;
+        }
+        // Equal identities give equal values.
+        size_t Hash() const {
+            uint64_t words[sizeof(code) / sizeof(uint64_t)];
+            std::memcpy(words, code.data(), sizeof words);
+            size_t h =
+                std::hash<const void*>{}(target) ^ (kind->hash_code() * 0x9E3779B97F4A7C15ull);
+            for (uint64_t w : words) h = (h ^ std::hash<uint64_t>{}(w)) * 0x100000001B3ull;
+            return h;
+        }
+    };
+    Identity identity() const { return Identity{target_, kind_, code_}; }
+
     bool operator==(const Listener& o) const {
         return target_ == o.target_ && *kind_ == *o.kind_ && code_ == o.code_;
     }
 
   private:
     using Callable = std::function<void(Arg)>;
+    friend class ListenerList<Param>;
+
+    // Lets go of the callable of an entry that a list has marked removed; its identity stays.
+    void ReleaseCallable() { call_.reset(); }
 
     template <class P>
     void Store(const P& pointer) {

@@ -37,7 +37,7 @@ class PrefsUtil {
     // No value when the key is absent, holds the empty text, or holds text that is not JSON of
     // type T (that last case is logged as an error and the stored text is left as it is).
     template <class T>
-    static std::optional<T> ReadObject(std::string_view key) {
+    [[nodiscard]] static std::optional<T> ReadObject(std::string_view key) {
         std::optional<std::string> text = ReadObjectText(key);
         if (!text) return std::nullopt;
         try {
@@ -58,7 +58,7 @@ class PrefsUtil {
 
   private:
     static void WriteObjectText(std::string_view key, const std::string& json);
-    static std::optional<std::string> ReadObjectText(std::string_view key);
+    [[nodiscard]] static std::optional<std::string> ReadObjectText(std::string_view key);
     static void LogParseError(std::string_view key, std::string_view error);
 };
 

@@ -1,5 +1,6 @@
 #include "framework/core/random_source.h"
 
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -18,6 +19,10 @@ std::optional<std::mt19937>& SeededSlot() {
 }
 
 }  // namespace
+
+void RandomSource::Fill(std::span<uint8_t> out) {
+    for (uint8_t& b : out) b = static_cast<uint8_t>(Range(0, 256));
+}
 
 engine::Vector2 RandomSource::InsideUnitCircle() {
     for (;;) {
@@ -58,6 +63,18 @@ float GeneratorRandomSource::Range(float min, float max) {
     constexpr double kSteps = (1u << 24) - 1;
     double unit = static_cast<double>(engine_() >> 40) / kSteps;
     return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
+}
+
+void GeneratorRandomSource::Fill(std::span<uint8_t> out) {
+    size_t i = 0;
+    for (; i + 8 <= out.size(); i += 8) {
+        uint64_t word = engine_();
+        std::memcpy(out.data() + i, &word, 8);
+    }
+    if (i < out.size()) {
+        uint64_t word = engine_();
+        std::memcpy(out.data() + i, &word, out.size() - i);
+    }
 }
 
 std::mt19937& SeededRandom::Init(int32_t seed) {

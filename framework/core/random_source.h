@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 
 #include "engine/math.h"
 
@@ -23,6 +24,9 @@ class RandomSource {
     virtual float Range(float min, float max) = 0;
     // Uniform over [0, 1], both ends included.
     virtual float Value() { return Range(0.0f, 1.0f); }
+    // Uniform random bytes. The default draws each byte with Range(0, 256), so a scripted source
+    // sees one integer draw a byte; generators fill several bytes from one output.
+    virtual void Fill(std::span<uint8_t> out);
     // A point inside the unit circle / sphere (radius 1), by rejection over Value().
     virtual engine::Vector2 InsideUnitCircle();
     virtual engine::Vector3 InsideUnitSphere();
@@ -42,6 +46,7 @@ class GeneratorRandomSource : public RandomSource {
     explicit GeneratorRandomSource(uint64_t seed) : engine_(seed) {}
     int32_t Range(int32_t min, int32_t max) override;
     float Range(float min, float max) override;
+    void Fill(std::span<uint8_t> out) override;
 
   private:
     std::mt19937_64 engine_;

@@ -76,4 +76,10 @@ engine::GameObject* SceneObjectUtil::MakePrimitive(engine::PrimitiveType type) {
     return engine::CreatePrimitive(type);
 }
 
+float SceneObjectUtil::GetPlayTime(const engine::AudioSource* source) {
+    const auto& clip = source->clip();
+    if (!clip || clip->frequency <= 0) return 0;
+    return static_cast<float>(source->timeSamples()) / static_cast<float>(clip->frequency);
+}
+
 }  // namespace pelorim

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/renderer.h"
 #include "framework/core/json_record.h"
@@ -54,6 +55,9 @@ struct SceneObjectUtil {
     static engine::SpriteRenderer* CreateSpriteObject(std::shared_ptr<engine::Sprite> sprite,
                                                       int sortingOrder = 0);
     static engine::GameObject* MakePrimitive(engine::PrimitiveType type);
+    // The source's play position in seconds: its position in samples over its clip's sample
+    // rate (0 without a clip).
+    static float GetPlayTime(const engine::AudioSource* source);
     // Ends the process at once (abort), to test crash reporting.
     [[noreturn]] static void CrashNow() { std::abort(); }
 };

@@ -35,10 +35,10 @@ struct Settings {
     std::filesystem::path source;
 
     // Reads the file, then applies the environment's overrides; throws SettingsError.
-    static Settings Load();
-    static Settings LoadFile(const std::filesystem::path& file);
+    [[nodiscard]] static Settings Load();
+    [[nodiscard]] static Settings LoadFile(const std::filesystem::path& file);
     // Reads a settings document; `origin` names it in error texts.
-    static Settings Parse(const std::string& text, const std::string& origin);
+    [[nodiscard]] static Settings Parse(const std::string& text, const std::string& origin);
     void ApplyEnvironment();
     // Checks the lengths of the key and IV and the endpoint list.
     void Validate() const;

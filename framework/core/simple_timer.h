@@ -7,8 +7,13 @@
 // - ClearAll empties the due list too and ends the pass.
 // A failing callback ends the pass (the engine logs it); the due callbacks after it keep their
 // entries and fire in the next pass. Main thread only.
+//
+// Costs: adding and removing a callback are O(1) (plus O(log n) to queue its time); a pass costs
+// O(log n) for each entry that is due, however many entries wait: pending times wait in a queue
+// ordered by trigger time, and the due entries are put back in table order.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/core/action.h"
@@ -30,8 +35,32 @@ class SimpleTimer final : public TimerBase {
     void Update() override;
 
   private:
-    SlotMap<Action, float> pending_;
-    std::vector<Action> due_;
+    struct Pending {
+        float trigger;
+        uint64_t stamp;  // new for each time set, so that older queue entries are known stale
+    };
+    // A queue entry: the entry at `place` was set to `trigger` with `stamp`.
+    struct Armed {
+        float trigger;
+        uint64_t stamp;
+        size_t place;
+        // std::push_heap keeps the largest first; the earliest trigger must come first.
+        bool operator<(const Armed& o) const {
+            return trigger != o.trigger ? trigger > o.trigger : place > o.place;
+        }
+    };
+    struct Due {
+        Action callback;
+        Armed armed;
+    };
+
+    bool IsCurrent(const Armed& armed);
+    void Queue(const Armed& armed);
+
+    SlotMap<Action, Pending> pending_;
+    std::vector<Armed> queue_;  // a heap: the earliest trigger first
+    uint64_t lastStamp_ = 0;
+    std::vector<Due> due_;
 };
 
 }  // namespace pelorim

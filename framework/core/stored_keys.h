@@ -1,6 +1,8 @@
 // Every key the program keeps in the engine's preference store, in one place. A key is the owning
 // class, "_" and the field, except where an older name was kept. Kind and default as the reader
-// passes it are noted beside each; keys marked "direct" bypass PrefsUtil (and its log).
+// passes it are noted beside each; keys marked "direct" bypass PrefsUtil (and its log). Each text
+// is spelled only here: other tables of key names (PrefsKeys) point at these. Every key is a
+// string literal, so data() is a terminated text.
 #pragma once
 
 #include <string>

@@ -16,14 +16,14 @@ class StringParseUtil {
 
     // Brackets are removed when the text starts (or then ends) with one; the rest is split at
     // each "," and every piece trimmed: "[a, b ,c]" gives a, b, c; "" gives one empty text.
-    static std::vector<std::string> ParseList(std::string_view text);
+    [[nodiscard]] static std::vector<std::string> ParseList(std::string_view text);
     // Rows in brackets one after the other; the first character is dropped. "" gives no rows.
-    static Rows ParseList2D(std::string_view text);
+    [[nodiscard]] static Rows ParseList2D(std::string_view text);
     // The same with "{" and "}".
-    static Rows ParseBraceRows(std::string_view text);
+    [[nodiscard]] static Rows ParseBraceRows(std::string_view text);
     // Each brace row's first item maps to its second, in row order; items past the second are
     // ignored. Throws std::invalid_argument for a row of fewer than two items or a repeated key.
-    static Dictionary ParseDictionary(std::string_view text);
+    [[nodiscard]] static Dictionary ParseDictionary(std::string_view text);
 };
 
 }  // namespace pelorim

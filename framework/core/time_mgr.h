@@ -102,7 +102,7 @@ class TimeMgr : public BaseMgr<TimeMgr> {
     int32_t ParseMonth(std::string_view day) const;
     int32_t ParseDay(std::string_view day) const;
     // Local midnight of that day.
-    DateTime ParseDayString(std::string_view day) const;
+    [[nodiscard]] DateTime ParseDayString(std::string_view day) const;
 
     // Months: (year of b - year of a) * 12 + month of b - month of a; days are ignored.
     int32_t GetMonthsBetween(std::string_view a, std::string_view b) const;

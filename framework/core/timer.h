@@ -10,12 +10,20 @@
 // - ClearAll ends the rest of the pass.
 // A failing callback ends the pass (the engine logs it); the records after it keep their count
 // and trigger time and fire in the next pass. Main thread only.
+//
+// Costs: adding, removing and finding a record are O(1); a pass costs O(log n) for each timed
+// record that is due (armed records wait in a queue ordered by trigger time) plus one step for
+// each every-frame record, however many records wait. A record may be held by several timers, and
+// by one timer more than once (each holding fires); it tells every timer that holds it when its
+// trigger time or enable switch changes, so that their queues follow.
 #pragma once
 
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -52,7 +60,12 @@ class TimerRecord {
 
   private:
     friend class Timer;
+    // A new trigger time or enable state: every holding timer queues the record afresh.
+    void Rearmed();
+
     engine::Ref<Timer> owner_;
+    std::vector<Timer*> holders_;  // the timers whose list holds the record, each once
+    uint64_t stamp_ = 0;           // changes with each new trigger time or enable state
     int32_t repeatCount_;
     float interval_;
     Callback callback_;
@@ -83,20 +96,60 @@ class Timer final : public TimerBase {
     // runs at once with the record. Otherwise the record is appended.
     void AddTimer(const TimerRecordPtr& record);
     void RemoveTimer(const TimerRecord* record);
-    bool Contains(const TimerRecord* record) const;
+    bool Contains(const TimerRecord* record) const { return places_.count(record) != 0; }
     size_t Count() const { return records_.size(); }
     // now + interval on this timer's clock.
     float GetTriggerTime(float interval) const { return CurrentTime() + interval; }
 
+    Timer() = default;
+    ~Timer() override;
     void ClearAll() override;
     void Update() override;
 
   private:
+    friend class TimerRecord;
+
+    // A queue entry: holding `seq` of a record was armed for `trigger` when the record's stamp
+    // was `stamp`. It is stale once the holding is gone or the record has been re-armed or
+    // switched since; stale entries are skipped when they come up, or dropped in bulk.
+    struct Armed {
+        float trigger;
+        uint64_t stamp;
+        uint64_t seq;
+        // std::push_heap keeps the largest first; the earliest trigger must come first.
+        bool operator<(const Armed& o) const {
+            return trigger != o.trigger ? trigger > o.trigger : seq > o.seq;
+        }
+    };
+    struct Due {
+        uint64_t seq;
+        TimerRecordPtr record;
+        Armed armed;  // the entry it came from (timed records)
+        bool fromQueue;
+    };
+
     TimerRecordPtr Make(int32_t count, float interval, TimerRecord::Callback callback,
                         std::vector<std::any> args, bool everyFrame);
+    void Queue(const TimerRecord& record, uint64_t seq);
+    // Queues every holding of the record here (called by TimerRecord::Rearmed).
+    void QueueHoldings(const TimerRecord& record);
+    bool IsCurrent(const Armed& armed) const;
+    void DropStaleEntries();
+    void ReleaseAll();
 
-    std::vector<TimerRecordPtr> records_;
-    std::vector<TimerRecordPtr> due_;
+    // Each holding of a record gets a number that only grows, so that the numbers give the order
+    // of the record list.
+    std::unordered_map<uint64_t, TimerRecordPtr> records_;
+    // A record's holdings here, in order; nearly always one, which needs no vector.
+    struct Holdings {
+        uint64_t first;
+        std::vector<uint64_t> later;
+    };
+    std::unordered_map<const TimerRecord*, Holdings> places_;
+    std::set<uint64_t> everyFrame_;
+    std::vector<Armed> queue_;  // a heap: the earliest trigger first
+    uint64_t lastSeq_ = 0;
+    std::vector<Due> due_;
 };
 
 }  // namespace pelorim

@@ -17,13 +17,15 @@ class ZipUtil {
     // and creates nothing. An archive with an entry that would land outside `folder` (absolute
     // name, drive letter, "..") or that is a link is refused as a whole before anything is
     // written. Failures are logged; the result is true only when every entry was extracted.
-    static bool Unzip(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                      std::string_view password = {});
+    [[nodiscard]] static bool Unzip(const std::filesystem::path& archive,
+                                    const std::filesystem::path& folder,
+                                    std::string_view password = {});
 
     // Writes an archive of `folder`: an entry "<name>/" for it and each folder below it, and one
     // for each file except ".meta" files, named below the folder's own name. Linked folders are
     // not followed. Returns false (logged) when the folder is missing or writing fails.
-    static bool Zip(const std::filesystem::path& folder, const std::filesystem::path& archive);
+    [[nodiscard]] static bool Zip(const std::filesystem::path& folder,
+                                  const std::filesystem::path& archive);
 };
 
 }  // namespace pelorim

@@ -8,19 +8,9 @@
 
 namespace pelorim {
 
-void WriteFileAtomically(const std::string& path, std::string_view data) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.exceptions(std::ios::failbit | std::ios::badbit);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
-    std::filesystem::rename(temp, path);
-}
-
-void EncryptedLocalFile::Write(const std::string& path, std::string_view text,
-                               std::string_view key) {
-    WriteFileAtomically(path, Channel::Current().encryptedString(path, text, key));
+engine::FileWriteResult EncryptedLocalFile::Write(const std::string& path, std::string_view text,
+                                                  std::string_view key) {
+    return engine::WriteFileAtomically(path, Channel::Current().encryptedString(path, text, key));
 }
 
 std::optional<std::string> EncryptedLocalFile::Read(const std::string& path, std::string_view key) {

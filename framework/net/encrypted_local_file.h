@@ -7,22 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "engine/atomic_file.h"
 #include "framework/core/json_record.h"
 
 namespace pelorim {
 
 class EncryptedLocalFile {
   public:
-    // Throws std::filesystem::filesystem_error or std::ios_base::failure when it cannot write.
-    static void Write(const std::string& path, std::string_view text, std::string_view key);
+    // Not ok (with what failed) when it cannot write; the old file is then kept.
+    [[nodiscard]] static engine::FileWriteResult Write(const std::string& path,
+                                                       std::string_view text, std::string_view key);
     // No value when the file is missing or does not decrypt.
-    static std::optional<std::string> Read(const std::string& path, std::string_view key);
+    [[nodiscard]] static std::optional<std::string> Read(const std::string& path,
+                                                         std::string_view key);
     // The same, parsed as JSON; throws json::Json::parse_error for text that is not JSON.
-    static std::optional<json::Json> ReadJson(const std::string& path, std::string_view key);
+    [[nodiscard]] static std::optional<json::Json> ReadJson(const std::string& path,
+                                                            std::string_view key);
     static bool Exists(const std::string& path);
 };
-
-// Writes `data` to `path` through a temporary file beside it and a rename.
-void WriteFileAtomically(const std::string& path, std::string_view data);
 
 }  // namespace pelorim

@@ -1,5 +1,7 @@
 #include "framework/net/json_encrypt_util.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -7,16 +9,66 @@
 #include "framework/core/compress_util.h"
 #include "framework/core/crypto_util.h"
 #include "framework/core/log_util.h"
-#include "framework/core/math_util.h"
+#include "framework/core/random_source.h"
 #include "framework/net/channel.h"
 
 namespace pelorim {
 namespace {
 
-constexpr size_t kAesBlock = 16;
+constexpr size_t kAesBlock = AesUtil::kBlockSize;
+constexpr size_t kAlphabetSize = JsonEncryptUtil::PaddingAlphabet.size();
+// Random bytes below this map onto the alphabet by their remainder, each character reached by the
+// same number of byte values; the few bytes at or above it are drawn again.
+constexpr unsigned kUnbiasedLimit = 256 / kAlphabetSize * kAlphabetSize;
+
+static_assert(JsonEncryptUtil::PaddingAlphabet == "0123456789abcdefghijklmnopqrstuvwxyz",
+              "PaddingIsInAlphabet checks the ranges 0-9 and a-z");
+
+// Whether every byte is a digit or a lower-case letter, eight bytes a step: with the high bits
+// clear, adding (0x80 - lo) to each byte sets its high bit exactly when it is >= lo, and adding
+// (0x7F - hi) exactly when it is > hi, without a carry into the next byte.
+bool PaddingIsInAlphabet(const uint8_t* bytes, size_t count) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = kOnes * 0x80;
+    auto valid = [](uint64_t word) {
+        auto inRange = [word](uint8_t lo, uint8_t hi) {
+            return (word + kOnes * (0x80u - lo)) & ~(word + kOnes * (0x7Fu - hi)) & kHigh;
+        };
+        return (word & kHigh) == 0 && (inRange('0', '9') | inRange('a', 'z')) == kHigh;
+    };
+    auto load = [bytes](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        return word;
+    };
+    if (count < 8) {
+        uint64_t word = kOnes * '0';  // filled up with valid bytes
+        for (size_t i = 0; i < count; ++i) word = (word << 8) | bytes[i];
+        return valid(word);
+    }
+    for (size_t at = 0; at + 8 <= count; at += 8)
+        if (!valid(load(at))) return false;
+    // A short last step reads the frame's last eight padding bytes again, overlapping.
+    return count % 8 == 0 || valid(load(count - 8));
+}
 
 std::string ToText(ByteSpan bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Writes `count` alphabet characters to `out`, from bulk draws of the shared random source.
+void WritePadding(uint8_t* out, size_t count) {
+    RandomSource& source = RandomSource::Shared();
+    std::array<uint8_t, 256> raw;
+    size_t filled = 0;
+    while (filled < count) {
+        // A few spare bytes make a second draw rare.
+        const size_t missing = count - filled;
+        const size_t want = std::min(raw.size(), missing + missing / 16 + 4);
+        source.Fill(std::span<uint8_t>(raw.data(), want));
+        for (size_t i = 0; i < want && filled < count; ++i)
+            if (raw[i] < kUnbiasedLimit)
+                out[filled++] = uint8_t(JsonEncryptUtil::PaddingAlphabet[raw[i] % kAlphabetSize]);
+    }
 }
 
 }  // namespace
@@ -37,25 +89,20 @@ Bytes JsonEncryptUtil::EncodeBinary(const proto::BaseC2SJsonProto& message,
 
 Bytes JsonEncryptUtil::BuildBinaryFrame(std::string_view jsonText, size_t typeNameLength,
                                         const FrameCodecSettings& settings) {
-    Bytes cipher = AesUtil::Encrypt(jsonText, settings.aesKey, settings.aesIv);
     // The count wraps at 256: a type name and package id of 260 units give 4 padding bytes.
     auto n = uint8_t((typeNameLength + Utf16Length(settings.packageId)) & 0xFF);
-    std::string padding = RandomPadding(n);
-    Bytes frame;
-    frame.reserve(1 + n + cipher.size());
-    frame.push_back(n);
-    frame.insert(frame.end(), padding.begin(), padding.end());
-    frame.insert(frame.end(), cipher.begin(), cipher.end());
+    // The frame is sized once; padding and cipher are written straight into it.
+    Bytes frame(1 + size_t(n) + AesUtil::CipherSize(jsonText.size()));
+    AesUtil::EncryptInto(jsonText, settings.aesKey, settings.aesIv, frame.data() + 1 + n);
+    frame[0] = n;
+    WritePadding(frame.data() + 1, n);
     return frame;
 }
 
 std::string JsonEncryptUtil::RandomPadding(int count) {
-    std::string out;
-    if (count <= 0) return out;
-    out.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        out.push_back(
-            PaddingAlphabet[size_t(MathUtil::RandomInRange(0, int32_t(PaddingAlphabet.size())))]);
+    if (count <= 0) return std::string();
+    std::string out(size_t(count), '\0');
+    WritePadding(reinterpret_cast<uint8_t*>(out.data()), out.size());
     return out;
 }
 
@@ -66,8 +113,9 @@ std::optional<std::string> JsonEncryptUtil::DecodeBinaryFrame(ByteSpan frame,
         return std::nullopt;
     }
     switch (frame[0]) {
-        case kPlainFrameKind:
-            return DecodePlainFrame(frame);
+        case kPlainFrameKind:  // the text made in place, not moved into the result
+            return std::optional<std::string>(
+                std::in_place, reinterpret_cast<const char*>(frame.data()) + 1, frame.size() - 1);
         case kLZ4FrameKind:
             return DecompressLZ4JsonProto(frame);
         default:
@@ -87,15 +135,18 @@ std::optional<std::string> JsonEncryptUtil::DecompressLZ4JsonProto(ByteSpan fram
         std::memcpy(&plainLength, &raw, sizeof raw);
     }
     // A frame shorter than its header, a negative or oversized length and a block that does not
-    // give exactly that length all fail here; LZ4Util decodes only within the frame and buffer.
-    LZ4Result result;
-    if (plainLength > 0 && plainLength <= kMaxLZ4PlainLength)
-        result = LZ4Util::Decompress(frame, 0, kLZ4HeaderLength, plainLength);
-    if (!result.ok()) {
-        LogUtil::LogError("[JsonEncryptUtil]DecompressLZ4JsonProto Fail!");
-        return std::nullopt;
+    // give exactly that length all fail here; the block is decoded straight into the text, never
+    // past the frame or the declared length.
+    std::optional<std::string> text;
+    if (plainLength > 0 && plainLength <= kMaxLZ4PlainLength) {
+        text.emplace(size_t(plainLength), '\0');
+        if (LZ4Util::DecompressInto(frame.subspan(kLZ4HeaderLength),
+                                    reinterpret_cast<uint8_t*>(text->data()),
+                                    plainLength) != plainLength)
+            text.reset();
     }
-    return ToText(result.bytes());
+    if (!text) LogUtil::LogError("[JsonEncryptUtil]DecompressLZ4JsonProto Fail!");
+    return text;
 }
 
 std::optional<std::string> JsonEncryptUtil::DecodeOtherFrame(ByteSpan frame,
@@ -106,10 +157,8 @@ std::optional<std::string> JsonEncryptUtil::DecodeOtherFrame(ByteSpan frame,
         problem = "shorter than its padding";
     else if ((frame.size() - 1 - n) % kAesBlock != 0 || frame.size() == 1 + n)
         problem = "cipher is not whole AES blocks";
-    else
-        for (size_t i = 1; i <= n && !problem; ++i)
-            if (PaddingAlphabet.find(char(frame[i])) == std::string_view::npos)
-                problem = "padding outside the alphabet";
+    else if (!PaddingIsInAlphabet(frame.data() + 1, n))
+        problem = "padding outside the alphabet";
     if (!problem) {
         try {
             return AesUtil::Decrypt(frame.subspan(1 + n), settings.aesKey, settings.aesIv);

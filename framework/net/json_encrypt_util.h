@@ -59,18 +59,18 @@ class JsonEncryptUtil {
 
     // A received binary frame as JSON text, chosen by byte 0; no value (logged) when it cannot be
     // decoded.
-    static std::optional<std::string> DecodeBinaryFrame(ByteSpan frame,
-                                                        const FrameCodecSettings& settings);
-    static std::string DecodePlainFrame(ByteSpan frame);
-    static std::optional<std::string> DecompressLZ4JsonProto(ByteSpan frame);
+    [[nodiscard]] static std::optional<std::string> DecodeBinaryFrame(
+        ByteSpan frame, const FrameCodecSettings& settings);
+    [[nodiscard]] static std::string DecodePlainFrame(ByteSpan frame);
+    [[nodiscard]] static std::optional<std::string> DecompressLZ4JsonProto(ByteSpan frame);
     // The padded AES frame: byte 0 = n, n alphabet characters, then the cipher.
-    static std::optional<std::string> DecodeOtherFrame(ByteSpan frame,
-                                                       const FrameCodecSettings& settings);
+    [[nodiscard]] static std::optional<std::string> DecodeOtherFrame(
+        ByteSpan frame, const FrameCodecSettings& settings);
 
     // Base64 of the AES cipher of `text`, and back (no value when it does not decrypt).
     static std::string EncryptText(std::string_view text, const FrameCodecSettings& settings);
-    static std::optional<std::string> DecryptText(std::string_view base64,
-                                                  const FrameCodecSettings& settings);
+    [[nodiscard]] static std::optional<std::string> DecryptText(std::string_view base64,
+                                                                const FrameCodecSettings& settings);
 
     // Length of a UTF-8 text in UTF-16 code units.
     static size_t Utf16Length(std::string_view utf8);

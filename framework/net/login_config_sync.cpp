@@ -146,7 +146,10 @@ void LoginWssConfig::StoreZippedSettings(const std::string& hash, const std::str
     const std::string name = AppPaths().WssConfigPrefix + hash;
     const std::string file = AppPaths().WssConfigDir + name + ".bytes";
     PathUtil::CreateDirectory(AppPaths().WssConfigDir);
-    EncryptedLocalFile::Write(file, *text, hash);
+    if (const auto written = EncryptedLocalFile::Write(file, *text, hash); !written) {
+        LogUtil::LogError("[LoginWssConfig]Could not save WssServerConfig: " + written.message());
+        return;
+    }
     RemoveOthers(AppPaths().WssConfigDir, file);
     AppPaths().WssConfigFile = file;
     AppConst().WssConfigVersionCurrent = hash;
@@ -296,7 +299,10 @@ bool LoginObsoleteConfig::SaveConfig(const std::string& url, const std::string& 
     }
     const std::string file = AppPaths().ObsoleteConfigDir + name + ".bytes";
     PathUtil::CreateDirectory(AppPaths().ObsoleteConfigDir);
-    WriteFileAtomically(file, bytes);
+    if (const auto written = engine::WriteFileAtomically(file, bytes); !written) {
+        LogUtil::LogError("[LoginObsoleteConfig]Could not save Config: " + written.message());
+        return false;
+    }
     RemoveOthers(AppPaths().ObsoleteConfigDir, file);
     PrefsUtil::WriteString(StoredKeys::LoginCtrl_configLocalUrl, url);
     AppConst().WssConfigVersionCurrent = name;

@@ -69,7 +69,7 @@ class LoginObsoleteConfig {
     static void OnDelayedDownload(bool isError, const DownloadHandler& handler);
     // Checks that the bytes decrypt to JSON, swaps them in as the file of `url` and stores the
     // URL; false (nothing changed) for bad data.
-    static bool SaveConfig(const std::string& url, const std::string& bytes);
+    [[nodiscard]] static bool SaveConfig(const std::string& url, const std::string& bytes);
 
     // The file name of a settings URL: its last segment with every ".json" removed.
     static std::string FileNameOf(const std::string& url);

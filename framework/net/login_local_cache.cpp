@@ -36,7 +36,8 @@ void StripSensitive(json::Json& value) {
 }
 
 void WriteRecord(const std::string& path, const json::Json& record) {
-    EncryptedLocalFile::Write(path, record.dump(), "");
+    if (const auto written = EncryptedLocalFile::Write(path, record.dump(), ""); !written)
+        LogUtil::LogError("[LoginLocalCache]Could not save: " + written.message());
 }
 
 // No value for a missing or undecryptable file; an unreadable one is logged as `failText`.
@@ -156,8 +157,12 @@ void LoginLocalCache::FillConfHash(proto::C2S_reg_login_data& data) {
 
 void LoginLocalCache::SaveOperationConfig(const proto::S2C_reg_login& reply) {
     const std::string hash = reply.data->conf_hash.value_or("");
-    EncryptedLocalFile::Write(AppPaths().OperationConfigFile, json::Json(*reply.data->conf).dump(),
-                              hash);
+    const auto written = EncryptedLocalFile::Write(AppPaths().OperationConfigFile,
+                                                   json::Json(*reply.data->conf).dump(), hash);
+    if (!written) {
+        LogUtil::LogError("[LoginLocalCache]Could not save OperationConfig: " + written.message());
+        return;
+    }
     PrefsUtil::WriteString(StoredKeys::LoginCtrl_operationConfigLocalHash, hash);
     LogUtil::Log("[LoginLocalCache]Update OperationConfig Succeed");
 }

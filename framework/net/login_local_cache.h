@@ -98,19 +98,19 @@ class LoginLocalCache {
     // The save record (server and local copies) and the game-data record (local and server
     // copies), kept as their JSON objects.
     static void SaveServerPreferencesCache(const json::Json& record);
-    static std::optional<json::Json> ReadServerPreferencesCache();
+    [[nodiscard]] static std::optional<json::Json> ReadServerPreferencesCache();
     static bool HasServerPreferencesCache();
     static bool CanReadServerPreferencesCache();
     static void SaveLocalPreferencesCache(const json::Json& record);
-    static std::optional<json::Json> ReadLocalPreferencesCache();
+    [[nodiscard]] static std::optional<json::Json> ReadLocalPreferencesCache();
     static bool HasLocalPreferencesCache();
     static bool CanReadLocalPreferencesCache();
     static void SaveLocalGameDataCache(const json::Json& record);
-    static std::optional<json::Json> ReadLocalGameDataCache();
+    [[nodiscard]] static std::optional<json::Json> ReadLocalGameDataCache();
     static bool HasLocalGameDataCache();
     static bool CanReadLocalGameDataCache();
     static void SaveServerGameDataCache(const json::Json& record);
-    static std::optional<json::Json> ReadServerGameDataCache();
+    [[nodiscard]] static std::optional<json::Json> ReadServerGameDataCache();
     static bool HasServerGameDataCache();
     static bool CanReadServerGameDataCache();
 };

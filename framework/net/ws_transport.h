@@ -34,7 +34,7 @@ struct WsUrl {
     std::string host;  // without the brackets of an IPv6 literal
     uint16_t port = 0;
     std::string target;  // path and query, at least "/"
-    static std::optional<WsUrl> Parse(std::string_view url);
+    [[nodiscard]] static std::optional<WsUrl> Parse(std::string_view url);
 };
 
 // Where a connection failed.

@@ -147,8 +147,8 @@ class ResourcesLoader : public SingletonMono<ResourcesLoader> {
   private:
     // The engine's load of that kind at the path, checked.
     static engine::Asset SyncLoadKind(const std::string& path, engine::AssetKind kind);
-    static engine::Routine LoadRoutine(std::shared_ptr<SyncLoadCallbackRecord> record,
-                                       engine::AssetKind kind);
+    [[nodiscard]] static engine::Routine LoadRoutine(std::shared_ptr<SyncLoadCallbackRecord> record,
+                                                     engine::AssetKind kind);
 };
 
 }  // namespace pelorim

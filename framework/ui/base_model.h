@@ -50,7 +50,7 @@ class BaseModel {
     bool HasSaved() const;
     // No value when nothing (or the empty text) is stored, or the stored text does not read as T.
     template <class T>
-    std::optional<T> Load() const {
+    [[nodiscard]] std::optional<T> Load() const {
         std::string key = RequireStorageKey();
         if (key.empty()) return std::nullopt;
         return PrefsUtil::ReadObject<T>(key);

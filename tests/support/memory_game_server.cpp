@@ -150,8 +150,7 @@ void MemoryGameServer::Stop() {
     for (auto& [id, session] : sessions) session->Kill();
 }
 
-void MemoryGameServer::Connected(const std::shared_ptr<MemoryConnection>& connection,
-                                 bool secure) {
+void MemoryGameServer::Connected(const std::shared_ptr<MemoryConnection>& connection, bool secure) {
     const int id = ++nextSession_;
     auto session = std::make_shared<Session>(*this, connection, id, secure);
     sessions_[id] = session;

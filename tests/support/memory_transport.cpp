@@ -150,8 +150,8 @@ double MemoryNetwork::Now() const {
 
 std::shared_ptr<WsTransport> MemoryNetwork::Make(const WsTransportConfig& config,
                                                  std::shared_ptr<WsEventQueue> events) {
-    std::shared_ptr<MemoryConnection> connection(new MemoryConnection(
-        config, std::move(events), int(connections_.size()) + 1, Now()));
+    std::shared_ptr<MemoryConnection> connection(
+        new MemoryConnection(config, std::move(events), int(connections_.size()) + 1, Now()));
     connections_.push_back(connection);
     return std::make_shared<MemoryTransport>(weak_from_this(), std::move(connection));
 }

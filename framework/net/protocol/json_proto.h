@@ -152,7 +152,7 @@ S2CProtoClass S2CProtoClassOf() {
 
 // The envelope's "type", read without knowing the class; null when the text has no string there.
 // Throws when `envelope` is not an object.
-std::optional<std::string> ReadTypeName(const Json& envelope);
+[[nodiscard]] std::optional<std::string> ReadTypeName(const Json& envelope);
 
 // A server message of class `cls` filled from the parsed envelope, keeping `rawText` as its json.
 // Throws (std::exception) on a value of the wrong kind.

@@ -149,7 +149,7 @@ TEST_F(SettingsTest, ErrorsNameTheKeyButNotItsValue) {
             .c_str(),
         1);
     try {
-        Settings::Load();
+        (void)Settings::Load();
         FAIL() << "a 12-character key must be refused";
     } catch (const SettingsError& e) {
         std::string what = e.what();

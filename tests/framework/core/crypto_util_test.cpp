@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "framework/core/engine_state.h"
 #include "framework/core/framework_app_config.h"
@@ -56,6 +57,39 @@ TEST(AesUtil, RejectsBadLengthsAndKeys) {
     EXPECT_THROW(AesUtil::Decrypt(cipher, kKey, kIv), CryptoError);
     EXPECT_THROW(AesUtil::Encrypt("abc", "short", kIv), CryptoError);
     EXPECT_THROW(AesUtil::Encrypt("abc", kKey, "0123456789abcdef0"), CryptoError);
+}
+
+// Each thread keeps a few contexts per direction keyed by the key: more keys than places, keys
+// coming back after being pushed out, other IVs, a failed call and a second thread must all give
+// the answers a fresh context gives.
+TEST(AesUtil, ReusedContextsGiveTheSameBytesForEveryKeyIvAndThread) {
+    const std::string keys[] = {"0123456789abcdef", "k1k1k1k1k1k1k1k1", "k2k2k2k2k2k2k2k2",
+                                "k3k3k3k3k3k3k3k3", "k4k4k4k4k4k4k4k4", "k5k5k5k5k5k5k5k5"};
+    const std::string text = "Pelorim 17 bytes!";
+    std::vector<Bytes> first;
+    for (const auto& key : keys) first.push_back(AesUtil::Encrypt(text, key, kIv));
+    for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[0]);
+    EXPECT_EQ(Base64Util::Encode(first[0]), "jJRyN9Fu+L81V6laNTmohrTLED8WT2yBwXGD6nHGjAA=");
+    EXPECT_THROW(AesUtil::Encrypt(text, "short", kIv), CryptoError);
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            size_t k = (i * 5 + size_t(round)) % std::size(keys);  // another order each round
+            EXPECT_EQ(AesUtil::Encrypt(text, keys[k], kIv), first[k]) << k;
+            EXPECT_EQ(AesUtil::Decrypt(first[k], keys[k], kIv), text) << k;
+            Bytes otherIv = AesUtil::Encrypt(text, keys[k], kKey);
+            EXPECT_NE(otherIv, first[k]);
+            EXPECT_EQ(AesUtil::Decrypt(otherIv, keys[k], kKey), text);
+            EXPECT_NE(AesUtil::Decrypt(otherIv, keys[k], kIv), text);
+        }
+    Bytes fromThread;
+    std::string backFromThread;
+    std::thread worker([&] {
+        fromThread = AesUtil::Encrypt(text, keys[0], kIv);
+        backFromThread = AesUtil::Decrypt(first[3], keys[3], kIv);
+    });
+    worker.join();
+    EXPECT_EQ(fromThread, first[0]);
+    EXPECT_EQ(backFromThread, text);
 }
 
 TEST(AesUtil, UsesTheApplicationKeysWhenNoneAreGiven) {

@@ -25,7 +25,45 @@ struct Record {
 };
 PELORIM_JSON_RECORD(Record, name, note, rate, color, when, ids, inner)
 
+// A record for the engine's writer: `scratch` is not listed, so the engine never sees it.
+struct Saved {
+    std::string title = "t";
+    int level = 1;
+    float speed = 0.1f;
+    Color color = Color::Blue;
+    std::vector<Inner> items;
+    bool on = false;
+    int scratch = 9;
+};
+ENGINE_SERIALIZABLE(Inner, n)
+ENGINE_SERIALIZABLE(Saved, title, level, speed, color, items, on)
+
 using namespace std::chrono;
+
+TEST(JsonUtil, EngineFormWritesOnlyListedFieldsCompactlyAndReadsThemBack) {
+    Saved s;
+    s.level = 3;
+    s.items = {Inner{5}, Inner{6}};
+    s.scratch = 42;
+    const std::string text = JsonUtil::ToJsonEngine(s);
+    EXPECT_EQ(
+        text,
+        R"({"title":"t","level":3,"speed":0.1,"color":7,"items":[{"n":5},{"n":6}],"on":false})");
+
+    auto back = JsonUtil::FromJsonEngine<Saved>(text);
+    EXPECT_EQ(back.level, 3);
+    ASSERT_EQ(back.items.size(), 2u);
+    EXPECT_EQ(back.items[1].n, 6);
+    EXPECT_EQ(back.scratch, 9) << "an unlisted field keeps its constructor value";
+
+    auto partial = JsonUtil::FromJsonEngine<Saved>(R"({"level":8,"scratch":1,"extra":[1]})");
+    EXPECT_EQ(partial.level, 8);
+    EXPECT_EQ(partial.title, "t") << "absent members keep their constructor values";
+    EXPECT_EQ(partial.scratch, 9);
+
+    for (const char* bad : {"", "{", "[1]", "5", R"({"level":"x"})", R"({"items":{}})"})
+        EXPECT_THROW(JsonUtil::FromJsonEngine<Saved>(bad), JsonError) << bad;
+}
 
 TEST(JsonUtil, WritesCompactRecordsInDeclaredOrder) {
     Record r;

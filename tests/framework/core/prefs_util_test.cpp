@@ -60,7 +60,7 @@ TEST_F(PrefsUtilTest, NothingIsLoggedWhileLoggingIsOff) {
     auto serializer = LogUtil::SerializeFunc();
     LogUtil::EnableLog(false, serializer);
     PrefsUtil::WriteInt("A_count", 1);
-    PrefsUtil::ReadObject<Saved>("A_missing");
+    (void)PrefsUtil::ReadObject<Saved>("A_missing");
     LogUtil::EnableLog(true, serializer);
     EXPECT_TRUE(log_.texts().empty());
 }

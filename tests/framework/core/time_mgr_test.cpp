@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "framework/components/time_scale_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/frame_info.h"
 #include "framework/core/msg_ids.gen.h"
-#include "framework/core/time_scale_util.h"
 #include "framework/core/timer_mgr.h"
 #include "tests/support/framework_fixture.h"
 
@@ -95,7 +95,7 @@ TEST_F(TimeMgrTest, MonthArithmeticAndDayTexts) {
               "2024/02/01 03:00:00");
     EXPECT_EQ(tm().ParseMonth("20240305"), 3);
     for (const char* bad : {"2024030", "2024ab05", "20241305"})
-        EXPECT_THROW(tm().ParseDayString(bad), std::invalid_argument) << bad;
+        EXPECT_THROW((void)tm().ParseDayString(bad), std::invalid_argument) << bad;
 }
 
 TEST_F(TimeMgrTest, LocalZoneOffsetInWholeHours) {

@@ -307,6 +307,37 @@ TEST_F(Timers, SharedHoldersKeepNineTimersEachAndRemakeDestroyedOnes) {
     EXPECT_EQ(second->gameObject()->name(), "Timers");
 }
 
+// A record added to a second timer is held by both: whichever pass finds it due first fires and
+// re-arms it, and the other then sees the new trigger time. Each timer lets go of it on its own,
+// and a destroyed holder is forgotten by the record.
+TEST_F(Timers, ARecordHeldByTwoTimersFiresOncePerIntervalAndLeavesEachOnItsOwn) {
+    Timer* a = Timed(TimeSource::Time);
+    Timer* b = Timed(TimeSource::Time);
+    TimerRecordPtr r = a->AddLoopTimer(1, fired_.Record("r"));
+    b->AddTimer(r);
+    EXPECT_TRUE(b->Contains(r.get()));
+    eng().StepFrames(12, kDt);
+    EXPECT_EQ(fired_.list, (std::vector<std::string>{"r@4", "r@8", "r@12"}));
+
+    b->RemoveTimer(r.get());
+    EXPECT_EQ(b->Count(), 0u);
+    EXPECT_EQ(a->Count(), 1u);
+    eng().StepFrames(4, kDt);
+    EXPECT_EQ(fired_.list.back(), "r@16");
+
+    Timer* c = Timed(TimeSource::Time);
+    c->AddTimer(r);
+    c->Destroy();
+    Frame(kDt);
+    r->SetEnabled(false);  // tells only the timers that still hold it
+    r->SetEnabled(true);
+    eng().StepFrames(4, kDt);
+    EXPECT_EQ(fired_.list.back(), "r@21");
+    a->RemoveTimer(r.get());
+    eng().StepFrames(8, kDt);
+    EXPECT_EQ(fired_.list.size(), 5u);
+}
+
 TEST_F(Timers, CreatingBeforeInitIsRefused) {
     engine::Object::DestroyImmediate(TimerMgr::Instance()->gameObject());
     EXPECT_EQ(TimerMgr::Instance()->CreateTimer("x", TimeSource::Time), nullptr);

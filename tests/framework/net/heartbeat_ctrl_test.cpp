@@ -1,5 +1,6 @@
-// The heartbeat over a login to the local game server's scripts (in memory): one request outstanding at a time,
-// the loop on the unscaled clock, error replies ignored, and the loop's end with the socket.
+// The heartbeat over a login to the local game server's scripts (in memory): one request
+// outstanding at a time, the loop on the unscaled clock, error replies ignored, and the loop's end
+// with the socket.
 #include "framework/net/heartbeat_ctrl.h"
 
 #include <gtest/gtest.h>

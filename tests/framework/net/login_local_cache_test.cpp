@@ -13,6 +13,7 @@
 #include "framework/core/settings.h"
 #include "framework/core/stored_keys.h"
 #include "framework/net/encrypted_local_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/framework_fixture.h"
 #include "tests/support/recording_channel.h"
 
@@ -139,7 +140,7 @@ TEST_F(LoginLocalCacheTest, UnreadableOperationConfigSendsNoHash) {
     LoginLocalCache::FillConfHash(a);
     EXPECT_FALSE(a.conf_hash.has_value());
     // Decrypts, but is no JSON: logged.
-    EncryptedLocalFile::Write(AppPaths().OperationConfigFile, "{broken", "h1");
+    ASSERT_TRUE(EncryptedLocalFile::Write(AppPaths().OperationConfigFile, "{broken", "h1"));
     proto::C2S_reg_login_data b;
     LoginLocalCache::FillConfHash(b);
     EXPECT_FALSE(b.conf_hash.has_value());
@@ -212,13 +213,28 @@ TEST_F(LoginLocalCacheTest, RecordCachesRoundTripAndReportUnreadableFiles) {
         EXPECT_TRUE(c.has() && c.canRead());
         EXPECT_EQ((*c.read())["data_ver"], 7);
 
-        EncryptedLocalFile::Write(c.file, "[1,2]", "");
+        ASSERT_TRUE(EncryptedLocalFile::Write(c.file, "[1,2]", ""));
         log_.Clear();
         EXPECT_FALSE(c.read().has_value());
         EXPECT_TRUE(log_.Contains(c.fail)) << c.fail;
         EXPECT_TRUE(c.has());
         EXPECT_FALSE(c.canRead());
     }
+}
+
+TEST_F(LoginLocalCacheTest, AFailedCacheWriteKeepsTheOldFileAndIsLogged) {
+    const std::string file = AppPaths().CacheServerPreferencesFile;
+    fs::create_directories(fs::path(file).parent_path());
+    ASSERT_TRUE(EncryptedLocalFile::Write(file, R"({"old":1})", ""));
+    {
+        FileSizeLimit full(4);
+        const auto written = EncryptedLocalFile::Write(file, std::string(512, 'x'), "");
+        EXPECT_FALSE(written.ok());
+        EXPECT_NE(written.message().find(file), std::string::npos) << written.message();
+        LoginLocalCache::SaveServerPreferencesCache(json::Json{{"big", std::string(512, 'y')}});
+    }
+    EXPECT_TRUE(log_.ContainsSubstring("[LoginLocalCache]Could not save: cannot write"));
+    EXPECT_EQ(EncryptedLocalFile::Read(file, "").value_or(""), R"({"old":1})");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST_F(PerOwnerLoader, APreloadCacheHitCallsBackAtOnceAndIsNotRemembered) {
     EXPECT_TRUE(loader_.loadedPaths().empty());
 }
 
-TEST_F(PerOwnerLoader, CachedTemplatesGiveNewInstancesToSceneObjectLoadsAndThemselvesToTemplateLoads) {
+TEST_F(PerOwnerLoader,
+       CachedTemplatesGiveNewInstancesToSceneObjectLoadsAndThemselvesToTemplateLoads) {
     engine::GameObject* tmpl = mgr().SyncLoadTemplate("Prefab/checkerboard");
     mgr().AddCacheAsset("Prefab/checkerboard", engine::Asset::FromObject(tmpl));
     std::vector<engine::GameObject*> got;
@@ -112,8 +113,10 @@ TEST_F(PerOwnerLoader, LoadTypeAssetDeliversTheTypedAssetAndIgnoresUnloadableTyp
         EXPECT_EQ(loader_.SyncLoadTypeAsset(c.path, c.type).kind(), c.delivered);
     }
     int calls = 0;
-    for (AssetType bad : {AssetType::Generic, static_cast<AssetType>(14), static_cast<AssetType>(-1)}) {
-        loader_.LoadTypeAsset("Data/hello", bad, [&](const engine::Asset&) { ++calls; }, true);
+    for (AssetType bad :
+         {AssetType::Generic, static_cast<AssetType>(14), static_cast<AssetType>(-1)}) {
+        loader_.LoadTypeAsset(
+            "Data/hello", bad, [&](const engine::Asset&) { ++calls; }, true);
         EXPECT_FALSE(loader_.SyncLoadTypeAsset("Data/hello", bad));
     }
     eng().StepFrames(2, 1.0f / 60);
@@ -157,7 +160,8 @@ TEST_F(PerOwnerLoader, ADisposedLoaderLoadsNothing) {
     EXPECT_TRUE(loader_.loadedPaths().empty());
     EXPECT_EQ(loader_.SyncLoadTextAsset("Data/hello"), nullptr);
     int calls = 0;
-    loader_.LoadObject("Data/hello", [&](const engine::Asset&) { ++calls; }, true);
+    loader_.LoadObject(
+        "Data/hello", [&](const engine::Asset&) { ++calls; }, true);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(loader_.loadedPaths().empty());
 }

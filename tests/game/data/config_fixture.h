@@ -4,6 +4,8 @@
 // the configuration messages in the order they were dispatched.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <any>
 #include <filesystem>
 #include <string>
@@ -101,7 +103,8 @@ class ConfigTablesTest : public FrameworkTest {
     static std::string WriteFile(const std::string& path, const json::Json& doc,
                                  const std::string& key) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        EncryptedLocalFile::Write(path, doc.dump(), key);
+        const engine::FileWriteResult written = EncryptedLocalFile::Write(path, doc.dump(), key);
+        EXPECT_TRUE(written) << written.message();
         return path;
     }
     // Points the settings the login step settled on at a server copy.

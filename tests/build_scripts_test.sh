@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The build scripts take their parallel job count from one rule (scripts/jobs.sh), which stays
+# within the machine's memory, so no script can start more compilers than the memory holds.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+fail() { echo "build-scripts: $*" >&2; exit 1; }
+jobs=$(bash scripts/jobs.sh) || fail "scripts/jobs.sh failed"
+[[ "$jobs" =~ ^[0-9]+$ ]] || fail "scripts/jobs.sh printed '$jobs'"
+mem_gb=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
+limit=$(( mem_gb / 2 < $(nproc) ? mem_gb / 2 : $(nproc) ))
+[ "$limit" -lt 1 ] && limit=1
+[ "$jobs" -ge 1 ] && [ "$jobs" -le "$limit" ] || fail "$jobs jobs, the limit is $limit"
+for script in scripts/*.sh; do
+  [ "$script" = scripts/jobs.sh ] && continue
+  if grep -n 'nproc' "$script"; then fail "$script counts cores itself; use scripts/jobs.sh"; fi
+  if grep -q -- '--build' "$script" && ! grep -q 'scripts/jobs.sh' "$script"; then
+    fail "$script builds without scripts/jobs.sh"
+  fi
+done
+echo "build-scripts: one job-count rule ($jobs jobs)"

@@ -295,11 +295,11 @@ void RewardHelper::SetMoneyBarFinder(MoneyBarFinder finder) {
 }
 
 std::string RewardHelper::GetCoinIconUrl() {
-    return engine::ui::UIPackage::GetItemURL("A000_common", "icon_money");
+    return engine::ui::UiPackage::GetItemURL("A000_common", "icon_money");
 }
 
 std::string RewardHelper::GetPayPalIconUrl() {
-    return engine::ui::UIPackage::GetItemURL("A000_common", "icon_paypal");
+    return engine::ui::UiPackage::GetItemURL("A000_common", "icon_paypal");
 }
 
 }  // namespace pelorim

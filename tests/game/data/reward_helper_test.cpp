@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui_package.h"
+#include "engine/ui/ui_widgets.h"
 #include "tests/game/data/player_fixture.h"
 #include "tests/support/scripted_random.h"
 
@@ -162,6 +164,9 @@ TEST_F(RewardHelperTest, WithoutATopLayoutMoneyBarAFlyInOnlyRunsItsCallback) {
     EXPECT_EQ(ran, 2);
     EXPECT_TRUE(Flights().empty());
 
+    engine::ui::UiPackage* common = engine::ui::UiPackage::AddPackage("A000_common", "c0");
+    common->AddItem("icon_money", [] { return std::make_shared<engine::ui::UiImage>(); });
+    common->AddItem("icon_paypal", [] { return std::make_shared<engine::ui::UiImage>(); });
     OpenMoneyBar("TopUI", true);
     prefs_->SetCredit(40);
     RewardHelper::ShowDiamondAnim([&] { ++ran; }, 5);
@@ -176,6 +181,11 @@ TEST_F(RewardHelperTest, WithoutATopLayoutMoneyBarAFlyInOnlyRunsItsCallback) {
     EXPECT_EQ(std::any_cast<std::string>(flights[0].component), "com_diamonds");
     ASSERT_TRUE(flights[0].target);
     EXPECT_EQ(flights[0].target->format(45), "45");
+    EXPECT_EQ(flights[0].target->iconName,
+              engine::ui::UiPackage::GetItemURL("A000_common", "icon_money"));
+    EXPECT_FALSE(flights[0].target->iconName.empty());
+    EXPECT_EQ(flights[1].target->iconName,
+              engine::ui::UiPackage::GetItemURL("A000_common", "icon_paypal"));
     EXPECT_EQ(flights[1].to, 1.75);
     EXPECT_EQ(flights[1].target->format(1.75), "$1.75");
     EXPECT_EQ(std::any_cast<std::string>(flights[1].target->textObject), "pp text");

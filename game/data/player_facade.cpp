@@ -355,8 +355,8 @@ void PlayerFacade::ShowInterstitialCongratulateView(const std::string& iconName,
         return;
     }
     RewardTransitionRequest request{iconName, amount, text, {}};
-    request.callback = [this, callback = std::move(callback)] {
-        TryShowInterstitial(0);
+    request.callback = [callback = std::move(callback)] {
+        PlayerFacade::Instance()->TryShowInterstitial(0);
         if (callback)
             callback();
         else
@@ -371,10 +371,10 @@ void PlayerFacade::CongratulationCallback(int32_t diamonds, const BaseVO* row,
     const double current = GetDiamonds();
     RequestRewardFly(
         CurrencyKind::Diamond, current, current + diamonds,
-        [this, diamonds, cell = MoneyConfRowOf(row), tag, callback = std::move(callback)] {
+        [diamonds, cell = MoneyConfRowOf(row), tag, callback = std::move(callback)] {
             UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::CongratulateClosed);
             if (callback) callback();
-            AddOrSpendDiamonds(diamonds, cell, tag);
+            PlayerFacade::Instance()->AddOrSpendDiamonds(diamonds, cell, tag);
             CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::ReferralCodeDone);
         });
 }

@@ -19,6 +19,7 @@ LAYERS = [
     "framework/app",
     "framework/net",
     "game/data",
+    "game/ui/bindings",
     "server",
     "apps",
 ]

@@ -277,7 +277,13 @@ std::shared_ptr<UiObject> UiPackage::CreateObjectFromURL(const std::string& url)
 }
 
 void UiObjectFactory::RegisterExtension(const std::string& url, Creator creator) {
-    UiRuntime::Get().extensions[url] = std::move(creator);
+    UiRuntime& runtime = UiRuntime::Get();
+    if (!runtime.extensions.count(url)) runtime.extensionOrder.push_back(url);
+    runtime.extensions[url] = std::move(creator);
+}
+
+const std::vector<std::string>& UiObjectFactory::RegisteredURLs() {
+    return UiRuntime::Get().extensionOrder;
 }
 
 bool UiObjectFactory::HasExtension(const std::string& url) {
@@ -286,6 +292,7 @@ bool UiObjectFactory::HasExtension(const std::string& url) {
 
 void UiObjectFactory::Clear() {
     UiRuntime::Get().extensions.clear();
+    UiRuntime::Get().extensionOrder.clear();
 }
 
 }  // namespace engine::ui

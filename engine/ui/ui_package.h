@@ -94,6 +94,8 @@ class UiObjectFactory {
         RegisterExtension(url, [] { return std::make_shared<T>(); });
     }
     static bool HasExtension(const std::string& url);
+    // The registered URLs in the order of their first registration.
+    static const std::vector<std::string>& RegisteredURLs();
     static void Clear();
 };
 

@@ -21,6 +21,8 @@ struct UiRuntime {
     ToolkitConfig config;
     std::vector<std::unique_ptr<UiPackage>> packages;
     std::map<std::string, UiObjectFactory::Creator> extensions;
+    // The extensions' URLs in the order of their first registration.
+    std::vector<std::string> extensionOrder;
     std::map<std::string, std::shared_ptr<UiBaseFont>> fonts;
     std::map<std::string, std::string> strings;
     // How deep the item being built is nested in other items.

@@ -21,6 +21,7 @@ LAYERS = [
     "framework/update",
     "game/data",
     "game/ui/bindings",
+    "game/board",
     "server",
     "apps",
 ]

@@ -411,7 +411,10 @@ void UIMgr::OpenUIAnim(const std::shared_ptr<BaseUI>& view) {
 
 // ---- closing ----
 
-void UIMgr::Internal_CloseUI(const std::shared_ptr<BaseUI>& view, bool immediately) {
+void UIMgr::Internal_CloseUI(const std::shared_ptr<BaseUI>& viewRef, bool immediately) {
+    // Callers often pass an element of the open list or the history, which the steps below
+    // erase: hold the view for the whole close.
+    const std::shared_ptr<BaseUI> view = viewRef;
     if (!view || !IsOpenListed(view.get())) return;
     std::erase(openList_, view);
     RemoveNormalBaseUI(view);
@@ -442,7 +445,8 @@ void UIMgr::CloseUIAnim(const std::shared_ptr<BaseUI>& view) {
     });
 }
 
-void UIMgr::FinishCloseUI(const std::shared_ptr<BaseUI>& view) {
+void UIMgr::FinishCloseUI(const std::shared_ptr<BaseUI>& viewRef) {
+    const std::shared_ptr<BaseUI> view = viewRef;  // it may be an element of a list erased below
     const UIConfig& config = view->Config();
     if (config.IsModal) ReleaseUIMask(view);
     // Only a view that switched the camera off gives its count back: one that closed inside its

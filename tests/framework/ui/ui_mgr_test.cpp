@@ -342,6 +342,8 @@ TEST_F(UIManager, CloseTweenUnlistsAtOnceAndAnnouncesTheCloseAfterTheShrink) {
     config.IsCloseAnim = true;
     auto view = Open("AUI", config);
     UiComponent* root = view->RootComponent();
+    // Held so the root can still be asked whether it was disposed once the view is destroyed.
+    std::shared_ptr<engine::ui::UiObject> rootHeld = root->shared_from_this();
     view->Close();
     EXPECT_FALSE(mgr->IsExistUI("AUI"));
     EXPECT_TRUE(view->IsClose());
@@ -360,7 +362,7 @@ TEST_F(UIManager, CloseTweenUnlistsAtOnceAndAnnouncesTheCloseAfterTheShrink) {
     };
     EXPECT_LT(at("AUI:CloseAfter"), at("AUI:Destroy"));
     EXPECT_LT(at("AUI:Destroy"), at("Closed AUI"));
-    EXPECT_TRUE(root->isDisposed());
+    EXPECT_TRUE(rootHeld->isDisposed());
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "Closed AUI"), 1);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "AUI:Close"), 1);
     // Without the tween the close is at once.

@@ -180,7 +180,8 @@ TEST_F(DriverTest, APlacementThatFillsTheLastRunEndsTheGame) {
     std::vector<std::string> names = EventNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "GameOverStart"), names.end());
     // The board's dice have gone to the game-over animation.
-    for (const auto& column : Ok("record")["record"]["pieces"])
+    json::Json record = Ok("record");  // kept: the loop below reads into it
+    for (const auto& column : record["record"]["pieces"])
         for (const auto& cell : column) EXPECT_FALSE(cell["has"].get<bool>());
 }
 

@@ -20,6 +20,7 @@ LAYERS = [
     "framework/net",
     "game/data",
     "game/ui/bindings",
+    "game/board",
     "game/shell",
     "server",
     "apps",

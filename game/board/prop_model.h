@@ -1,0 +1,50 @@
+// PropModel: the player's prop inventory (Universal, Skip, Bomb). The counts belong to the
+// player's save record (`props`, kept and uploaded by PreferencesMgr), so they outlive a game and
+// a reinstall; every change goes through this model, which saves the whole map after it.
+// Registered under "PropModel". Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/core/subscription.h"
+#include "framework/ui/base_model.h"
+#include "game/data/shared_records.h"
+
+namespace pelorim {
+
+class PropModel final : public BaseModel {
+  public:
+    static constexpr const char* Name = "PropModel";
+    static constexpr PropType kAllProps[] = {PropType::Universal, PropType::Skip, PropType::Bomb};
+
+    // Gives every prop kind the inventory lacks an entry of 0 (saving when it added any).
+    void EnsureAllProps();
+    // Adds each count, then saves once.
+    void AddProps(const std::map<PropType, int32_t>& props);
+    // False at 0 or below; otherwise one fewer, saved.
+    bool UseProp(PropType type);
+    int32_t GetPropCount(PropType type) const;
+    // The Name of the prop in the PropName rows, or the empty text.
+    std::string GetPropName(PropType type) const;
+    // The PropName rows (PropType, Name) the names are read from.
+    void SetPropNames(std::vector<std::pair<int32_t, std::string>> rows) {
+        propNames_ = std::move(rows);
+    }
+
+  protected:
+    void OnInit() override {}
+    void OnDispose() override {}
+    // EnsureAllProps as a priority listener of the scene being shown (CtrlMsg 10).
+    void AddListener() override;
+    void RemoveListener() override;
+
+  private:
+    Subscription showScene_;
+    std::vector<std::pair<int32_t, std::string>> propNames_{
+        {1, "Universal"}, {2, "Skip"}, {3, "Bomb"}};
+};
+
+}  // namespace pelorim

@@ -1,0 +1,15 @@
+# Runs pelorim_board on a script: every command must be answered with an ok status line.
+execute_process(COMMAND ${BOARD} --seed 3 --props 1,1,1 INPUT_FILE ${SCRIPT}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pelorim_board exited with ${rc}: ${err}")
+endif()
+string(REGEX MATCHALL "\"ok\":true" oks "${out}")
+list(LENGTH oks count)
+if(out MATCHES "\"ok\":false" OR NOT count EQUAL 12)
+  message(FATAL_ERROR "expected 12 ok status lines, got ${count}:\n${out}")
+endif()
+execute_process(COMMAND ${BOARD} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT help MATCHES "--draws FILE")
+  message(FATAL_ERROR "pelorim_board --help failed")
+endif()

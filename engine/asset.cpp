@@ -28,6 +28,8 @@ const char* AssetKindName(AssetKind kind) {
             return "DataAsset";
         case AssetKind::Sprite:
             return "Sprite";
+        case AssetKind::Manifest:
+            return "AssetBundleManifest";
     }
     return "Object";
 }

@@ -26,6 +26,7 @@ struct Sprite;
 class Shader;
 class Texture2D;
 class AnimatorController;
+class AssetBundleManifest;
 
 // What a built-in resource holds. `Any` asks for whatever is at a path.
 enum class AssetKind {
@@ -42,6 +43,8 @@ enum class AssetKind {
     DataAsset,
     // Sprites are read from templates; a handle can still hold one that was taken out of one.
     Sprite,
+    // The list of bundles and their dependencies that a manifest bundle holds.
+    Manifest,
 };
 
 const char* AssetKindName(AssetKind kind);
@@ -67,6 +70,7 @@ ENGINE_ASSET_KIND(VideoClip, VideoClip);
 ENGINE_ASSET_KIND(AnimatorController, AnimatorController);
 ENGINE_ASSET_KIND(DataAsset, DataAsset);
 ENGINE_ASSET_KIND(Sprite, Sprite);
+ENGINE_ASSET_KIND(AssetBundleManifest, Manifest);
 #undef ENGINE_ASSET_KIND
 
 class Asset {

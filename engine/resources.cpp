@@ -61,6 +61,7 @@ const std::vector<const char*>& Extensions(AssetKind kind) {
         case AssetKind::DataAsset:
             return data;
         case AssetKind::Sprite:
+        case AssetKind::Manifest:
         case AssetKind::Any:
             return none;
     }
@@ -110,8 +111,9 @@ TextureFormat ParseFormat(const std::string& name) {
     throw std::invalid_argument("unknown texture format \"" + name + "\"");
 }
 
-// The asset of that kind described by the file's text.
-Asset Decode(AssetKind kind, const std::string& path, const std::string& content) {
+}  // namespace
+
+Asset DecodeAsset(AssetKind kind, const std::string& path, const std::string& content) {
     const std::string name = LastSegment(path);
     if (kind == AssetKind::Text)
         return Asset(std::make_shared<TextAsset>(TextAsset{name, content}));
@@ -165,13 +167,12 @@ Asset Decode(AssetKind kind, const std::string& path, const std::string& content
             return Asset(std::make_shared<DataAsset>(DataAsset{name, std::move(j)}));
         case AssetKind::Text:
         case AssetKind::Sprite:
+        case AssetKind::Manifest:
         case AssetKind::Any:
             break;
     }
     return nullptr;
 }
-
-}  // namespace
 
 ResourceFolder::ResourceFolder(std::filesystem::path root, Engine* engine)
     : root_(std::move(root)), engine_(engine) {
@@ -247,7 +248,7 @@ Asset ResourceFolder::ReadFile(const std::string& path, AssetKind kind) {
         if (!content) continue;
         ++fileReads_;
         try {
-            return Decode(kind, path, *content);
+            return DecodeAsset(kind, path, *content);
         } catch (const std::exception& e) {
             Debug::LogError("[Resources]Cannot read " + path + ext + ": " + e.what());
             return nullptr;

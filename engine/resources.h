@@ -38,6 +38,12 @@ class Engine;
 class GameObject;
 class Transform;
 
+// The asset of that kind that a file's text describes (the formats above), named after the path's
+// last segment; null for Any, Sprite and Manifest. Throws (nlohmann::json::exception or
+// std::invalid_argument) for a text that cannot be read as that kind. Asset bundles hold their
+// assets in the same forms.
+Asset DecodeAsset(AssetKind kind, const std::string& path, const std::string& content);
+
 class ResourceFolder {
   public:
     using PrefabBuilder = std::function<void(GameObject& root)>;

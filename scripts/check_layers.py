@@ -18,6 +18,7 @@ LAYERS = [
     "framework/ui",
     "framework/app",
     "framework/net",
+    "framework/update",
     "game/data",
     "game/ui/bindings",
     "game/board",

@@ -202,6 +202,22 @@ bool ZipUtil::Unzip(const fs::path& archive, const fs::path& folder, std::string
     return true;
 }
 
+std::optional<std::vector<std::string>> ZipUtil::EntryNames(const fs::path& archive) {
+    std::error_code ec;
+    if (!fs::is_regular_file(archive, ec)) return std::nullopt;
+    int code = 0;
+    Archive za(zip_open(archive.c_str(), ZIP_RDONLY, &code));
+    if (!za) {
+        LogUtil::LogErrorFormat("[ZipUtil]Unzip Error: {0}: {1}", archive.string(),
+                                ZipErrorText(code));
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) names.push_back(EntryName(za.get(), i));
+    return names;
+}
+
 bool ZipUtil::Zip(const fs::path& folder, const fs::path& archive) {
     std::error_code ec;
     fs::path root = folder.lexically_normal();

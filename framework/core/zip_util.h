@@ -3,7 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelorim {
 
@@ -20,6 +23,10 @@ class ZipUtil {
     [[nodiscard]] static bool Unzip(const std::filesystem::path& archive,
                                     const std::filesystem::path& folder,
                                     std::string_view password = {});
+
+    // The entry names of the archive as Unzip reads them ("\\" turned into "/"); nothing (logged)
+    // when it cannot be opened.
+    static std::optional<std::vector<std::string>> EntryNames(const std::filesystem::path& archive);
 
     // Writes an archive of `folder`: an entry "<name>/" for it and each folder below it, and one
     // for each file except ".meta" files, named below the folder's own name. Linked folders are

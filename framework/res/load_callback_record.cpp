@@ -4,37 +4,6 @@
 
 namespace pelorim {
 
-engine::AssetKind AssetClassOf(AssetType type) {
-    switch (type) {
-        case AssetType::Template:
-        case AssetType::SceneObject:
-        case AssetType::Sprite:
-            return engine::AssetKind::Template;
-        case AssetType::Texture:
-            return engine::AssetKind::Texture;
-        case AssetType::AudioClip:
-            return engine::AssetKind::AudioClip;
-        case AssetType::TextAsset:
-            return engine::AssetKind::Text;
-        case AssetType::Material:
-            return engine::AssetKind::Material;
-        case AssetType::Shader:
-            return engine::AssetKind::Shader;
-        case AssetType::Font:
-            return engine::AssetKind::Font;
-        case AssetType::VideoClip:
-            return engine::AssetKind::VideoClip;
-        case AssetType::AnimatorController:
-            return engine::AssetKind::AnimatorController;
-        case AssetType::DataAsset:
-            return engine::AssetKind::DataAsset;
-        case AssetType::Generic:
-        case AssetType::Object:
-            break;
-    }
-    return engine::AssetKind::Any;
-}
-
 namespace detail {
 
 engine::GameObject* InstantiateTemplate(const engine::Asset& asset) {

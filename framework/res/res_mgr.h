@@ -24,6 +24,7 @@
 #include "framework/core/subscription.h"
 #include "framework/res/asset_type.h"
 #include "framework/res/named_loads.h"
+#include "framework/res/pak_loader.h"
 #include "framework/res/resources_loader.h"
 
 namespace engine::ui {
@@ -141,6 +142,13 @@ class ResMgr : public BaseMgr<ResMgr> {
                                std::string& assetName);
     static std::string GetBundleName(const std::string& path);
 
+    // The texture map and the texture bundle that ResourcesLoader::DecryptSyncLoad reads by; a
+    // build that ships packed bundles installs both (nothing does as shipped).
+    const std::shared_ptr<TextureMapInfo>& TextureMap() const { return textureMap_; }
+    void SetTextureMap(std::shared_ptr<TextureMapInfo> map) { textureMap_ = std::move(map); }
+    const std::shared_ptr<engine::AssetBundle>& TextureBundle() const { return textureBundle_; }
+    void SetTextureBundle(std::shared_ptr<engine::AssetBundle> b) { textureBundle_ = std::move(b); }
+
   private:
     void RunPermanentHandlers();
 
@@ -148,6 +156,8 @@ class ResMgr : public BaseMgr<ResMgr> {
     std::map<std::string, engine::Asset> cache_;
     std::map<std::string, engine::Asset> dynamic_;
     std::unique_ptr<AssetLoader> sharedLoader_;
+    std::shared_ptr<TextureMapInfo> textureMap_;
+    std::shared_ptr<engine::AssetBundle> textureBundle_;
     int lowMemoryListener_ = 0;
     std::map<int, std::function<void()>> permanentHandlers_;
     int nextPermanentHandler_ = 1;

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "framework/core/log_util.h"
+#include "framework/res/res_mgr.h"
 
 namespace pelorim {
 
@@ -21,6 +22,19 @@ void ResourcesLoader::CheckAsset(const engine::Asset& asset, const std::string& 
 
 engine::Asset ResourcesLoader::SyncLoadKind(const std::string& path, engine::AssetKind kind) {
     engine::Asset asset = engine::Resources::Load(path, kind);
+    CheckAsset(asset, path);
+    return asset;
+}
+
+engine::Asset ResourcesLoader::DecryptSyncLoadOfKind(const std::string& path,
+                                                     engine::AssetKind kind) {
+    engine::Asset asset;
+    ResMgr* res = ResMgr::Instance();
+    const auto& map = res->TextureMap();
+    const auto& bundle = res->TextureBundle();
+    if (map && bundle)
+        if (auto it = map->PathToAsset.find(path); it != map->PathToAsset.end())
+            asset = bundle->LoadAsset(it->second, kind);
     CheckAsset(asset, path);
     return asset;
 }

@@ -137,6 +137,15 @@ class ResourcesLoader : public SingletonMono<ResourcesLoader> {
         return SyncLoadAs<AssetType::DataAsset>(p);
     }
 
+    // The asset of the class that the texture map names for the path, from the facade's texture
+    // bundle; logs "[ResourcesLoader]Load Asset Is Null:{0}" with the path and gives null when
+    // there is no map, no bundle, no entry for the path or no such asset.
+    template <class T>
+    static std::shared_ptr<T> DecryptSyncLoad(const std::string& path) {
+        return DecryptSyncLoadOfKind(path, engine::AssetKindOf<T>::value).template As<T>();
+    }
+    static engine::Asset DecryptSyncLoadOfKind(const std::string& path, engine::AssetKind kind);
+
     // With `isSync` the record gets its object before this returns; otherwise a routine on this
     // object asks the engine and delivers in a later frame.
     void Submit(std::shared_ptr<SyncLoadCallbackRecord> record, engine::AssetKind kind);

@@ -17,7 +17,7 @@
 #include "framework/core/timer_mgr.h"
 #include "framework/core/version_info_mgr.h"
 #include "framework/net/channel_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
 #include "framework/net/http_mgr.h"
 #include "framework/net/info_model.h"
@@ -86,8 +86,8 @@ void DevApplication::RegisterModules() {
 
 void DevApplication::StartLogin() {
     auto* ctrl = CtrlMsgDispatcher::Instance();
-    ctrl->AddListener(CtrlMsg::LoginDone, Listener<std::any>(&LogServerTime));
-    ctrl->AddListener(CtrlMsg::ReloginDone, Listener<std::any>(&LogServerTime));
+    ctrl->AddListener(CtrlMsg::LoginSucceeded, Listener<std::any>(&LogServerTime));
+    ctrl->AddListener(CtrlMsg::ReloginSucceeded, Listener<std::any>(&LogServerTime));
     LoginCtrl* login = LoginCtrl::Instance();
     if (!login) {
         LogUtil::LogError("[Pelorim]No login controller");

@@ -15,7 +15,7 @@ endfunction()
 
 pelorim_msg_ids(pelorim_framework_core ${PROJECT_SOURCE_DIR}/framework/core/msg_ids.json
   framework/core/msg_ids.gen.h)
-pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/ctrl_msg_ids.json
-  framework/net/ctrl_msg_ids.gen.h)
+pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/game_msg_ids.json
+  framework/net/game_msg_ids.gen.h)
 pelorim_msg_ids(pelorim_framework_net ${PROJECT_SOURCE_DIR}/framework/net/net_timer_msg_ids.json
   framework/net/net_timer_msg_ids.gen.h)

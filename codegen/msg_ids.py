@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Turns a message-id data file (JSON) into a C++ header of id tables.
 
-Each table becomes a struct with IdBase, one constant per id (the table's counter pre-incremented
-from the base, in declaration order, so the first id is base + 1), IdCounter (the counter after
-the last id), TableName and Ids (name and value of every id, in order).
+Each table becomes a struct with one constant per id, TableName and Ids (name and value of every
+public id, in declaration order). Ids are counted from their group's base by one of two rules:
+"increment" (the counter grows, then the id takes it: the first id is base + 1) or "take" (the id
+takes the counter, then it grows: the first id is the base); fixed ids stand as written. The
+short form (one base, one list, increment) also gets IdBase and IdCounter.
 
 Usage: msg_ids.py DATA.json OUTPUT.h
 """
@@ -20,28 +22,80 @@ def fail(message):
     sys.exit(1)
 
 
-def check_table(table):
+def check_ident(table, ident):
+    if not isinstance(ident, str) or not IDENT.match(ident):
+        fail("table %s: id %r is not an identifier" % (table, ident))
+    if ident in ("IdBase", "IdCounter", "TableName", "Ids"):
+        fail("table %s: id %s clashes with a member of the table" % (table, ident))
+
+
+def check_u32(table, value, what):
+    if not isinstance(value, int) or isinstance(value, bool) or not 0 <= value <= UINT32_MAX:
+        fail("table %s: %s %r is not an unsigned 32-bit number" % (table, what, value))
+
+
+def assign(table):
+    """Name, rule and the table's ids as (name, value, counted) in declaration order, plus the
+    bases (name, final counter value) of its counted groups.
+
+    A table is either the short form {"base", "ids"} (one group, increment-then-take) or
+    {"rule": "take" | "increment", "groups": [{"base_name", "base", "ids", optional "rule"}], "fixed":
+    [{"start", "ids"}]}. A group whose base_name was used before goes on from that base's counter.
+    In a fixed run a null entry skips one value.
+    """
     name = table.get("name")
     if not isinstance(name, str) or not IDENT.match(name):
         fail("table name %r is not an identifier" % (name,))
-    base = table.get("base")
-    if not isinstance(base, int) or isinstance(base, bool) or not 0 <= base <= UINT32_MAX:
-        fail("table %s: base %r is not an unsigned 32-bit number" % (name, base))
-    ids = table.get("ids")
-    if not isinstance(ids, list):
-        fail("table %s: ids must be a list" % name)
+    if "groups" in table:
+        rule = table.get("rule")
+        groups = table["groups"]
+    else:
+        rule = "increment"
+        groups = [{"base_name": "IdBase", "base": table.get("base"), "ids": table.get("ids")}]
+    if rule not in ("take", "increment"):
+        fail("table %s: rule %r is neither take nor increment" % (name, rule))
+    counters = {}
+    order = []
+    ids = []
+    for group in groups:
+        base_name = group.get("base_name", "IdBase")
+        if not IDENT.match(base_name):
+            fail("table %s: base name %r is not an identifier" % (name, base_name))
+        if base_name not in counters:
+            check_u32(name, group.get("base"), "base")
+            counters[base_name] = group["base"]
+            order.append(base_name)
+        members = group.get("ids")
+        if not isinstance(members, list):
+            fail("table %s: ids must be a list" % name)
+        for ident in members:
+            check_ident(name, ident)
+            if group.get("rule", rule) == "take":
+                value = counters[base_name]
+                counters[base_name] += 1
+            else:
+                counters[base_name] += 1
+                value = counters[base_name]
+            check_u32(name, value, "id")
+            ids.append((ident, value, True))
+    for run in table.get("fixed", []):
+        value = run.get("start")
+        check_u32(name, value, "fixed start")
+        for ident in run.get("ids", []):
+            if ident is not None:
+                check_ident(name, ident)
+                ids.append((ident, value, False))
+            value += 1
     seen = set()
-    for ident in ids:
-        if not isinstance(ident, str) or not IDENT.match(ident):
-            fail("table %s: id %r is not an identifier" % (name, ident))
+    for ident, _, _ in ids:
         if ident in seen:
             fail("table %s: id %s is declared twice" % (name, ident))
-        if ident in ("IdBase", "IdCounter", "TableName", "Ids"):
-            fail("table %s: id %s clashes with a member of the table" % (name, ident))
         seen.add(ident)
-    if base + len(ids) > UINT32_MAX:
-        fail("table %s: ids run past the unsigned 32-bit range" % name)
-    return name, base, ids
+    bases = [(b, counters[b]) for b in order]
+    for b, _ in bases:
+        if b in seen and b != "IdBase":
+            fail("table %s: base %s clashes with an id" % (name, b))
+    return name, ids, bases
 
 
 def render(data, source):
@@ -60,24 +114,30 @@ def render(data, source):
     ]
     names = set()
     for table in data.get("tables", []):
-        name, base, ids = check_table(table)
+        name, ids, bases = assign(table)
         if name in names:
             fail("table %s is declared twice" % name)
         names.add(name)
         out.append("struct %s {" % name)
-        out.append("    static constexpr uint32_t IdBase = %d;" % base)
-        counter = base
-        entries = []
-        for ident in ids:
-            counter += 1
-            out.append("    static constexpr uint32_t %s = %d;" % (ident, counter))
-            entries.append('{"%s", %d}' % (ident, counter))
-        out.append("    static constexpr uint32_t IdCounter = %d;" % counter)
+        # The bases of counted groups keep the next free value once counting is done; they are
+        # not ids. A short-form table keeps its historical IdBase/IdCounter pair.
+        short = "groups" not in table
+        if short:
+            out.append("    static constexpr uint32_t IdBase = %d;" % table["base"])
+        for ident, value, _ in ids:
+            out.append("    static constexpr uint32_t %s = %d;" % (ident, value))
+        if short:
+            out.append("    static constexpr uint32_t IdCounter = %d;" % bases[0][1])
         out.append('    static constexpr const char* TableName = "%s";' % name)
         out.append("    static constexpr std::array<MsgIdEntry, %d> Ids = {{" % len(ids))
-        for entry in entries:
-            out.append("        %s," % entry)
+        for ident, value, _ in ids:
+            out.append('        {"%s", %d},' % (ident, value))
         out.append("    }};")
+        if not short:
+            out.append("")
+            out.append("private:")
+            for b, value in bases:
+                out.append("    static constexpr uint32_t %s = %d;" % (b, value))
         out.append("};")
         out.append("")
     out.append("}  // namespace %s" % namespace)

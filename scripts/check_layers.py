@@ -22,6 +22,7 @@ LAYERS = [
     "game/data",
     "game/ui/bindings",
     "game/board",
+    "game/shell",
     "server",
     "apps",
 ]

@@ -13,8 +13,8 @@
 #include "framework/core/json_util.h"
 #include "framework/core/prefs_util.h"
 #include "framework/core/random_source.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
-#include "game/board/board_msg_ids.gen.h"
 #include "game/board/prop_model.h"
 #include "game/data/preferences_mgr.h"
 
@@ -201,14 +201,14 @@ BoardDriver::BoardDriver(DriverOptions options) : options_(std::move(options)) {
             entry.value, Listener<std::any>(this, [this, entry](const std::any& v) {
                 Record("GameMsg", entry.value, entry.name, v);
             })));
-    for (const auto& entry : GameUICtrlMsg::Ids)
+    for (const auto& entry : UICtrlMsg::Ids)
         recorders_.push_back(ui->SubscribePriority(
             entry.value, Listener<std::any>(this, [this, entry](const std::any& v) {
                 Record("UICtrlMsg", entry.value, entry.name, v);
             })));
     recorders_.push_back(ctrl->SubscribePriority(
-        GameCtrlMsg::GiftsSwitchChanged, Listener<std::any>(this, [this](const std::any& v) {
-            Record("CtrlMsg", GameCtrlMsg::GiftsSwitchChanged, "GiftsSwitchChanged", v);
+        CtrlMsg::GiftsSwitchChanged, Listener<std::any>(this, [this](const std::any& v) {
+            Record("CtrlMsg", CtrlMsg::GiftsSwitchChanged, "GiftsSwitchChanged", v);
         })));
     for (const char* key : {"Preferences_highScore", "Preferences_props"})
         recorders_.push_back(DataChangeDispatcher::Instance()->SubscribePriority(
@@ -639,7 +639,7 @@ std::vector<std::string> BoardDriver::Run(const std::vector<std::string>& words,
         if (on != gifts_) {
             gifts_ = on;
             Send("InfoCtrl",
-                 [] { CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::GiftsSwitchChanged); });
+                 [] { CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::GiftsSwitchChanged); });
         }
         status["result"] = "ok";
     } else if (cmd == "check") {

@@ -46,4 +46,9 @@ const std::string& CryptoKeys::IV() {
     return *KeysState().iv;
 }
 
+void CryptoKeys::Set(std::string key, std::string iv) {
+    KeysState().key = std::move(key);
+    KeysState().iv = std::move(iv);
+}
+
 }  // namespace pelorim

@@ -30,6 +30,8 @@ struct FrameworkAppConfigTable {
     std::string CrashReporterAndroidId = "NoUseThisID!";
     std::string CrashReporterIosId = "NoUseThisID!";
     bool IsWeakNetworkEnabled = false;
+    // When false a platform channel answers the release build type without asking.
+    bool QueryBuildType = true;
     // Start-up hooks run by AppFacade; absent ones do nothing.
     std::function<void()> EnableHook;
     std::function<void()> SetupHook;
@@ -47,6 +49,8 @@ class CryptoKeys {
   public:
     static const std::string& Key();
     static const std::string& IV();
+    // Replaces both, as the game's configuration set-up does before anything encrypts.
+    static void Set(std::string key, std::string iv);
 };
 
 }  // namespace pelorim

@@ -5,7 +5,7 @@
 
 #include "framework/core/framework_app_config.h"
 #include "framework/core/log_util.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_model.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/weak_network_ctrl.h"

@@ -1,5 +1,9 @@
 #include "framework/net/channel.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/application.h"
 #include "framework/core/app_const.h"
 #include "framework/core/engine_state.h"
 #include "framework/core/framework_app_config.h"
@@ -31,6 +35,34 @@ BaseChannel& Channel::Current() {
 
 void Channel::Set(std::shared_ptr<BaseChannel> channel) {
     Slot() = std::move(channel);
+}
+
+bool BaseChannel::IsWebAddress(std::string_view url) {
+    std::string lower(url.substr(0, std::min<size_t>(url.size(), 8)));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    size_t rest = 0;
+    if (lower.starts_with("https://"))
+        rest = 8;
+    else if (lower.starts_with("http://"))
+        rest = 7;
+    else
+        return false;
+    if (rest >= url.size()) return false;
+    const char first = url[rest];
+    if (first == '/' || first == '?' || first == '#' || first == '@' || first == ':') return false;
+    // No blanks or control characters anywhere: the address goes to the system's opener whole.
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+void BaseChannel::openWebPage(const std::string& url) {
+    LogUtil::Log("[BaseChannel]跳转网页 url:" + url);
+    if (!IsWebAddress(url)) {
+        LogUtil::LogError("[BaseChannel]openWebPage refused: not an http or https address");
+        return;
+    }
+    engine::Application::OpenURL(url);
 }
 
 std::string BaseChannel::pg() {

@@ -60,6 +60,12 @@ class BaseChannel {
     // The core analytics SDK learns of a login.
     virtual void onLoginSuccess(const std::string& uid, const std::string& url);
 
+    // Opens a web page. Addresses come from configuration and server data, so only an http or
+    // https address is opened; any other is logged as an error and ignored.
+    virtual void openWebPage(const std::string& url);
+    // Whether the text is an absolute http or https address with a host.
+    static bool IsWebAddress(std::string_view url);
+
     // AppConst().DefaultBuildType.
     virtual BuildType buildType();
     // Whether the player is signed in to the publisher's platform account; the desktop never is.

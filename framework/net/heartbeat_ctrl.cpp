@@ -6,7 +6,7 @@
 #include "framework/core/time_mgr.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/channel_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_model.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
@@ -55,9 +55,9 @@ void HeartBeatCtrl::AddListener() {
         app->SubscribeLate(AppMsg::NetConnected, AnyListener(this, &HeartBeatCtrl::StartHeartbeat));
     subs += app->SubscribeLate(AppMsg::NetClosed, AnyListener(this, &HeartBeatCtrl::StopHeartbeat));
     CtrlMsgDispatcher* ctrl = Refs().ctrlMsgDispatcher;
-    subs += ctrl->SubscribeLate(CtrlMsg::LoginDone,
+    subs += ctrl->SubscribeLate(CtrlMsg::LoginSucceeded,
                                 AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
-    subs += ctrl->SubscribeLate(CtrlMsg::ReloginDone,
+    subs += ctrl->SubscribeLate(CtrlMsg::ReloginSucceeded,
                                 AnyListener(this, &HeartBeatCtrl::SyncServerTimeFromLogin));
 }
 
@@ -69,7 +69,7 @@ void HeartBeatCtrl::AddNetListener() {
 
 void HeartBeatCtrl::ApplyServerTime(int64_t seconds) {
     TimeMgr::Instance()->SetServerTime(seconds);
-    Refs().ctrlMsgDispatcher->Dispatch(CtrlMsg::ServerTimeSynced);
+    Refs().ctrlMsgDispatcher->Dispatch(CtrlMsg::HeartbeatNotice);
 }
 
 void HeartBeatCtrl::StartHeartbeat(const std::any&) {

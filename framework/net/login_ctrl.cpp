@@ -18,7 +18,7 @@
 #include "framework/core/timer_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_ctrl.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_config_sync.h"
@@ -243,7 +243,7 @@ void LoginCtrl::HandleLoginData(const std::shared_ptr<proto::S2C_reg_login>& rep
     }
     if (data.conf && !data.conf->ads.is_null()) channel.setAdConfig(data.conf->ads.dump());
 
-    DispatchCtrl(CtrlMsg::LoginDataReady);
+    DispatchCtrl(CtrlMsg::LoginDataApplied);
     if (IsInWeakNetworkMode()) {
         FinishLogin();
     } else if (WSNetMgr::Instance()->IsTextMode()) {
@@ -283,9 +283,9 @@ void LoginCtrl::FinishLogin() {
         CoreSDK::onLoginSuccess(session ? session->Uid : std::string(),
                                 WSNetMgr::Instance()->CurrentUrl());
         if (isRelogin)
-            DispatchCtrl(CtrlMsg::ReloginDone, std::any(loginCount));
+            DispatchCtrl(CtrlMsg::ReloginSucceeded, std::any(loginCount));
         else
-            DispatchCtrl(CtrlMsg::LoginDone);
+            DispatchCtrl(CtrlMsg::LoginSucceeded);
     }
     channel->LogFBEvent("fb_mobile_activate_app");
 }
@@ -293,7 +293,7 @@ void LoginCtrl::FinishLogin() {
 void LoginCtrl::OnDelayLoginEnd() {
     isDelayLogin = false;
     ConnectLogin();
-    DispatchCtrl(CtrlMsg::LoginDelayEnd);
+    DispatchCtrl(CtrlMsg::LoginDelayOver);
 }
 
 }  // namespace pelorim

@@ -2,8 +2,8 @@
 // the reply: a server-imposed delay, a required or offered application update, an error, or
 // success, after which the reply is stored (LoginModel, InfoModel, the session, the local
 // caches), server settings go to the native channel, the game settings are brought up to date and
-// the end of the login is announced on the controller bus (LoginDone for the first login of the
-// run, ReloginDone for later ones).
+// the end of the login is announced on the controller bus (LoginSucceeded for the first login of
+// the run, ReloginSucceeded for later ones).
 //
 // A login request that cannot be sent, and a reply with an error text, set the state
 // SendLoginError and hand over to the reconnect path, so the login never waits on an open socket

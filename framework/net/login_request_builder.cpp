@@ -5,8 +5,8 @@
 #include "framework/core/session.h"
 #include "framework/core/time_mgr.h"
 #include "framework/net/channel.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
 #include "framework/net/feature_switches.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_config_sync.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
@@ -61,20 +61,20 @@ void LoginRequestBuilder::Fill(proto::C2S_reg_login_data& data,
 
 void ApkUpdatePrompt::ShowOptional(const proto::Update& update, std::function<void()> onClose) {
     UICtrlMsgDispatcher::Instance()->Dispatch(
-        UICtrlMsg::OpenApkUpdate, std::any(ApkUpdateRequest{update, std::move(onClose)}));
+        UICtrlMsg::OpenUpdataUIOptional, std::any(ApkUpdateRequest{update, std::move(onClose)}));
 }
 
 void ApkUpdatePrompt::ShowForced(const proto::Update& update) {
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenApkUpdateForced, std::any(update));
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenUpdataUIForced, std::any(update));
 }
 
 void ApkUpdatePrompt::ResumeLogin() {
     if (OnlineState().IsOnline()) return;
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnect);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnectUIForLaunch);
     if (WSNetMgr::Instance()->IsConnected()) return;
     LoginCtrl* login = LoginCtrl::Instance();
     if (login && !login->isDelayLogin) login->ConnectLogin();
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGameLoading);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGameLoadingUIForUpdate);
 }
 
 }  // namespace pelorim

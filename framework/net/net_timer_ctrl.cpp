@@ -9,7 +9,7 @@
 #include "framework/core/log_util.h"
 #include "framework/core/time_mgr.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/net_timer_model.h"
 #include "framework/net/preferences_store.h"
 #include "framework/net/ws_net_mgr.h"
@@ -202,7 +202,7 @@ void NetTimerCtrl::OnTimerSync(const NetMessage& message) {
     if (!isSynced_) {
         model_->LoadLocalTimers(TimeMgr::Instance()->GetSyncedServerSeconds());
         isSynced_ = true;
-        CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::NetTimersSynced);
+        CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::NetTimerNotice);
     }
     std::function<void()> callback;
     if (!pendingCallbacks_.empty()) {

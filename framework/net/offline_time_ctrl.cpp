@@ -7,7 +7,7 @@
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/time_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/preferences_store.h"
 
 namespace pelorim {
@@ -35,7 +35,7 @@ void OfflineTimeCtrl::AddListener() {
         subs += main->Subscribe(MainThreadMsg::ApplicationPause,
                                 Listener<std::any>(this, &OfflineTimeCtrl::ReportOfflineDuration));
     subs += CtrlMsgDispatcher::Instance()->Subscribe(
-        CtrlMsg::LaunchFinishedLate,
+        CtrlMsg::LaunchCreateWorld,
         Listener<std::any>(this, &OfflineTimeCtrl::ReportOfflineDuration));
 }
 
@@ -50,7 +50,7 @@ void OfflineTimeCtrl::ReportOfflineDuration(const std::any&) {
     auto* prefs = PreferencesStore::Get();
     if (!prefs || !prefs->HasRecord() || prefs->GetOfflineTimestamp() == 0) return;
     const int64_t away = TimeMgr::Instance()->GetServerUnixSeconds() - prefs->GetOfflineTimestamp();
-    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::OfflineDuration, std::any(away));
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::OfflineTimeReported, std::any(away));
     prefs->SetOfflineTimestamp(0);
 }
 

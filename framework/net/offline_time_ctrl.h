@@ -1,7 +1,7 @@
 // Records the server time when the application goes to the background or quits, and announces
-// how long the player was away when it comes back (CtrlMsg OfflineDuration, boxed int64 seconds).
-// The stamp lives in the save record's offline_timestamp, so it also covers a quit and a later
-// start. Main thread only.
+// how long the player was away when it comes back (CtrlMsg OfflineTimeReported, boxed int64
+// seconds). The stamp lives in the save record's offline_timestamp, so it also covers a quit and a
+// later start. Main thread only.
 #pragma once
 
 #include <any>

@@ -14,7 +14,7 @@
 #include "framework/core/timer_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
@@ -75,7 +75,7 @@ void ReconnectCtrl::AddListener() {
     subs += app->SubscribePriority(AppMsg::NetException,
                                    AnyListener(this, &ReconnectCtrl::OnNetException));
     subs += Refs().ctrlMsgDispatcher->Subscribe(
-        CtrlMsg::LaunchFinished, AnyListener(this, &ReconnectCtrl::StartPeriodicCheck));
+        CtrlMsg::LaunchEnterLobby, AnyListener(this, &ReconnectCtrl::StartPeriodicCheck));
 }
 
 void ReconnectCtrl::AutoReConnectLogin() {

@@ -5,7 +5,7 @@
 #include "framework/core/framework_app_config.h"
 #include "framework/core/log_util.h"
 #include "framework/core/session.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_config_sync.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
@@ -102,7 +102,7 @@ bool WeakNetworkCtrl::CheckOffline() {
     if (!IsEnabled() || IsOnline()) return false;
     // The player's remembered choice (NetworkErrorModel) is not kept yet: the notice is shown, as
     // it is while no choice is remembered.
-    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::NetworkErrorNotice);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::OpenNetworkError);
     return true;
 }
 
@@ -203,7 +203,7 @@ void WeakNetworkCtrl::BlockOfflineMode() {
     if (offlineBlockCount_ < 1) return;
     isOfflineBlocked_ = true;
     if (IsOnline()) return;
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnect);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnectUIForLaunch);
     Reconnect();
 }
 

@@ -7,8 +7,8 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
 #include "framework/core/prefs_util.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
-#include "game/board/board_msg_ids.gen.h"
 #include "game/board/delay_call_mgr.h"
 #include "game/board/prop_model.h"
 #include "game/data/preferences_mgr.h"
@@ -51,7 +51,7 @@ void GpPlaySys::AddListener() {
     auto* ui = UICtrlMsgDispatcher::Instance();
     using L = Listener<std::any>;
     subscriptions_.push_back(
-        ctrl->Subscribe(GameCtrlMsg::GiftsSwitchChanged, L(this, [this](const std::any&) {
+        ctrl->Subscribe(CtrlMsg::GiftsSwitchChanged, L(this, [this](const std::any&) {
                             // The dice sprites follow the switch.
                             if (chessData_ && !isGameOver_) {
                                 world_->ShowOfferedPieces(*chessData_);
@@ -73,14 +73,14 @@ void GpPlaySys::AddListener() {
                             if (auto* count = std::any_cast<int32_t>(&v)) SelectSchedule(*count);
                         })));
     subscriptions_.push_back(
-        ui->Subscribe(GameUICtrlMsg::AdvanceRewardProgress,
+        ui->Subscribe(UICtrlMsg::AdvanceRewardProgress,
                       L(this, [this](const std::any&) { AdvanceRewardProgress(1); })));
     // Both pop-ups that a gift opens report back the same way.
     subscriptions_.push_back(
-        ui->Subscribe(GameUICtrlMsg::CloseResReceiveUI,
+        ui->Subscribe(UICtrlMsg::CloseResReceiveUI,
                       L(this, [this](const std::any&) { AdvanceRewardProgress(2); })));
     subscriptions_.push_back(
-        ui->Subscribe(GameUICtrlMsg::CloseChooseItemUI,
+        ui->Subscribe(UICtrlMsg::CloseChooseItemUI,
                       L(this, [this](const std::any&) { AdvanceRewardProgress(2); })));
 }
 

@@ -5,7 +5,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
 #include "framework/core/prefs_util.h"
-#include "game/board/board_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "game/board/delay_call_mgr.h"
 #include "game/board/gp_play_sys.h"
 #include "game/data/preferences_mgr.h"
@@ -173,7 +173,7 @@ void GpPlaySys::CheckGameOver() {
     isGameOver_ = true;
     gameOverStage_ = GameOverStage::Animating;
     const uint64_t sequence = ++sequence_;
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::GameOverStart);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::GameOverStart);
     world_->DrawBoard(data.pieces);
     world_->GameOver(dice, [this, sequence] { OnGameOverAnimDone(sequence); });
 }
@@ -207,12 +207,12 @@ void GpPlaySys::FinishGameOver() {
     over.nowScore = GetScore();
     over.highScore = StoredHighScore();
     gameOverStage_ = GameOverStage::Shown;
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::GameOverShow);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::GameOverShow);
     Redraw();
     ClearGame();
     // A placeholder until the next start; it is neither drawn nor saved.
     chessData_.emplace(config_, player_->IsGiftsSwitchOn());
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::OpenGameOverUI, std::any(over));
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGameOverUI, std::any(over));
 }
 
 // ---- start and clear ----
@@ -258,7 +258,7 @@ void GpPlaySys::SetData(ChessData data) {
         SelectSchedule(chessData_->claimCnt);
         LogUtil::Log(std::string("得到新的值:") + std::to_string(chessData_->claimCnt));
     }
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::RefreshGiftPackages);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::RefreshGiftPackages);
     LogUtil::Log(std::string(kTag) + "刷新礼包ui!");
     Redraw();
     // A game saved after its last placement but before its failing test must not resume with

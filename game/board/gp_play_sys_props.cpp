@@ -6,7 +6,7 @@
 #include "framework/components/ui_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
-#include "game/board/board_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "game/board/gp_play_sys.h"
 #include "game/board/prop_model.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
-#include "game/board/board_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "game/board/gp_play_sys.h"
 
 namespace pelorim {
@@ -123,7 +123,7 @@ void GpPlaySys::QueueStep(bool isZero, float progress, GiftType type) {
     step->progress = progress;
     step->giftType = type;
     giftQueue_.push_back(std::move(step));
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::RewardProgressChanged);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::RewardProgressChanged);
 }
 
 void GpPlaySys::AdvanceRewardProgress(int32_t mode) {

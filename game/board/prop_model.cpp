@@ -1,14 +1,14 @@
 #include "game/board/prop_model.h"
 
 #include "framework/core/dispatchers.h"
-#include "game/board/board_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "game/data/preferences_mgr.h"
 
 namespace pelorim {
 
 void PropModel::AddListener() {
     showScene_ = CtrlMsgDispatcher::Instance()->SubscribePriority(
-        GameCtrlMsg::LaunchShowScene,
+        CtrlMsg::LaunchShowScene,
         Listener<std::any>(this, [this](const std::any&) { EnsureAllProps(); }));
 }
 

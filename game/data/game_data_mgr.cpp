@@ -7,7 +7,7 @@
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/login_model.h"
 #include "framework/net/ws_net_mgr.h"
@@ -27,7 +27,7 @@ std::optional<GameData> ReadGameData(const json::Json& j) {
 }
 
 // The login controller announces a first login and a later one with two messages.
-constexpr uint32_t kLoginMessages[] = {CtrlMsg::LoginDone, CtrlMsg::ReloginDone};
+constexpr uint32_t kLoginMessages[] = {CtrlMsg::LoginSucceeded, CtrlMsg::ReloginSucceeded};
 }  // namespace
 
 void GameDataMgr::Init() {
@@ -98,7 +98,7 @@ void GameDataMgr::LoadLocal() {
     }
     record_ = local.value_or(GameData{});
     TakeDataVerFromRecord();
-    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::GameDataLoaded);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::GameDataNotice);
 }
 
 void GameDataMgr::OnLoginSucceeded(const std::any&) {

@@ -71,7 +71,7 @@ class GameDataMgr final : public BaseMgr<GameDataMgr> {
     const std::optional<json::Json>& LastSynced() const { return lastSynced_; }
 
     // The cached copy (a default record when there is none or it does not read), then
-    // CtrlMsg GameDataLoaded.
+    // CtrlMsg GameDataNotice.
     void LoadLocal();
     void OnLoginSucceeded(const std::any& ignored);
     void SyncWithLogin();

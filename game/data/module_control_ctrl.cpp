@@ -2,9 +2,9 @@
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_model.h"
 #include "framework/ui/module_mgr.h"
-#include "game/data/game_msg_ids.h"
 #include "game/data/preferences_mgr.h"
 #include "game/data/vo_tables.gen.h"
 
@@ -41,7 +41,7 @@ void ModuleControlCtrl::OnDispose() {
 
 void ModuleControlCtrl::AddListener() {
     Subscriptions() += CtrlMsgDispatcher::Instance()->Subscribe(
-        GameCtrlMsg::NewDay, Listener<std::any>(this, &ModuleControlCtrl::OnNewDay));
+        CtrlMsg::ModuleControlChanged, Listener<std::any>(this, &ModuleControlCtrl::OnNewDay));
 }
 
 bool ModuleControlCtrl::IsClosed(const std::string& key) const {
@@ -81,7 +81,7 @@ bool ModuleControlCtrl::Use(const std::string& key, bool force) {
     const int32_t count = counter;
     preferencesMgr_->SaveModuleControlDict();
     if (!force && count == GetLimit(key))
-        CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::ModuleLimitReached, std::any(key));
+        CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::ModuleLimitReached, std::any(key));
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Daily use limits of features. Each feature has a key, a row key of the `ModuleControl` table
 // that says whether it is closed and how many uses a day it has (a separate count on the first
 // login day). The counters live in the save record (`moduleControlDict`), so they travel to the
-// server with it, and are cleared when a login on a new day announces GameCtrlMsg::NewDay.
+// server with it, and are cleared when a login on a new day announces
+// CtrlMsg::ModuleControlChanged.
 //
 // A key without a row is never closed and has no limit (-1); its uses are still counted. A key
 // without a counter is always usable, so a limit of 0 still allows the first use. Main thread only.
@@ -31,7 +32,7 @@ class ModuleControlCtrl final : public BaseCtrl {
     int32_t GetUseCount(const std::string& key) const;
     bool CanUse(const std::string& key, bool force = false) const;
     // Counts one use; false (and nothing counted) when an unforced use is not allowed. The use
-    // that reaches the limit announces GameCtrlMsg::ModuleLimitReached with the key. A forced use
+    // that reaches the limit announces CtrlMsg::ModuleLimitReached with the key. A forced use
     // is counted past the limit and for a closed key.
     bool Use(const std::string& key, bool force = false);
     void OnNewDay(const std::any& ignored);

@@ -7,10 +7,10 @@
 #include "framework/core/json_util.h"
 #include "framework/core/log_util.h"
 #include "framework/core/session.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/weak_network_ctrl.h"
 #include "framework/net/ws_net_mgr.h"
-#include "game/data/money_msg_ids.gen.h"
 #include "game/data/preferences_mgr.h"
 
 namespace pelorim {
@@ -104,14 +104,14 @@ void PreferencesMgr::SetUsd(double value) {
         if (!infoModel_->infoData.basic) infoModel_->infoData.basic.emplace();
         infoModel_->infoData.basic->USD = value;
     }
-    ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::UsdChanged);
+    ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::CashChanged);
 }
 
 void PreferencesMgr::SetCredit(int32_t value) {
     const int64_t rise = int64_t{value} - credit_;
     if (rise >= 1) SetAccCredit(static_cast<int32_t>(mirror_.acc_credit + rise));
     credit_ = value;
-    ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::CreditChanged);
+    ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::DiamondsChanged);
 }
 
 void PreferencesMgr::OnInfo(const NetMessage& message) {

@@ -14,10 +14,10 @@
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/feature_switches.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
 #include "framework/ui/module_mgr.h"
-#include "game/data/game_msg_ids.h"
 #include "game/data/preferences_mgr.h"
 #include "game/data/vo_tables.gen.h"
 
@@ -264,7 +264,7 @@ bool PlayerFacade::AddOrSpendCash(float change, const BaseVO* row, const std::st
 }
 
 void PlayerFacade::ShowToast(const std::string& text) {
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::OpenTipsUI, std::any(text));
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenTipsUI, std::any(text));
 }
 
 void PlayerFacade::RequestRewardFly(CurrencyKind kind, double from, double to,
@@ -289,7 +289,7 @@ void PlayerFacade::RequestRewardFly(CurrencyKind kind, double from, double to,
     request.component = std::move(component);
     request.text = text;
     request.callback = std::move(callback);
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::OpenRewardTransitionUI,
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenRewardTransitionUI,
                                               std::any(std::move(request)));
 }
 
@@ -310,7 +310,7 @@ void PlayerFacade::RequestRewardFlyToTarget(double from, double to, engine::Vect
     request.component = std::move(component);
     request.callback = target.callback;
     request.target = std::move(target);
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::OpenRewardTransitionUI,
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenRewardTransitionUI,
                                               std::any(std::move(request)));
 }
 
@@ -340,9 +340,9 @@ void PlayerFacade::ShowCongratulateView(const std::string& iconName, int32_t amo
     RewardTransitionRequest request{iconName, amount, text, std::move(callback)};
     if (!request.callback)
         request.callback = [] {
-            UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::CongratulateClosed);
+            UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CongratulateClosed);
         };
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::ShowCongratulate,
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::ShowCongratulate,
                                               std::any(std::move(request)));
 }
 
@@ -360,23 +360,22 @@ void PlayerFacade::ShowInterstitialCongratulateView(const std::string& iconName,
         if (callback)
             callback();
         else
-            UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::CongratulateClosed);
+            UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CongratulateClosed);
     };
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::ShowCongratulate,
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::ShowCongratulate,
                                               std::any(std::move(request)));
 }
 
 void PlayerFacade::CongratulationCallback(int32_t diamonds, const BaseVO* row,
                                           const std::string& tag, std::function<void()> callback) {
     const double current = GetDiamonds();
-    RequestRewardFly(
-        CurrencyKind::Diamond, current, current + diamonds,
-        [diamonds, cell = MoneyConfRowOf(row), tag, callback = std::move(callback)] {
-            UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::CongratulateClosed);
-            if (callback) callback();
-            PlayerFacade::Instance()->AddOrSpendDiamonds(diamonds, cell, tag);
-            CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::ReferralCodeDone);
-        });
+    RequestRewardFly(CurrencyKind::Diamond, current, current + diamonds,
+                     [diamonds, cell = MoneyConfRowOf(row), tag, callback = std::move(callback)] {
+                         UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CongratulateClosed);
+                         if (callback) callback();
+                         PlayerFacade::Instance()->AddOrSpendDiamonds(diamonds, cell, tag);
+                         CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::ReferralCodeDone);
+                     });
 }
 
 void PlayerFacade::SetMusic(int32_t value) {

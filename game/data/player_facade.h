@@ -101,7 +101,7 @@ class PlayerFacade final : public Singleton<PlayerFacade> {
                         std::function<void()> callback = {});
 
     void ShowToast(const std::string& text);
-    // With the fly-in switch on, a `RewardFlyRequest` on GameUICtrlMsg::OpenRewardTransitionUI;
+    // With the fly-in switch on, a `RewardFlyRequest` on UICtrlMsg::OpenRewardTransitionUI;
     // off, only the callback.
     void RequestRewardFly(CurrencyKind kind, double from, double to,
                           std::function<void()> callback);

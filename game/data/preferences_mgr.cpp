@@ -9,7 +9,7 @@
 #include "framework/core/log_util.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
 #include "framework/net/weak_network_ctrl.h"

@@ -117,10 +117,10 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
     int32_t GetCredit() const {
         return credit_;
     }
-    // The balance from the server: `usd` and the account info's basic "USD"; ModelMsg UsdChanged
+    // The balance from the server: `usd` and the account info's basic "USD"; ModelMsg CashChanged
     // even when unchanged.
     void SetUsd(double value);
-    // A rise of 1 or more adds to `acc_credit` (queued); ModelMsg CreditChanged even when
+    // A rise of 1 or more adds to `acc_credit` (queued); ModelMsg DiamondsChanged even when
     // unchanged.
     void SetCredit(int32_t value);
     // True when the request was sent; false offline or when the connection refused it.

@@ -11,8 +11,8 @@
 #include "framework/core/log_util.h"
 #include "framework/core/math_util.h"
 #include "framework/net/channel_mgr.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
-#include "game/data/game_msg_ids.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/data/vo_tables.gen.h"
@@ -50,7 +50,7 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 bool RewardHelper::OpenResReceive(ResReceiveRequest request) {
-    UICtrlMsgDispatcher::Instance()->Dispatch(GameUICtrlMsg::OpenResReceiveUI,
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenResReceiveUI,
                                               std::any(std::move(request)));
     return true;
 }

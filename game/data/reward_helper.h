@@ -22,7 +22,7 @@ class PayPalCardVO;
 
 class RewardHelper {
   public:
-    // Dispatches GameUICtrlMsg::OpenResReceiveUI with the request; true.
+    // Dispatches UICtrlMsg::OpenResReceiveUI with the request; true.
     static bool OpenResReceive(ResReceiveRequest request);
     // Plays a rewarded video; watched to the end, the ad count rises by one, then the action.
     static void WatchVideoSucceed(std::function<void()> action);

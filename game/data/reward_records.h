@@ -39,7 +39,7 @@ struct RewardFlyTarget {
     std::function<void()> callback;
 };
 
-// One fly-in, sent with GameUICtrlMsg::OpenRewardTransitionUI.
+// One fly-in, sent with UICtrlMsg::OpenRewardTransitionUI.
 struct RewardFlyRequest {
     CurrencyKind kind = CurrencyKind::Diamond;
     double from = 0;
@@ -55,7 +55,7 @@ struct RewardFlyRequest {
     bool flag = true;
 };
 
-// A congratulation view, sent with GameUICtrlMsg::ShowCongratulate.
+// A congratulation view, sent with UICtrlMsg::ShowCongratulate.
 struct RewardTransitionRequest {
     std::string iconName;
     int32_t amount = 0;
@@ -63,7 +63,7 @@ struct RewardTransitionRequest {
     std::function<void()> callback;
 };
 
-// What opens the reward-receipt pop-up (GameUICtrlMsg::OpenResReceiveUI).
+// What opens the reward-receipt pop-up (UICtrlMsg::OpenResReceiveUI).
 struct ResReceiveRequest {
     RewardKind rewardKind = RewardKind::Diamond;
     float amount = 0;

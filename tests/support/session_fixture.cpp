@@ -12,7 +12,7 @@
 #include "framework/core/engine_state.h"
 #include "framework/core/framework_app_config.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
 #include "framework/net/http_mgr.h"
 #include "framework/net/info_model.h"
@@ -50,8 +50,9 @@ void SessionTest::Boot() {
     mm->StartUpAllModule();
 
     ctrl_.clear();
-    for (uint32_t id : {CtrlMsg::LoginDataReady, CtrlMsg::LoginDone, CtrlMsg::ReloginDone,
-                        CtrlMsg::WeakNetworkLoginDone, CtrlMsg::ServerTimeSynced})
+    for (uint32_t id :
+         {CtrlMsg::LoginDataApplied, CtrlMsg::LoginSucceeded, CtrlMsg::ReloginSucceeded,
+          CtrlMsg::WeakNetworkLoginDone, CtrlMsg::HeartbeatNotice})
         CtrlMsgDispatcher::Instance()->AddListener(
             id, Listener<std::any>(this, [this, id](const std::any&) { ctrl_.push_back(id); }));
 }

@@ -9,7 +9,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/time_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "tests/support/session_fixture.h"
 
@@ -32,7 +32,7 @@ class HeartBeatCtrlTest : public SessionTest {
     // Logs in and waits for the heartbeat sent when the socket opened.
     void LogIn() {
         ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-        ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginDone) == 1; }));
+        ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginSucceeded) == 1; }));
         ASSERT_TRUE(Pump([&] { return ReceivedOf(kHeartbeat) == 1; }));
     }
     // Waits until the server has seen `n` heartbeats; afterwards a few more frames show that no
@@ -91,16 +91,16 @@ TEST_F(HeartBeatCtrlTest, AnErrorReplyIsNoAnswerAndLeavesTheServerTimeAlone) {
                 [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
     LogIn();
     const int64_t before = TimeMgr::Instance()->GetSyncedServerSeconds();
-    const size_t synced = CtrlCount(CtrlMsg::ServerTimeSynced);
+    const size_t synced = CtrlCount(CtrlMsg::HeartbeatNotice);
     Reply("SERVER BUSY", kServerNow + 5000);
     EXPECT_FALSE(Ctrl().isAnswered);
-    EXPECT_EQ(CtrlCount(CtrlMsg::ServerTimeSynced), synced);
+    EXPECT_EQ(CtrlCount(CtrlMsg::HeartbeatNotice), synced);
     EXPECT_EQ(TimeMgr::Instance()->GetSyncedServerSeconds(), before);
     StepSeconds(7.0f);
     ExpectHeartbeats(1);
 
     Reply("", kServerNow + 5000);
-    EXPECT_EQ(CtrlCount(CtrlMsg::ServerTimeSynced), synced + 1);
+    EXPECT_EQ(CtrlCount(CtrlMsg::HeartbeatNotice), synced + 1);
     EXPECT_EQ(TimeMgr::Instance()->GetSyncedServerSeconds(), kServerNow + 5000);
 }
 
@@ -114,7 +114,7 @@ TEST_F(HeartBeatCtrlTest, NetClosedStopsTheLoopAndTheNextConnectionStartsANewOne
     ExpectHeartbeats(1);
 
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginSucceeded) == 1; }));
     ExpectHeartbeats(2);  // at once on connecting
     EXPECT_TRUE(Ctrl().IsLoopRunning());
     ASSERT_TRUE(Pump([&] { return Ctrl().isAnswered; }));

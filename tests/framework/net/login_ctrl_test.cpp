@@ -11,7 +11,7 @@
 #include "framework/core/session.h"
 #include "framework/core/time_mgr.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
 #include "framework/net/http_mgr.h"
 #include "framework/net/info_model.h"
@@ -49,8 +49,9 @@ class LoginCtrlTest : public MemoryWSNetTest {
         mm->Init();
         mm->StartUpAllModule();
 
-        for (uint32_t id : {CtrlMsg::LoginDataReady, CtrlMsg::LoginDone, CtrlMsg::ReloginDone,
-                            CtrlMsg::LoginMustDelay, CtrlMsg::LoginDelayEnd})
+        for (uint32_t id :
+             {CtrlMsg::LoginDataApplied, CtrlMsg::LoginSucceeded, CtrlMsg::ReloginSucceeded,
+              CtrlMsg::LoginMustDelay, CtrlMsg::LoginDelayOver})
             CtrlMsgDispatcher::Instance()->AddListener(
                 id, Listener<std::any>(this, [this, id](const std::any& arg) {
                     ctrl_.push_back(id);
@@ -76,7 +77,7 @@ class LoginCtrlTest : public MemoryWSNetTest {
 TEST_F(LoginCtrlTest, LoginSendsTheFullRequestThenAHeartbeatAndAnnouncesSuccess) {
     Login().PrepareLocalCache();
     ASSERT_TRUE(Login().ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return CountOf(CtrlMsg::LoginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CountOf(CtrlMsg::LoginSucceeded) == 1; }));
     ASSERT_TRUE(Pump([&] { return server_->ReceivedCount() >= 2; }));
 
     auto received = server_->Received();
@@ -96,7 +97,7 @@ TEST_F(LoginCtrlTest, LoginSendsTheFullRequestThenAHeartbeatAndAnnouncesSuccess)
     EXPECT_TRUE(data["conf_hash"].is_null());
     EXPECT_FALSE(data["relogin"].get<bool>());
 
-    EXPECT_EQ(ctrl_.front(), CtrlMsg::LoginDataReady);
+    EXPECT_EQ(ctrl_.front(), CtrlMsg::LoginDataApplied);
     ASSERT_TRUE(AppFacade::Session());
     EXPECT_EQ(AppFacade::Session()->Uid, "u100001");
     EXPECT_TRUE(OnlineState().IsLoggedIn);
@@ -109,7 +110,7 @@ TEST_F(LoginCtrlTest, LoginSendsTheFullRequestThenAHeartbeatAndAnnouncesSuccess)
     // A second login of the run, with the stored uid: the same player, announced as a relogin.
     Net().Close();
     ASSERT_TRUE(Login().ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return CountOf(CtrlMsg::ReloginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CountOf(CtrlMsg::ReloginSucceeded) == 1; }));
     EXPECT_EQ(ctrlArgs_.back(), 2);
     EXPECT_EQ(AppFacade::Session()->Uid, "u100001");
     auto again = server_->Received();
@@ -127,7 +128,7 @@ TEST_F(LoginCtrlTest, ErrorReplyShowsATipAndHandsOverToTheReconnect) {
     ASSERT_TRUE(Pump([&] { return !tips_.empty(); }));
     EXPECT_EQ(tips_[0], "Login server error!");
     EXPECT_TRUE(log_.Contains("[LoginCtrl]Login Resp Error: ACCOUNT LOCKED"));
-    EXPECT_EQ(CountOf(CtrlMsg::LoginDataReady), 0u);
+    EXPECT_EQ(CountOf(CtrlMsg::LoginDataApplied), 0u);
     ASSERT_TRUE(Pump([&] { return ReconnectCtrl::Instance()->isAutoReConnecting; }));
     EXPECT_FALSE(OnlineState().IsLoggedIn);
     EXPECT_EQ(ReconnectCtrl::Instance()->retryDelay, 1.0f);
@@ -142,9 +143,9 @@ TEST_F(LoginCtrlTest, MustDelayWaitsTheRoundedUpSecondsThenConnectsAgain) {
     EXPECT_FALSE(Login().ConnectLogin());
     EXPECT_TRUE(log_.Contains("[LoginCtrl]ConnectLogin Fail: Need DelayLogin"));
     eng().StepSeconds(2.5f, 0.1f);
-    EXPECT_EQ(CountOf(CtrlMsg::LoginDelayEnd), 0u);
+    EXPECT_EQ(CountOf(CtrlMsg::LoginDelayOver), 0u);
     eng().StepSeconds(0.6f, 0.1f);
-    EXPECT_EQ(CountOf(CtrlMsg::LoginDelayEnd), 1u);
+    EXPECT_EQ(CountOf(CtrlMsg::LoginDelayOver), 1u);
     EXPECT_FALSE(Login().isDelayLogin);
 }
 
@@ -153,14 +154,14 @@ TEST_F(LoginCtrlTest, MustUpdateOpensTheForcedPromptAndStopsTheLogin) {
                 LoginScript::MustUpdate({{"must", true}, {"ver", "2.0.0"}, {"url", "https://x"}}));
     bool forced = false;
     UICtrlMsgDispatcher::Instance()->AddListener(
-        UICtrlMsg::OpenApkUpdateForced, Listener<std::any>(this, [&](const std::any& arg) {
+        UICtrlMsg::OpenUpdataUIForced, Listener<std::any>(this, [&](const std::any& arg) {
             forced = std::any_cast<proto::Update>(arg).ver == "2.0.0";
         }));
     ASSERT_TRUE(Login().ConnectLogin());
     ASSERT_TRUE(Pump([&] { return forced; }));
     EXPECT_TRUE(Login().isUpdatePending);
-    EXPECT_EQ(CountOf(CtrlMsg::LoginDataReady), 0u);
-    EXPECT_EQ(CountOf(CtrlMsg::LoginDone), 0u);
+    EXPECT_EQ(CountOf(CtrlMsg::LoginDataApplied), 0u);
+    EXPECT_EQ(CountOf(CtrlMsg::LoginSucceeded), 0u);
     EXPECT_FALSE(OnlineState().IsLoggedIn);
 }
 

@@ -8,7 +8,7 @@
 #include "framework/app/app_facade.h"
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/heartbeat_ctrl.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/reconnect_ctrl.h"
@@ -173,13 +173,13 @@ class LoginFailEveryStep : public SessionTest,
             Action(ReconnectCtrl::Instance(), &ReconnectCtrl::RetryLogin));
     }
     size_t Logins() const {
-        return CtrlCount(CtrlMsg::LoginDone) + CtrlCount(CtrlMsg::ReloginDone);
+        return CtrlCount(CtrlMsg::LoginSucceeded) + CtrlCount(CtrlMsg::ReloginSucceeded);
     }
 };
 
 TEST_F(SessionTest, TheLoginSequenceWritesTheseFrames) {
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginSucceeded) == 1; }));
     ASSERT_TRUE(Pump([&] { return HeartBeatCtrl::Instance()->isAnswered; }));
     std::vector<std::string> types;
     for (auto& m : server_->Received()) types.push_back(m.type);

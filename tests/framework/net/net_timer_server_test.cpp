@@ -13,7 +13,7 @@
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/basic_preferences_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/net_timer_ctrl.h"
 #include "framework/net/net_timer_model.h"

@@ -10,7 +10,7 @@
 #include "framework/core/time_mgr.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/basic_preferences_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/net_timer_ctrl.h"
 #include "framework/net/net_timer_model.h"
 #include "framework/ui/module_mgr.h"
@@ -246,7 +246,7 @@ TEST_F(NetTimerTest, SyncAnswersFillServerTimersAndReportBrokenEntries) {
         {"id": "d", "timeout": 400, "elapsed": 5, "data": {"tag": "done", "data": 4}}]})";
     int synced = 0;
     CtrlMsgDispatcher::Instance()->AddListener(
-        CtrlMsg::NetTimersSynced,
+        CtrlMsg::NetTimerNotice,
         CtrlMsgDispatcher::ListenerType(this, [&](const std::any&) { ++synced; }));
     ctrl_->OnTimerSync(Message<proto::S2C_timer_sync>(answer));
 

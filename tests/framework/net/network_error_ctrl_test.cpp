@@ -6,7 +6,7 @@
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/session.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/reconnect_ctrl.h"
 #include "tests/support/session_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/basic_preferences_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/login_model.h"
@@ -48,7 +48,7 @@ class OfflineLoginTest : public SessionTest {
 
     // What the start-up stage does on the first of the two login messages.
     void LoadRecordOnFirstLoginMessage() {
-        for (uint32_t id : {CtrlMsg::LoginDone, CtrlMsg::WeakNetworkLoginDone})
+        for (uint32_t id : {CtrlMsg::LoginSucceeded, CtrlMsg::WeakNetworkLoginDone})
             CtrlMsgDispatcher::Instance()->AddListener(
                 id, Listener<std::any>(this, [this](const std::any&) {
                     if (loaded_) return;
@@ -70,7 +70,7 @@ class OfflineLoginTest : public SessionTest {
                     LogUtil::Log("[MainScene]Can Offline Login");
                     WeakNetworkCtrl::Instance()->StartWeakNetworkLogin();
                 } else {
-                    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnect);
+                    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenReconnectUIForLaunch);
                 }
             }));
     }
@@ -79,7 +79,7 @@ class OfflineLoginTest : public SessionTest {
     void FirstRunOnline(const Json& serverRecord) {
         ServerRecord(serverRecord);
         ConnectLoginStage();
-        ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginDone) == 1; }));
+        ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginSucceeded) == 1; }));
         ASSERT_TRUE(loaded_);
         StepSeconds(6.5f);
         ASSERT_TRUE(offlineAttempted_);
@@ -107,7 +107,7 @@ class OfflineLoginTest : public SessionTest {
         ASSERT_TRUE(offlineAttempted_);
         ASSERT_TRUE(log_.Contains("[MainScene]Can Offline Login"));
         ASSERT_EQ(CtrlCount(CtrlMsg::WeakNetworkLoginDone), 1u);
-        EXPECT_EQ(CtrlCount(CtrlMsg::LoginDone), 0u);
+        EXPECT_EQ(CtrlCount(CtrlMsg::LoginSucceeded), 0u);
         EXPECT_TRUE(WeakNetworkCtrl::Instance()->IsInWeakNetworkMode());
         EXPECT_TRUE(loaded_);
     }
@@ -142,7 +142,7 @@ TEST_F(OfflineLoginTest, CachesOfARealLoginCarryTheNextStartWithoutTheServer) {
     ServerBack();
     ServerRecord({{"data_ver", 3}, {"coin", "10"}, {"level", 2}});
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginSucceeded) == 1; }));
     EXPECT_FALSE(WeakNetworkCtrl::Instance()->IsInWeakNetworkMode());
     ASSERT_TRUE(Pump([&] { return ReceivedOf(kPreferences) == 1; }));
     EXPECT_EQ(Json::parse(ReceivedList(kPreferences)[0].json)["data"],
@@ -183,9 +183,9 @@ TEST_F(OfflineLoginTest, AtTheNextRealLoginTheHigherVersionWinsAndATieKeepsTheLo
         ServerRecord(server);
         Net().Close();
         const size_t before = ReceivedOf(kPreferences);
-        const size_t relogins = CtrlCount(CtrlMsg::ReloginDone);
+        const size_t relogins = CtrlCount(CtrlMsg::ReloginSucceeded);
         ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-        ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginDone) == relogins + 1; }));
+        ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginSucceeded) == relogins + 1; }));
         const Json& chosen = Model().loginData->preferences;
         EXPECT_EQ(chosen.at("data_ver"), c.expectVer);
         EXPECT_EQ(chosen.at("coin"), c.expectCoin);

@@ -15,7 +15,7 @@
 #include "framework/core/settings.h"
 #include "framework/core/time_mgr.h"
 #include "framework/net/basic_preferences_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/offline_time_ctrl.h"
 #include "framework/net/weak_network_ctrl.h"
@@ -53,7 +53,7 @@ class OfflineTimeTest : public FrameworkTest {
         MakeSingletonRoot();
         ModuleMgr::Instance()->AddCtrl(OfflineTimeCtrl::Name, std::make_shared<OfflineTimeCtrl>());
         ModuleMgr::Instance()->InitModule();
-        durations_.Attach(CtrlMsg::OfflineDuration);
+        durations_.Attach(CtrlMsg::OfflineTimeReported);
     }
     void Leave() { AppMsgDispatcher::Instance()->Dispatch(AppMsg::ApplicationPause, true); }
     void Return() {
@@ -76,7 +76,7 @@ TEST_F(OfflineTimeTest, AwayFor125SecondsIsReportedOnceAndClearsTheStamp) {
     EXPECT_EQ(BasicPreferencesMgr::Instance()->OfflineTimestamp(), 0);
 
     Return();
-    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchFinishedLate);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchCreateWorld);
     EXPECT_EQ(durations_.args.size(), 1u) << "a second return without a new pause reports nothing";
 }
 
@@ -88,7 +88,7 @@ TEST_F(OfflineTimeTest, AQuitStampsAndTheNextStartReportsAtLaunch) {
     EXPECT_EQ(BasicPreferencesMgr::Instance()->PendingFields(),
               (std::vector<std::string>{"offline_timestamp", "data_ver"}));
     eng().AdvanceWallClock(30 * 1000);
-    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchFinishedLate);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchCreateWorld);
     ASSERT_EQ(durations_.args.size(), 1u);
     EXPECT_EQ(std::any_cast<int64_t>(durations_.args[0]), 30);
 }
@@ -192,7 +192,7 @@ TEST_F(WeakNetworkTest, OfflineUploadsKeepTheRecordLocallyAndAreRepeatedLater) {
 TEST_F(WeakNetworkTest, CheckOfflineRefusesWhileOfflineAndShowsTheNotice) {
     FrameworkAppConfig().IsWeakNetworkEnabled = true;
     CtrlMsgLog notices;
-    notices.Attach(CtrlMsg::NetworkErrorNotice);
+    notices.Attach(CtrlMsg::OpenNetworkError);
     EXPECT_TRUE(weak_->CheckOffline());
     EXPECT_EQ(notices.args.size(), 1u);
 }

@@ -12,7 +12,7 @@
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_model.h"
 #include "tests/support/session_fixture.h"
@@ -55,7 +55,7 @@ TEST_F(ReconnectCtrlTest, PausedNothingIsScheduledAndTheReturnRetriesAfterOneSec
     StepSeconds(0.9f);
     EXPECT_EQ(Logins(), 1u);
     StepSeconds(0.2f);
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginSucceeded) == 1; }));
     EXPECT_EQ(Logins(), 2u);
     EXPECT_FALSE(R().isAutoReConnecting);
     EXPECT_EQ(R().attemptCount, 0);
@@ -85,7 +85,7 @@ TEST_F(ReconnectCtrlTest, ThePeriodicCheckRunsOnlyFromTheLobbyOnEveryTenSeconds)
     StepSeconds(25.0f);
     EXPECT_EQ(Logins(), 1u) << "no check before the lobby";
 
-    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchFinished);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchEnterLobby);
     StepSeconds(9.9f);
     EXPECT_EQ(Logins(), 1u);
     EXPECT_FALSE(RetryPending());
@@ -93,7 +93,7 @@ TEST_F(ReconnectCtrlTest, ThePeriodicCheckRunsOnlyFromTheLobbyOnEveryTenSeconds)
     EXPECT_TRUE(RetryPending());
     EXPECT_EQ(R().attemptCount, 1);
     StepSeconds(1.0f);
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginSucceeded) == 1; }));
     EXPECT_EQ(Logins(), 2u);
 
     // Connected, the check leaves the session alone.
@@ -110,7 +110,7 @@ class OptionalUpdateTest : public SessionTest {
                                          book_, {{"update", {{"must", false}, {"ver", "2.1.0"}}}},
                                          [] { return kServerNow; }));
         UICtrlMsgDispatcher::Instance()->AddListener(
-            UICtrlMsg::OpenApkUpdate, Listener<std::any>(this, [this](const std::any& arg) {
+            UICtrlMsg::OpenUpdataUIOptional, Listener<std::any>(this, [this](const std::any& arg) {
                 prompts_.push_back(std::any_cast<ApkUpdateRequest>(arg));
             }));
     }
@@ -124,15 +124,15 @@ TEST_F(OptionalUpdateTest, OfferedOnTheFirstLoginBeforeTheLobbyOnly) {
     EXPECT_EQ(prompts_[0].update.ver, "2.1.0");
     EXPECT_TRUE(login.isUpdatePending);
     PumpFrames(10);
-    EXPECT_EQ(CtrlCount(CtrlMsg::LoginDone), 0u) << "the login waits for the prompt";
+    EXPECT_EQ(CtrlCount(CtrlMsg::LoginSucceeded), 0u) << "the login waits for the prompt";
     prompts_[0].onClose();
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginSucceeded) == 1; }));
     EXPECT_FALSE(login.isUpdatePending);
 
     // A relogin of the same run, still before the lobby: no prompt.
     Net().Close();
     ASSERT_TRUE(login.ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginSucceeded) == 1; }));
     EXPECT_EQ(prompts_.size(), 1u);
     EXPECT_FALSE(login.isUpdatePending);
 }
@@ -140,7 +140,7 @@ TEST_F(OptionalUpdateTest, OfferedOnTheFirstLoginBeforeTheLobbyOnly) {
 TEST_F(OptionalUpdateTest, NotOfferedOnceTheLobbyHasBeenShown) {
     OnlineState().IsStartUpDone = true;
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginDone) == 1; }));
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginSucceeded) == 1; }));
     EXPECT_TRUE(prompts_.empty());
     EXPECT_FALSE(LoginCtrl::Instance()->isUpdatePending);
 }

@@ -5,8 +5,8 @@
 #include "apps/board_driver/scripted_sources.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/prefs_util.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
-#include "game/board/board_msg_ids.gen.h"
 #include "game/board/gp_play_sys.h"
 #include "game/board/prop_model.h"
 #include "game/data/preferences_mgr.h"
@@ -73,9 +73,9 @@ class GameOverTest : public FrameworkTest {
             });
         };
         auto* ui = UICtrlMsgDispatcher::Instance();
-        subs_.push_back(ui->Subscribe(GameUICtrlMsg::GameOverStart, note("60016")));
-        subs_.push_back(ui->Subscribe(GameUICtrlMsg::GameOverShow, note("60017")));
-        subs_.push_back(ui->Subscribe(GameUICtrlMsg::OpenGameOverUI, note("60006")));
+        subs_.push_back(ui->Subscribe(UICtrlMsg::GameOverStart, note("60016")));
+        subs_.push_back(ui->Subscribe(UICtrlMsg::GameOverShow, note("60017")));
+        subs_.push_back(ui->Subscribe(UICtrlMsg::OpenGameOverUI, note("60006")));
         rules_.Init(&view_, BoardConfig::FromDocument(TestTables()), &draws_, &gifts_);
         rules_.Begin();
     }

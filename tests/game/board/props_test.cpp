@@ -1,7 +1,7 @@
 // The props: Universal, Skip and Bomb, their buttons' marks and the video offer.
 #include "framework/core/dispatchers.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
-#include "game/board/board_msg_ids.gen.h"
 #include "game/board/prop_model.h"
 #include "game/data/preferences_mgr.h"
 #include "tests/game/board/board_test_util.h"
@@ -108,7 +108,7 @@ TEST_F(PropsTest, TheModelGivesEveryPropAnEntryWhenTheSceneShows) {
     Start();
     auto* model = dynamic_cast<PropModel*>(ModuleMgr::Instance()->GetModel(PropModel::Name));
     PreferencesMgr::Instance()->GetProps().clear();
-    CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::LaunchShowScene);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchShowScene);
     EXPECT_EQ(PreferencesMgr::Instance()->GetProps().size(), 3u);
     EXPECT_FALSE(model->UseProp(PropType::Skip));
     EXPECT_EQ(model->GetPropName(PropType::Bomb), "Bomb");

@@ -1,7 +1,7 @@
 #include "tests/game/data/game_data_fixture.h"
 
 #include "framework/core/session.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_ctrl.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 
@@ -23,10 +23,11 @@ void GameDataSessionTest::StartManagers() {
 }
 
 void GameDataSessionTest::LogIn() {
-    const size_t logins = CtrlCount(CtrlMsg::LoginDone) + CtrlCount(CtrlMsg::ReloginDone);
+    const size_t logins = CtrlCount(CtrlMsg::LoginSucceeded) + CtrlCount(CtrlMsg::ReloginSucceeded);
     ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
-    ASSERT_TRUE(Pump(
-        [&] { return CtrlCount(CtrlMsg::LoginDone) + CtrlCount(CtrlMsg::ReloginDone) > logins; }));
+    ASSERT_TRUE(Pump([&] {
+        return CtrlCount(CtrlMsg::LoginSucceeded) + CtrlCount(CtrlMsg::ReloginSucceeded) > logins;
+    }));
     ASSERT_TRUE(OnlineState().IsOnline());
 }
 

@@ -42,7 +42,7 @@ class ModuleControlCtrlTest : public PlayerDataTest {
         ctrl_->Init();
         ctrl_->StartUp();
         CtrlMsgDispatcher::Instance()->AddListener(
-            GameCtrlMsg::ModuleLimitReached, Listener<std::any>(this, [this](const std::any& key) {
+            CtrlMsg::ModuleLimitReached, Listener<std::any>(this, [this](const std::any& key) {
                 reached_.push_back(std::any_cast<std::string>(key));
             }));
     }
@@ -78,7 +78,7 @@ TEST_F(ModuleControlCtrlTest, TheThirdOfThreeUsesAnnouncesTheLimitAndTheFourthIs
     EXPECT_EQ(prefs_->UploadData().at("moduleControlDict").at("eggs"), 4)
         << "the counters go up with the save record";
 
-    CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::NewDay);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::ModuleControlChanged);
     EXPECT_EQ(ctrl_->GetUseCount("eggs"), 0);
     EXPECT_TRUE(prefs_->GetModuleControlDict().empty());
     EXPECT_TRUE(ctrl_->Use("eggs"));
@@ -101,7 +101,7 @@ TEST_F(ModuleControlCtrlTest, DisposedTheControllerIsGoneAndHearsNoNewDay) {
     ASSERT_TRUE(ctrl_->Use("eggs"));
     ctrl_->Dispose();
     EXPECT_EQ(ModuleControlCtrl::Instance(), nullptr);
-    CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::NewDay);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::ModuleControlChanged);
     EXPECT_EQ(prefs_->GetModuleControlDict().at("eggs"), 1);
 }
 

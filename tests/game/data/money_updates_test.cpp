@@ -7,9 +7,9 @@
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/session.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/ui/module_mgr.h"
-#include "game/data/money_msg_ids.gen.h"
 #include "tests/game/data/game_data_fixture.h"
 
 namespace pelorim::test {
@@ -22,7 +22,7 @@ class MoneyUpdatesTest : public GameDataSessionTest {
     void SetUp() override {
         GameDataSessionTest::SetUp();
         for (uint32_t id :
-             {ModelMsg::UsdChanged, ModelMsg::CreditChanged, ModelMsg::SpecCoinChanged})
+             {ModelMsg::CashChanged, ModelMsg::DiamondsChanged, ModelMsg::SpecCoinChanged})
             ModelMsgDispatcher::Instance()->AddListener(
                 id,
                 Listener<std::any>(this, [this, id](const std::any&) { models_.push_back(id); }));
@@ -45,7 +45,7 @@ TEST_F(MoneyUpdatesTest, ACreditRiseAddsToTheAccumulatedCreditAndAFallDoesNot) {
     EXPECT_EQ(prefs_->GetAccCredit(), 130);
     prefs_->SetCredit(100);
     EXPECT_EQ(prefs_->GetCredit(), 100);
-    EXPECT_EQ(models_, std::vector<uint32_t>(4, ModelMsg::CreditChanged))
+    EXPECT_EQ(models_, std::vector<uint32_t>(4, ModelMsg::DiamondsChanged))
         << "announced also when nothing changed";
     prefs_->FlushAll();
     EXPECT_EQ(prefs_->UploadData().at("acc_credit"), 130);
@@ -60,13 +60,13 @@ TEST_F(MoneyUpdatesTest, AnAccountInfoChangesOnlyTheBalancesItCarries) {
     EXPECT_EQ(prefs_->GetUsd(), 7.25);
     EXPECT_EQ(Info().infoData.basic->USD, 7.25);
     EXPECT_EQ(prefs_->GetCredit(), 50) << "the typed record reads 0, but the key is absent";
-    EXPECT_EQ(models_, (std::vector<uint32_t>{ModelMsg::UsdChanged}));
+    EXPECT_EQ(models_, (std::vector<uint32_t>{ModelMsg::CashChanged}));
 
     models_.clear();
     prefs_->OnInfo(ServerMessage(Json{
         {"type", "S2C_info"}, {"err", ""}, {"data", {{"basic", {{"USD", 1.0}, {"credit", 80}}}}}}));
     EXPECT_EQ(prefs_->GetCredit(), 80);
-    EXPECT_EQ(models_, (std::vector<uint32_t>{ModelMsg::UsdChanged, ModelMsg::CreditChanged}));
+    EXPECT_EQ(models_, (std::vector<uint32_t>{ModelMsg::CashChanged, ModelMsg::DiamondsChanged}));
 
     models_.clear();
     prefs_->OnInfo(ServerMessage(
@@ -91,7 +91,7 @@ TEST_F(MoneyUpdatesTest, TheUpdateMessagesApplyTheirBalance) {
     EXPECT_EQ(prefs_->GetCredit(), 20);
     ASSERT_TRUE(Info().infoData.basic && Info().infoData.basic->SPEC_COIN);
     EXPECT_EQ(Info().infoData.basic->SPEC_COIN->PP, 2.5f);
-    EXPECT_EQ(models_, (std::vector<uint32_t>{ModelMsg::UsdChanged, ModelMsg::CreditChanged,
+    EXPECT_EQ(models_, (std::vector<uint32_t>{ModelMsg::CashChanged, ModelMsg::DiamondsChanged,
                                               ModelMsg::SpecCoinChanged}));
 }
 

@@ -108,7 +108,7 @@ TEST_F(PlayerFacadeTest, ASpendTheBalanceCoversIsSentAndAShortOneToastsTheCallba
     LogIn();
     std::vector<std::string> order;
     UICtrlMsgDispatcher::Instance()->AddListener(
-        GameUICtrlMsg::OpenTipsUI,
+        UICtrlMsg::OpenTipsUI,
         Listener<std::any>(this, [&](const std::any&) { order.push_back("toast"); }));
     const MoneyConfRow paid{"Paid", 2};
 
@@ -143,8 +143,7 @@ TEST_F(PlayerFacadeTest, ARequestTheConnectionRefusesIsNoSuccessAndTheCallbackSt
 TEST_F(PlayerFacadeTest, AFlyInIsRequestedWhileItsSwitchIsOnAndOtherwiseOnlyItsCallbackRuns) {
     int ran = 0;
     Facade().RequestRewardFly(CurrencyKind::Coin, 10, 25, [&] { ++ran; });
-    std::vector<RewardFlyRequest> sent =
-        Sent<RewardFlyRequest>(GameUICtrlMsg::OpenRewardTransitionUI);
+    std::vector<RewardFlyRequest> sent = Sent<RewardFlyRequest>(UICtrlMsg::OpenRewardTransitionUI);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].kind, CurrencyKind::Coin);
     EXPECT_EQ(sent[0].from, 10);
@@ -160,10 +159,10 @@ TEST_F(PlayerFacadeTest, AFlyInIsRequestedWhileItsSwitchIsOnAndOtherwiseOnlyItsC
     withCallback.callback = [&] { ++ran; };
     Facade().RequestRewardFlyToTarget(1, 2, {}, withCallback, {}, 1);
     EXPECT_EQ(ran, 3);
-    EXPECT_EQ(Sent<RewardFlyRequest>(GameUICtrlMsg::OpenRewardTransitionUI).size(), 1u);
+    EXPECT_EQ(Sent<RewardFlyRequest>(UICtrlMsg::OpenRewardTransitionUI).size(), 1u);
 
     Facade().RequestRewardFlyToTarget(1, 2, {3, 4, 0}, RewardFlyTarget{}, {}, 0);
-    sent = Sent<RewardFlyRequest>(GameUICtrlMsg::OpenRewardTransitionUI);
+    sent = Sent<RewardFlyRequest>(UICtrlMsg::OpenRewardTransitionUI);
     ASSERT_EQ(sent.size(), 2u) << "a target without callback is still requested";
     EXPECT_EQ(sent[1].kind, CurrencyKind::Other);
     EXPECT_FALSE(sent[1].flag);

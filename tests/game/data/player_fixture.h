@@ -15,13 +15,13 @@
 #include "framework/core/app_const.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/framework_app_config.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/json_encrypt_util.h"
 #include "framework/net/login_model.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
-#include "game/data/game_msg_ids.h"
 #include "game/data/player_facade.h"
 #include "game/data/vo_tables.gen.h"
 #include "tests/game/data/game_data_fixture.h"
@@ -34,9 +34,9 @@ class PlayerDataTest : public GameDataSessionTest {
 
     void SetUp() override {
         GameDataSessionTest::SetUp();
-        for (uint32_t id : {GameUICtrlMsg::OpenRewardTransitionUI, GameUICtrlMsg::OpenTipsUI,
-                            GameUICtrlMsg::ShowCongratulate, GameUICtrlMsg::CongratulateClosed,
-                            GameUICtrlMsg::OpenResReceiveUI})
+        for (uint32_t id :
+             {UICtrlMsg::OpenRewardTransitionUI, UICtrlMsg::OpenTipsUI, UICtrlMsg::ShowCongratulate,
+              UICtrlMsg::CongratulateClosed, UICtrlMsg::OpenResReceiveUI})
             UICtrlMsgDispatcher::Instance()->AddListener(
                 id, Listener<std::any>(
                         this, [this, id](const std::any& arg) { ui_.emplace_back(id, arg); }));
@@ -105,7 +105,7 @@ class PlayerDataTest : public GameDataSessionTest {
             if (sent == id) out.push_back(std::any_cast<T>(arg));
         return out;
     }
-    std::vector<std::string> Toasts() const { return Sent<std::string>(GameUICtrlMsg::OpenTipsUI); }
+    std::vector<std::string> Toasts() const { return Sent<std::string>(UICtrlMsg::OpenTipsUI); }
 
     std::vector<std::pair<uint32_t, std::any>> ui_;
 };

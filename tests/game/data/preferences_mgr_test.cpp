@@ -13,7 +13,7 @@
 #include "framework/core/framework_app_config.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/timer_mgr.h"
-#include "framework/net/ctrl_msg_ids.gen.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
 #include "framework/net/preferences_store.h"

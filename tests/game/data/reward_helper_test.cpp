@@ -86,7 +86,7 @@ class RewardHelperTest : public PlayerDataTest {
             });
     }
     std::vector<RewardFlyRequest> Flights() const {
-        return Sent<RewardFlyRequest>(GameUICtrlMsg::OpenRewardTransitionUI);
+        return Sent<RewardFlyRequest>(UICtrlMsg::OpenRewardTransitionUI);
     }
 
     std::shared_ptr<FakeResReceiveModel> model_;
@@ -136,13 +136,12 @@ TEST_F(RewardHelperTest, ARewardIsOfferedOnlyWhenThePopUpsReceivedFlagEqualsTheC
     ScriptedRandom random({7, 2.0});
     model_->received = true;
     RewardHelper::ReceiveDiamond(false, DiamondRewardSituation::Universal);
-    EXPECT_TRUE(Sent<ResReceiveRequest>(GameUICtrlMsg::OpenResReceiveUI).empty());
+    EXPECT_TRUE(Sent<ResReceiveRequest>(UICtrlMsg::OpenResReceiveUI).empty());
 
     model_->received = false;
     RewardHelper::ReceiveDiamond(false, DiamondRewardSituation::Universal);
     RewardHelper::ReceivePpCard(false, PpRewardSituation::Normal);
-    std::vector<ResReceiveRequest> offers =
-        Sent<ResReceiveRequest>(GameUICtrlMsg::OpenResReceiveUI);
+    std::vector<ResReceiveRequest> offers = Sent<ResReceiveRequest>(UICtrlMsg::OpenResReceiveUI);
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[0].rewardKind, RewardKind::Diamond);
     EXPECT_EQ(offers[0].amount, 7);

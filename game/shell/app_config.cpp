@@ -1,0 +1,77 @@
+#include "game/shell/app_config.h"
+
+#include <optional>
+
+#include "framework/core/app_const.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/framework_app_config.h"
+#include "framework/core/settings.h"
+
+namespace pelorim {
+
+AppConfigRecord AppConfigRecord::FromSettings(const Settings& settings) {
+    AppConfigRecord record;
+    record.ServerUrls = settings.wsEndpoints;
+    record.AesKey = settings.aesKey;
+    record.AesIv = settings.aesIv;
+    record.UseWeakNetwork = settings.weakNetwork;
+    return record;
+}
+
+AppConfigRecord& AppConfig() {
+    struct Holder {
+        std::optional<AppConfigRecord> record;
+    };
+    auto& holder = PerEngine<Holder>();
+    if (!holder.record) holder.record = AppConfigRecord::FromSettings(Settings::Current());
+    return *holder.record;
+}
+
+void AppConfigSetup::Run() {
+    CopyConfig();
+    CopyPackageId();
+    CopyKeys();
+}
+
+void AppConfigSetup::CopyConfig() {
+    const AppConfigRecord& app = AppConfig();
+    FrameworkAppConfigTable& fw = FrameworkAppConfig();
+    fw.AppName = app.ProductCode;
+    fw.PackageName = app.PackageId;
+    fw.AesKey = app.AesKey;
+    fw.AesIV = app.AesIv;
+    fw.WsEndpoints = app.ServerUrls;
+    // The host the endpoints name ("wss://host/..." gives "host").
+    fw.ServerHost.clear();
+    if (!fw.WsEndpoints.empty()) {
+        const std::string& url = fw.WsEndpoints.front();
+        size_t start = url.find("://");
+        start = start == std::string::npos ? 0 : start + 3;
+        fw.ServerHost = url.substr(start, url.find_first_of(":/", start) - start);
+    }
+    fw.ReleasePath = app.ReleasePath;
+    fw.DebugPath = app.DebugPath;
+    fw.SecondProductCode = app.NativeCallPrefix;
+    fw.IsWeakNetworkEnabled = app.UseWeakNetwork;
+    fw.QueryBuildType = app.QueryBuildType;
+    fw.CrashReporterAndroidId = app.CrashReportAndroidId;
+    fw.CrashReporterIosId = app.CrashReportIosId;
+    fw.EnableHook = [] { AppConfigRecord::OnEnable(); };
+    fw.SetupHook = [] { AppConfigRecord::OnSetup(); };
+    fw.LaunchDoneHook = [] { AppConfigRecord::OnLaunchDone(); };
+}
+
+void AppConfigSetup::CopyPackageId() {
+    AppConst().PackageName = FrameworkAppConfig().PackageName;
+}
+
+void AppConfigSetup::CopyKeys() {
+    CryptoKeys::Set(FrameworkAppConfig().AesKey, FrameworkAppConfig().AesIV);
+}
+
+void BuildVersionStamp::Run() {
+    AppConst().WssConfigVersionBuiltIn = kConfigVersion;
+    AppConst().ConfigVersion = kConfigVersion;
+}
+
+}  // namespace pelorim

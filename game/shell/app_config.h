@@ -1,0 +1,64 @@
+// The game's app configuration and its copy into the framework. The secrets and the server
+// addresses are deployment settings (framework/core/settings.h: the file named by
+// PELORIM_SETTINGS, else the development file), never literals; everything else is fixed at build
+// time. `AppConfigSetup::Run` runs once at the very start of the game's entry, before the
+// application object exists; from then on the framework reads only its copy.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pelorim {
+
+struct Settings;
+
+struct AppConfigRecord {
+    // "wss://" and a host of the game server's domain, from the settings.
+    std::vector<std::string> ServerUrls;
+    bool UseWeakNetwork = false;
+    // When false the Android channel answers build type 3 without asking the native side.
+    bool QueryBuildType = true;
+    std::string ProductCode = "pel";
+    std::string PackageId = "com.orvantagames.pel";
+    // 16 characters each, from the settings.
+    std::string AesKey;
+    std::string AesIv;
+    std::string ReleasePath = "/8006/";
+    std::string DebugPath = "/8056/";
+    std::string NativeCallPrefix = "pel";
+    // The "NoUseThisID!" marker keeps the crash reporter off.
+    std::string CrashReportAndroidId = "NoUseThisID!5d1c0e7a93";
+    std::string CrashReportIosId = "NoUseThisID!";
+
+    // The record of a build: the fixed values above with the settings' server addresses, key,
+    // initialisation vector and weak-network switch.
+    static AppConfigRecord FromSettings(const Settings& settings);
+
+    // Hooks; as shipped they do nothing.
+    static void PreLaunch() {}
+    static void OnEnable() {}
+    static void OnSetup() {}
+    static void OnLaunchDone() {}
+};
+
+// The game's configuration of this engine (filled from the current settings on first use).
+AppConfigRecord& AppConfig();
+
+class AppConfigSetup {
+  public:
+    // CopyConfig, CopyPackageId, CopyKeys.
+    static void Run();
+    static void CopyConfig();
+    static void CopyPackageId();
+    static void CopyKeys();
+};
+
+class BuildVersionStamp {
+  public:
+    static constexpr const char* kConfigVersion = "20210219180455";
+    // The shipped tables' version, as both the built-in and the current configuration version.
+    static void Run();
+};
+
+}  // namespace pelorim

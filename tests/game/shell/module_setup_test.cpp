@@ -1,0 +1,67 @@
+#include "game/shell/module_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "framework/net/login_ctrl.h"
+#include "framework/ui/module_mgr.h"
+#include "game/shell/name_tables.gen.h"
+#include "tests/support/framework_fixture.h"
+
+namespace pelorim {
+namespace {
+
+class ModuleSetupTest : public test::FrameworkTest {};
+
+TEST_F(ModuleSetupTest, ListsAll221NamesInTheirKindsAndMatchesTheNameTables) {
+    const auto models = ModuleSetup::Entries(ModuleKind::Model);
+    const auto views = ModuleSetup::Entries(ModuleKind::View);
+    const auto ctrls = ModuleSetup::Entries(ModuleKind::Ctrl);
+    const auto uictrls = ModuleSetup::Entries(ModuleKind::UICtrl);
+    EXPECT_EQ(models.size(), 52u);
+    EXPECT_EQ(views.size(), 59u);
+    EXPECT_EQ(ctrls.size(), 53u);
+    EXPECT_EQ(uictrls.size(), 57u);
+    std::set<std::string> all;
+    for (auto kind : {ModuleKind::Model, ModuleKind::View, ModuleKind::Ctrl, ModuleKind::UICtrl})
+        for (const auto& e : ModuleSetup::Entries(kind)) all.insert(e.name);
+    EXPECT_EQ(all.size(), 221u);
+    ASSERT_EQ(ModelNames::All.size(), models.size());
+    for (size_t i = 0; i < models.size(); ++i) EXPECT_STREQ(ModelNames::All[i], models[i].name);
+    EXPECT_STREQ(models.front().name, "PropModel");
+    EXPECT_STREQ(uictrls.back().name, "TipsUICtrl");
+    EXPECT_EQ(CtrlNames::All.size(), 53u);
+    EXPECT_EQ(UINames::All.size(), 59u);
+    EXPECT_EQ(UICtrlNames::All.size(), 57u);
+    EXPECT_EQ(ProtocolNames::All.size(), 105u);
+    EXPECT_EQ(ConfigTableNames::All.size(), 28u);
+    EXPECT_STREQ(ConfigTableNames::All[13], "Insterstitial");
+}
+
+TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent) {
+    ModuleSetup::RegisterModels();
+    ModuleSetup::RegisterUIs();
+    ModuleSetup::RegisterCtrls();
+    ModuleSetup::RegisterUICtrls();
+    ModuleMgr* mgr = ModuleMgr::Instance();
+    EXPECT_NE(dynamic_cast<LoginCtrl*>(mgr->GetCtrl(CtrlNames::LoginCtrl)), nullptr);
+    EXPECT_NE(mgr->GetModel(ModelNames::InfoModel), nullptr);
+    for (auto kind : {ModuleKind::Model, ModuleKind::Ctrl})
+        for (const auto& e : ModuleSetup::Entries(kind)) {
+            const bool found = kind == ModuleKind::Model ? mgr->GetModel(e.name) != nullptr
+                                                         : mgr->GetCtrl(e.name) != nullptr;
+            EXPECT_EQ(found, e.present) << e.name;
+        }
+    // A feature that is not built is never faked: asking for it fails as for any unknown name.
+    EXPECT_EQ(mgr->GetModel(ModelNames::MainModel), nullptr);
+    EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
+    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 46 model(s)"));
+    const auto missing = ModuleSetup::NotPresent(ModuleKind::Ctrl);
+    EXPECT_EQ(missing.size(), 53u - 8u);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "LoginCtrl"), 0);
+}
+
+}  // namespace
+}  // namespace pelorim

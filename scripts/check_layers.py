@@ -20,6 +20,7 @@ LAYERS = [
     "framework/net",
     "game/data",
     "game/board",
+    "game/ui/bindings",
     "server",
     "apps",
 ]

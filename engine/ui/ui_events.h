@@ -13,7 +13,7 @@
 
 namespace engine::ui {
 
-class GObject;
+class UiObject;
 
 struct InputEvent {
     int touchId = 0;
@@ -21,7 +21,7 @@ struct InputEvent {
 
 class EventContext {
   public:
-    GObject* sender = nullptr;
+    UiObject* sender = nullptr;
     InputEvent inputEvent;
     std::any data;
 

@@ -22,19 +22,19 @@ class Tween;
 
 namespace engine::ui {
 
-class GObject;
-class GComponent;
+class UiObject;
+class UiComponent;
 
 class DisplayObject {
   public:
-    explicit DisplayObject(GObject* owner = nullptr) : gOwner(owner) {}
+    explicit DisplayObject(UiObject* owner = nullptr) : gOwner(owner) {}
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
     virtual ~DisplayObject();
 
     std::string name;
     // The toolkit object this display object belongs to (null for the stage and for holders).
-    GObject* gOwner;
+    UiObject* gOwner;
     bool visible = true;
     bool touchable = true;
 
@@ -79,17 +79,17 @@ enum class RelationType {
 };
 
 struct Relation {
-    std::weak_ptr<GObject> target;
+    std::weak_ptr<UiObject> target;
     RelationType type;
     bool usePercent;
 };
 
-class GObject : public std::enable_shared_from_this<GObject> {
+class UiObject : public std::enable_shared_from_this<UiObject> {
   public:
-    GObject();
-    GObject(const GObject&) = delete;
-    GObject& operator=(const GObject&) = delete;
-    virtual ~GObject();
+    UiObject();
+    UiObject(const UiObject&) = delete;
+    UiObject& operator=(const UiObject&) = delete;
+    virtual ~UiObject();
 
     std::string name;
     std::string id;
@@ -126,7 +126,7 @@ class GObject : public std::enable_shared_from_this<GObject> {
     bool touchable() const { return touchable_; }
     void set_touchable(bool on);
 
-    GComponent* parent() const { return parent_; }
+    UiComponent* parent() const { return parent_; }
     DisplayObject* displayObject() const { return display_.get(); }
     // Whether the object hangs, through its parents, under the stage.
     bool onStage() const;
@@ -137,11 +137,24 @@ class GObject : public std::enable_shared_from_this<GObject> {
 
     EventListener onClick, onTouchBegin, onTouchEnd, onDrop, onRemovedFromStage;
 
-    void AddRelation(GObject* target, RelationType type, bool usePercent = false);
+    void AddRelation(UiObject* target, RelationType type, bool usePercent = false);
     const std::vector<Relation>& relations() const { return relations_; }
 
-    // Scale tween on the engine's tween runner; it ends with the object.
+    // Scale tween on the engine's tween runner, from the current scale; it ends with the object
+    // (a disposed object is no longer scaled).
     std::shared_ptr<Tween> TweenScale(Vector2 end, float duration);
+
+    // Where the object's pivot sits in its parent: (x, y) when the pivot is the anchor, else the
+    // top-left corner (x, y) plus the pivot's offset. Scaling happens about the pivot.
+    Vector2 LocalToParent(Vector2 local) const;
+    Vector2 ParentToLocal(Vector2 point) const;
+    // Between the object's own coordinates and those of the topmost component above it (the UI
+    // root for an object on the stage).
+    Vector2 LocalToRoot(Vector2 local) const;
+    Vector2 RootToLocal(Vector2 point) const;
+    // The topmost object of the branch that takes the touch at `local` (own coordinates), or
+    // null: invisible or untouchable objects and their children take none.
+    virtual UiObject* HitTest(Vector2 local);
     // Asks for the drawing batches to be rebuilt; counted.
     void InvalidateBatchingState() { ++batchingInvalidations_; }
     int batchingInvalidations() const { return batchingInvalidations_; }
@@ -153,11 +166,11 @@ class GObject : public std::enable_shared_from_this<GObject> {
     bool isDisposed() const { return disposed_; }
 
   protected:
-    explicit GObject(std::unique_ptr<DisplayObject> display);
+    explicit UiObject(std::unique_ptr<DisplayObject> display);
 
   private:
-    friend class GComponent;
-    GComponent* parent_ = nullptr;
+    friend class UiComponent;
+    UiComponent* parent_ = nullptr;
     std::unique_ptr<DisplayObject> display_;
     std::shared_ptr<const PackageItem> packageItem_;
     std::vector<Relation> relations_;
@@ -170,54 +183,116 @@ class GObject : public std::enable_shared_from_this<GObject> {
     int batchingInvalidations_ = 0;
 };
 
-class Controller {
+// A page set of a component. Changing the selected page announces the change on `onChanged`
+// (with the controller as data) unless it is set quietly; an index outside the pages is refused
+// with an error line.
+class UiController {
   public:
-    Controller(std::string name, int pageCount) : name(std::move(name)), pageCount(pageCount) {}
+    UiController(std::string name, int pageCount) : name(std::move(name)), pageCount(pageCount) {}
     std::string name;
     int pageCount;
-    int selectedIndex = 0;
+    std::vector<std::string> pageNames;
+
+    int selectedIndex() const { return selectedIndex_; }
+    int previousIndex() const { return previousIndex_; }
+    void set_selectedIndex(int index);
+    void SetSelectedIndexQuietly(int index);
+    EventListener onChanged;
+
+  private:
+    bool Accept(int index) const;
+    int selectedIndex_ = 0;
+    int previousIndex_ = -1;
 };
 
-class Transition {
+// A timeline of a component: a duration, named labels (times on the timeline) with values, and a
+// play that ends, on scaled game time, with its completion callback. A second play restarts it; a
+// stop ends it and, when asked, runs the completion.
+class UiTransition {
   public:
-    explicit Transition(std::string name) : name(std::move(name)) {}
+    explicit UiTransition(std::string name, float duration = 0)
+        : name(std::move(name)), duration(duration) {}
+    ~UiTransition();
     std::string name;
+    float duration;
     // Rebuild the drawing batches in every frame while the transition plays.
     bool invalidateBatchingEveryFrame = false;
+
+    void Play(std::function<void()> onComplete = {}, int times = 1, float delay = 0);
+    void Stop(bool runCompletion = false);
+    bool playing() const;
+    int playCount() const { return playCount_; }
+
+    void AddLabel(std::string label, float time) {
+        labels_.push_back({std::move(label), time, {}});
+    }
+    // The time of the label, or -1 with an error line when there is none.
+    float GetLabelTime(const std::string& label) const;
+    void SetValue(const std::string& label, std::vector<float> values);
+    // Empty when the label is unknown.
+    std::vector<float> GetValue(const std::string& label) const;
+
+  private:
+    struct Label {
+        std::string name;
+        float time;
+        std::vector<float> values;
+    };
+    std::vector<Label> labels_;
+    std::shared_ptr<Tween> tween_;
+    std::function<void()> onComplete_;
+    int playCount_ = 0;
 };
 
-class GComponent : public GObject {
-  public:
-    GComponent() = default;
-    // Children that outlive the component (held elsewhere) are left without a parent.
-    ~GComponent() override;
+// The package data a component was built from, handed to its construct hook.
+struct UiXml {
+    const void* data = nullptr;  // the item's descriptor (a JSON value), for the toolkit's reader
+};
 
-    GObject* AddChild(std::shared_ptr<GObject> child);
-    GObject* AddChildAt(std::shared_ptr<GObject> child, int index);
+class UiComponent : public UiObject {
+  public:
+    UiComponent() = default;
+    // Children that outlive the component (held elsewhere) are left without a parent.
+    ~UiComponent() override;
+
+    UiObject* AddChild(std::shared_ptr<UiObject> child);
+    UiObject* AddChildAt(std::shared_ptr<UiObject> child, int index);
     // Takes the child out (announcing its removal from the stage when it was on it); with
     // `dispose` it is disposed too. Returns the child's handle.
-    std::shared_ptr<GObject> RemoveChild(GObject* child, bool dispose = false);
-    GObject* GetChild(const std::string& name) const;
-    GObject* GetChildAt(int index) const;
-    int GetChildIndex(const GObject* child) const;
+    std::shared_ptr<UiObject> RemoveChild(UiObject* child, bool dispose = false);
+    UiObject* GetChild(const std::string& name) const;
+    UiObject* GetChildAt(int index) const;
+    // By index, as bindings reach their members: out of range gives null and an error line.
+    UiObject* ChildAt(int index) const;
+    UiController* ControllerAt(int index) const;
+    UiTransition* TransitionAt(int index) const;
+    int numControllers() const { return static_cast<int>(controllers_.size()); }
+    int numTransitions() const { return static_cast<int>(transitions_.size()); }
+    int GetChildIndex(const UiObject* child) const;
     int numChildren() const { return static_cast<int>(children_.size()); }
-    const std::vector<std::shared_ptr<GObject>>& children() const { return children_; }
+    const std::vector<std::shared_ptr<UiObject>>& children() const { return children_; }
 
-    Controller* AddController(std::string name, int pageCount);
-    Controller* GetController(const std::string& name) const;
-    Transition* AddTransition(std::string name);
-    Transition* GetTransition(const std::string& name) const;
+    UiController* AddController(std::string name, int pageCount);
+    UiController* GetController(const std::string& name) const;
+    UiTransition* AddTransition(std::string name, float duration = 0);
+    UiTransition* GetTransition(const std::string& name) const;
 
     // The user data of the component's package item, read once and kept.
     const std::string& GetUserData();
     bool fairyBatching = false;
+    // Whether the component itself takes touches where no child does (buttons do).
+    bool opaque = false;
 
+    // Runs once, after the toolkit has built the component and its children from the package.
+    virtual void OnConstruct(const UiXml& xml) {}
+
+    UiObject* HitTest(Vector2 local) override;
     void Dispose() override;
 
   private:
-    std::vector<std::shared_ptr<GObject>> children_;
-    std::vector<std::unique_ptr<Controller>> controllers_;
-    std::vector<std::unique_ptr<Transition>> transitions_;
+    std::vector<std::shared_ptr<UiObject>> children_;
+    std::vector<std::unique_ptr<UiController>> controllers_;
+    std::vector<std::unique_ptr<UiTransition>> transitions_;
     std::string userData_;
     bool userDataRead_ = false;
 };

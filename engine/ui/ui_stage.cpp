@@ -8,12 +8,14 @@
 
 namespace engine::ui {
 
-UiRuntime::UiRuntime() : stage(std::make_unique<Stage>()), root(std::make_shared<GRoot>()) {
+UiRuntime::UiRuntime() : stage(std::make_unique<UiStage>()), root(std::make_shared<UiRoot>()) {
     stage->name = "Stage";
-    root->name = "GRoot";
-    root->displayObject()->name = "GRoot";
+    root->name = "UiRoot";
+    root->displayObject()->name = "UiRoot";
     stage->AddChild(root->displayObject());
 }
+
+UiRuntime::~UiRuntime() = default;
 
 UiRuntime& UiRuntime::Get() {
     return Engine::Get().Service<UiRuntime>();
@@ -23,7 +25,7 @@ ToolkitConfig& ToolkitConfig::Get() {
     return UiRuntime::Get().config;
 }
 
-GObject* OwnerOf(DisplayObject* display) {
+UiObject* OwnerOf(DisplayObject* display) {
     for (DisplayObject* d = display; d; d = d->parent())
         if (d->gOwner) return d->gOwner;
     return nullptr;
@@ -31,14 +33,14 @@ GObject* OwnerOf(DisplayObject* display) {
 
 // ---- stage ----
 
-Stage& Stage::inst() {
+UiStage& UiStage::inst() {
     return *UiRuntime::Get().stage;
 }
 
-void Stage::Bubble(DisplayObject* from, EventListener GObject::*event, int touchId,
-                   std::vector<GObject*>* reached) {
-    std::vector<std::weak_ptr<GObject>> chain;
-    for (GObject* g = OwnerOf(from); g; g = g->parent()) chain.push_back(g->weak_from_this());
+void UiStage::Bubble(DisplayObject* from, EventListener UiObject::*event, int touchId,
+                     std::vector<UiObject*>* reached) {
+    std::vector<std::weak_ptr<UiObject>> chain;
+    for (UiObject* g = OwnerOf(from); g; g = g->parent()) chain.push_back(g->weak_from_this());
     EventContext context;
     context.inputEvent.touchId = touchId;
     for (auto& weak : chain) {
@@ -51,15 +53,15 @@ void Stage::Bubble(DisplayObject* from, EventListener GObject::*event, int touch
     }
 }
 
-void Stage::BeginTouch(int touchId, DisplayObject* target) {
+void UiStage::BeginTouch(int touchId, DisplayObject* target) {
     touchTarget_ = target;
-    Bubble(target, &GObject::onTouchBegin, touchId, nullptr);
+    Bubble(target, &UiObject::onTouchBegin, touchId, nullptr);
 }
 
-void Stage::EndTouch(int touchId, DisplayObject* target) {
+void UiStage::EndTouch(int touchId, DisplayObject* target) {
     touchTarget_ = target;
-    std::vector<GObject*> reached;
-    Bubble(target, &GObject::onTouchEnd, touchId, &reached);
+    std::vector<UiObject*> reached;
+    Bubble(target, &UiObject::onTouchEnd, touchId, &reached);
     // Monitors that the bubbling did not reach still hear the end; then the touch is over.
     auto monitors = monitors_;
     for (auto& m : monitors) {
@@ -75,22 +77,22 @@ void Stage::EndTouch(int touchId, DisplayObject* target) {
     std::erase_if(monitors_, [touchId](const Monitor& m) { return m.touchId == touchId; });
 }
 
-void Stage::AddTouchMonitor(int touchId, GObject* target) {
+void UiStage::AddTouchMonitor(int touchId, UiObject* target) {
     if (!target || IsTouchMonitoring(target)) return;
     monitors_.push_back({touchId, target->weak_from_this()});
 }
 
-void Stage::RemoveTouchMonitor(GObject* target) {
+void UiStage::RemoveTouchMonitor(UiObject* target) {
     std::erase_if(monitors_,
                   [target](const Monitor& m) { return m.target.lock().get() == target; });
 }
 
-bool Stage::IsTouchMonitoring(const GObject* target) const {
+bool UiStage::IsTouchMonitoring(const UiObject* target) const {
     return std::any_of(monitors_.begin(), monitors_.end(),
                        [target](const Monitor& m) { return m.target.lock().get() == target; });
 }
 
-void Stage::Drop(GObject* target, std::any data) {
+void UiStage::Drop(UiObject* target, std::any data) {
     if (!target) return;
     EventContext context;
     context.sender = target;
@@ -98,7 +100,34 @@ void Stage::Drop(GObject* target, std::any data) {
     target->onDrop.Call(context);
 }
 
-void Stage::EnableSound() {
+GameObject* UiStage::Instantiate() {
+    if (GameObject* go = gameObject_.get()) return go;
+    GameObject* go = GameObject::Create("Stage");
+    DontDestroyOnLoad(go);
+    gameObject_ = go;
+    return go;
+}
+
+void UiStage::Tap(UiObject* target, int touchId) {
+    if (!target) return;
+    auto keep = target->shared_from_this();
+    BeginTouch(touchId, target->displayObject());
+    if (target->isDisposed()) return;
+    EndTouch(touchId, target->displayObject());
+    std::vector<std::weak_ptr<UiObject>> chain;
+    for (UiObject* g = target; g; g = g->parent()) chain.push_back(g->weak_from_this());
+    EventContext context;
+    context.inputEvent.touchId = touchId;
+    for (auto& weak : chain) {
+        auto g = weak.lock();
+        if (!g || g->isDisposed()) continue;
+        context.sender = g.get();
+        g->onClick.Call(context);
+        if (context.isPropagationStopped()) break;
+    }
+}
+
+void UiStage::EnableSound() {
     if (audio_) return;
     GameObject* go = GameObject::Create("Stage");
     DontDestroyOnLoad(go);
@@ -107,12 +136,12 @@ void Stage::EnableSound() {
     audio_ = Ref<AudioSource>(source);
 }
 
-void Stage::DisableSound() {
+void UiStage::DisableSound() {
     if (AudioSource* source = audio_.get()) Object::Destroy(source->gameObject());
     audio_.reset();
 }
 
-void Stage::PlayOneShotSound(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
+void UiStage::PlayOneShotSound(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
     AudioSource* source = audio_.get();
     if (!source || !clip || soundVolume_ <= 0) return;
     source->PlayOneShot(clip, soundVolume_ * volumeScale);
@@ -120,45 +149,84 @@ void Stage::PlayOneShotSound(const std::shared_ptr<AudioClip>& clip, float volum
 
 // ---- root ----
 
-GRoot& GRoot::inst() {
+UiRoot& UiRoot::inst() {
     return *UiRuntime::Get().root;
 }
 
-void GRoot::ShowPopup(GObject* popup) {
+void UiRoot::ShowPopup(UiObject* popup) {
     if (!popup) return;
     AddChild(popup->shared_from_this());
     if (!IsPopupShowing(popup)) popups_.push_back(popup->weak_from_this());
 }
 
-void GRoot::HidePopup(GObject* popup) {
+void UiRoot::HidePopup(UiObject* popup) {
     if (!popup) return;
     std::erase_if(popups_, [popup](const auto& w) { return w.lock().get() == popup; });
     if (popup->parent() == this) RemoveChild(popup);
 }
 
-bool GRoot::IsPopupShowing(const GObject* popup) const {
+bool UiRoot::IsPopupShowing(const UiObject* popup) const {
     return std::any_of(popups_.begin(), popups_.end(),
                        [popup](const auto& w) { return w.lock().get() == popup; });
 }
 
-void GRoot::ShowWindow(Window* window) {
-    if (window) AddChild(window->shared_from_this());
+void UiRoot::ShowWindow(UiWindow* window) {
+    if (!window) return;
+    auto handle = window->shared_from_this();
+    if (window->parent() == this) RemoveChild(window);
+    int index = 0;
+    for (int i = 0; i < numChildren(); ++i) {
+        auto* other = dynamic_cast<UiWindow*>(GetChildAt(i));
+        if ((other ? other->sortingOrder : 0) <= window->sortingOrder) index = i + 1;
+    }
+    AddChildAt(std::move(handle), index);
 }
 
-void GRoot::HideWindow(Window* window) {
+void UiRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatchMode mode) {
+    const auto& config = Engine::Get().config();
+    float sw = static_cast<float>(config.screenWidth), sh = static_cast<float>(config.screenHeight);
+    float rx = designWidth > 0 ? sw / static_cast<float>(designWidth) : 1;
+    float ry = designHeight > 0 ? sh / static_cast<float>(designHeight) : 1;
+    switch (mode) {
+        case ScreenMatchMode::MatchWidth:
+            contentScaleFactor = rx;
+            break;
+        case ScreenMatchMode::MatchHeight:
+            contentScaleFactor = ry;
+            break;
+        default:
+            contentScaleFactor = std::min(rx, ry);
+            break;
+    }
+    if (contentScaleFactor <= 0) contentScaleFactor = 1;
+    SetSize(sw / contentScaleFactor, sh / contentScaleFactor);
+}
+
+UiObject* UiRoot::HitTestAt(Vector2 rootPoint) {
+    UiObject* hit = HitTest(rootPoint);
+    return hit == this ? nullptr : hit;
+}
+
+UiObject* UiRoot::ClickAt(Vector2 rootPoint) {
+    UiObject* hit = HitTestAt(rootPoint);
+    if (hit) UiStage::inst().Tap(hit);
+    return hit;
+}
+
+void UiRoot::HideWindow(UiWindow* window) {
     if (window && window->parent() == this) RemoveChild(window);
 }
 
-GObject* GRoot::touchTarget() const {
-    GObject* owner = OwnerOf(Stage::inst().touchTarget());
+UiObject* UiRoot::touchTarget() const {
+    UiObject* owner = OwnerOf(UiStage::inst().touchTarget());
     return owner == this ? nullptr : owner;
 }
 
-Vector2 GRoot::GlobalToLocal(Vector2 screen) const {
+Vector2 UiRoot::GlobalToLocal(Vector2 screen) const {
     return contentScaleFactor > 0 ? screen / contentScaleFactor : screen;
 }
 
-Vector2 GRoot::LocalToGlobal(Vector2 local) const {
+Vector2 UiRoot::LocalToGlobal(Vector2 local) const {
     return contentScaleFactor > 0 ? local * contentScaleFactor : local;
 }
 

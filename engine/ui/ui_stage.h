@@ -18,7 +18,7 @@
 
 namespace engine::ui {
 
-class Window;
+class UiWindow;
 
 // A sound of the toolkit; its clip may not be loaded.
 struct NAudioClip {
@@ -37,9 +37,12 @@ struct ToolkitConfig {
     static ToolkitConfig& Get();
 };
 
-class Stage : public DisplayObject {
+// The engine component that carries the toolkit's settings on the UI's engine object.
+class UiConfigComponent : public Component {};
+
+class UiStage : public DisplayObject {
   public:
-    static Stage& inst();
+    static UiStage& inst();
     bool isStage() const override { return true; }
 
     // The display object under the current touch (null: none).
@@ -47,11 +50,27 @@ class Stage : public DisplayObject {
     void SetTouchTarget(DisplayObject* target) { touchTarget_ = target; }
     void BeginTouch(int touchId, DisplayObject* target);
     void EndTouch(int touchId, DisplayObject* target);
-    void AddTouchMonitor(int touchId, GObject* target);
-    void RemoveTouchMonitor(GObject* target);
-    bool IsTouchMonitoring(const GObject* target) const;
+    void AddTouchMonitor(int touchId, UiObject* target);
+    void RemoveTouchMonitor(UiObject* target);
+    bool IsTouchMonitoring(const UiObject* target) const;
     // Drops drag data onto an object.
-    void Drop(GObject* target, std::any data);
+    void Drop(UiObject* target, std::any data);
+
+    // The engine object that stands for the stage ("Stage"), made on first use and kept across
+    // scene loads.
+    GameObject* Instantiate();
+    GameObject* gameObject() const { return gameObject_.get(); }
+    // The order in which the stage is drawn among the engine's renderers.
+    int renderOrder = 3000;
+    // The language of the string source in use ("" until one is set).
+    std::string currentLanguage;
+    // Where display objects that are off the stage are kept (an engine object's transform).
+    void SetOffStageHolder(GameObject* holder) { offStageHolder_ = holder; }
+    GameObject* offStageHolder() const { return offStageHolder_.get(); }
+
+    // A full tap on the object: the touch begins and ends on it (both bubbling), then its click
+    // bubbles from it up through its parents.
+    void Tap(UiObject* target, int touchId = 0);
 
     float soundVolume() const { return soundVolume_; }
     void set_soundVolume(float v) { soundVolume_ = v; }
@@ -64,39 +83,52 @@ class Stage : public DisplayObject {
   private:
     struct Monitor {
         int touchId;
-        std::weak_ptr<GObject> target;
+        std::weak_ptr<UiObject> target;
     };
-    void Bubble(DisplayObject* from, EventListener GObject::*event, int touchId,
-                std::vector<GObject*>* reached);
+    void Bubble(DisplayObject* from, EventListener UiObject::*event, int touchId,
+                std::vector<UiObject*>* reached);
 
     DisplayObject* touchTarget_ = nullptr;
     std::vector<Monitor> monitors_;
     float soundVolume_ = 1;
     Ref<AudioSource> audio_;
+    Ref<GameObject> gameObject_;
+    Ref<GameObject> offStageHolder_;
 };
 
-class GRoot : public GComponent {
+class UiRoot : public UiComponent {
   public:
-    static GRoot& inst();
+    static UiRoot& inst();
     // Shows an object as a popup on the root.
-    void ShowPopup(GObject* popup);
-    void HidePopup(GObject* popup);
-    bool IsPopupShowing(const GObject* popup) const;
-    void ShowWindow(Window* window);
-    void HideWindow(Window* window);
+    void ShowPopup(UiObject* popup);
+    void HidePopup(UiObject* popup);
+    bool IsPopupShowing(const UiObject* popup) const;
+    // Puts the window on the root above every child whose sorting order is not higher than its
+    // own (objects that are not windows count as order 0).
+    void ShowWindow(UiWindow* window);
+    void HideWindow(UiWindow* window);
     // The toolkit object under the current touch (null: none).
-    GObject* touchTarget() const;
+    UiObject* touchTarget() const;
     // Screen point to root coordinates.
     Vector2 GlobalToLocal(Vector2 screen) const;
     // Root coordinates to a screen point.
     Vector2 LocalToGlobal(Vector2 local) const;
     float contentScaleFactor = 1;
 
+    enum class ScreenMatchMode { MatchWidthOrHeight, MatchWidth, MatchHeight };
+    // Scales the design area to the engine's screen: with MatchWidthOrHeight by the smaller of
+    // the two screen-to-design ratios. The root then measures the screen in design units.
+    void SetContentScaleFactor(int designWidth, int designHeight,
+                               ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
+    // The topmost touchable object at a point of the root (null: none), and a tap on it.
+    UiObject* HitTestAt(Vector2 rootPoint);
+    UiObject* ClickAt(Vector2 rootPoint);
+
   private:
-    std::vector<std::weak_ptr<GObject>> popups_;
+    std::vector<std::weak_ptr<UiObject>> popups_;
 };
 
 // The toolkit object a display object belongs to, walking up through the display parents.
-GObject* OwnerOf(DisplayObject* display);
+UiObject* OwnerOf(DisplayObject* display);
 
 }  // namespace engine::ui

@@ -1,8 +1,9 @@
-// The toolkit's widgets as far as the framework uses them: buttons, images, text fields,
-// loaders (show a package item by URL), graphs (shapes that can host a native display object),
-// holders of engine objects and windows.
+// The toolkit's widgets: buttons, labels, progress bars, lists, text fields (plain, rich and
+// input), images, loaders (show a package item by URL), graphs (shapes that can host a native
+// display object), groups, holders of engine objects and windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,44 +12,110 @@
 
 namespace engine::ui {
 
-class GButton : public GComponent {
+// A button takes touches over its whole area. While pressed with the "scale" effect it shrinks
+// to its factor about its pivot and comes back when the touch ends.
+class UiButton : public UiComponent {
   public:
+    UiButton();
     std::string title;
-    Controller* relatedController() const { return relatedController_; }
+    std::string icon;
+    bool selected = false;
+    UiController* relatedController() const { return relatedController_; }
     // Setting none also clears the related page.
-    void set_relatedController(Controller* c);
+    void set_relatedController(UiController* c);
     const std::string& relatedPageId() const { return relatedPageId_; }
     void set_relatedPageId(std::string id) { relatedPageId_ = std::move(id); }
     // The pressed look: "scale" with its factor, or none.
     std::string downEffect;
     float downEffectValue = 0.8f;
 
+    bool isPressed() const { return pressed_; }
+
   private:
-    Controller* relatedController_ = nullptr;
+    UiController* relatedController_ = nullptr;
     std::string relatedPageId_;
+    bool pressed_ = false;
+    Vector2 scaleBeforePress_{1, 1};
 };
 
-class GImage : public GObject {
+// A component with a title and an icon.
+class UiLabel : public UiComponent {
+  public:
+    std::string title;
+    std::string icon;
+};
+
+// A bar between `min` and `max`. The tweened value moves over game time and ends at its target.
+class UiProgressBar : public UiComponent {
+  public:
+    ~UiProgressBar() override;
+    double min = 0;
+    double max = 100;
+    double value() const { return value_; }
+    void set_value(double v);
+    std::shared_ptr<Tween> TweenValue(double target, float duration);
+
+  private:
+    double value_ = 0;
+    std::shared_ptr<Tween> tween_;
+};
+
+// A list whose items are made from `defaultItem` (an item URL, so a class registered for that
+// item is made) and filled by `itemRenderer` with their index whenever the count is set.
+class UiList : public UiComponent {
+  public:
+    using ItemRenderer = std::function<void(int index, UiObject* item)>;
+    std::string defaultItem;
+    ItemRenderer itemRenderer;
+    int numItems() const { return numChildren(); }
+    // Adds or removes items at the end, then renders every item.
+    void set_numItems(int count);
+    // An item of the URL (the default item when empty) appended to the list; null for an
+    // unknown URL.
+    UiObject* AddItemFromPool(const std::string& url = {});
+    void RemoveChildrenToPool();
+    void RefreshVirtualList();
+};
+
+class UiImage : public UiObject {
   public:
     Color color = Color::white();
 };
 
-class GTextField : public GObject {
+class UiTextField : public UiObject {
   public:
     std::string text;
     Color color = Color::black();
+    std::string font;
+    int fontSize = 24;
 };
 
-class GLoader : public GObject {
+class UiRichTextField : public UiTextField {};
+
+// An editable field: typing goes through `SetInput`, which raises `onChanged`.
+class UiTextInput : public UiTextField {
+  public:
+    std::string promptText;
+    int maxLength = 0;  // 0: no limit
+    bool editable = true;
+    EventListener onChanged, onSubmit;
+    // The text as typed (cut to maxLength); ignored while not editable.
+    void SetInput(const std::string& typed);
+};
+
+// A group bounds some of its siblings; it holds no children of its own.
+class UiGroup : public UiObject {};
+
+class UiLoader : public UiObject {
   public:
     const std::string& url() const { return url_; }
     // Loads the item of that URL; the content is none when the URL names no item.
     void set_url(std::string url);
-    GObject* content() const { return content_.get(); }
+    UiObject* content() const { return content_.get(); }
 
   private:
     std::string url_;
-    std::shared_ptr<GObject> content_;
+    std::shared_ptr<UiObject> content_;
 };
 
 // Hosts an engine object in the UI.
@@ -63,7 +130,7 @@ class GoWrapper : public DisplayObject {
     Ref<GameObject> target_;
 };
 
-class GGraph : public GObject {
+class UiGraph : public UiObject {
   public:
     void DrawRect(float w, float h, float lineSize, Color lineColor, Color fillColor);
     float lineSize() const { return lineSize_; }
@@ -84,17 +151,17 @@ class GGraph : public GObject {
 };
 
 // A window on the root: its content pane is the component it shows.
-class Window : public GComponent {
+class UiWindow : public UiComponent {
   public:
-    void set_contentPane(std::shared_ptr<GComponent> pane);
-    GComponent* contentPane() const { return contentPane_.get(); }
+    void set_contentPane(std::shared_ptr<UiComponent> pane);
+    UiComponent* contentPane() const { return contentPane_.get(); }
     void Show();
     void Hide();
     bool isShowing() const { return parent() != nullptr; }
     int sortingOrder = 0;
 
   private:
-    std::shared_ptr<GComponent> contentPane_;
+    std::shared_ptr<UiComponent> contentPane_;
 };
 
 }  // namespace engine::ui

@@ -16,7 +16,6 @@ namespace {
 struct Instances {
     engine::Ref<ZephrinFrame> frame;
     engine::Ref<EngineLauncher> launcher;
-    engine::Ref<EngineEventSystem> eventSystem;
 };
 Instances& Launched() {
     return PerEngine<Instances>();
@@ -75,28 +74,6 @@ void EngineLauncher::LaunchEventSystem() {
     if (ZephrinFrame* frame = ZephrinFrame::Instance())
         EngineObjectUtil::SetParent(obj, frame->gameObject());
     LogUtil::Log("[EngineLauncher]Launcher EngineEventSystem");
-}
-
-EngineEventSystem* EngineEventSystem::Instance() {
-    return Launched().eventSystem.get();
-}
-
-void EngineEventSystem::Awake() {
-    Launched().eventSystem = this;
-    KeepAlive::Keep(this);
-    Init();
-}
-
-void EngineEventSystem::Init() {
-    engine::GameObject* obj = engine::Resources::InstantiatePrefab(Template, transform());
-    if (!obj) {
-        LogUtil::LogError(std::string("[EngineEventSystem]Missing template ") + Template);
-        return;
-    }
-    eventObj_ = obj;
-    eventSystem_ = obj->GetComponent<engine::EventSystem>();
-    inputModule_ = obj->GetComponent<engine::StandaloneInputModule>();
-    LogUtil::Log("[EngineEventSystem]Init");
 }
 
 }  // namespace pelorim

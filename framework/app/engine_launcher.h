@@ -9,6 +9,7 @@
 #include "engine/event_system.h"
 #include "engine/log_viewer.h"
 #include "engine/object.h"
+#include "framework/components/engine_event_system.h"
 
 namespace pelorim {
 
@@ -37,26 +38,6 @@ class EngineLauncher : public engine::Component {
 
     engine::Ref<engine::LogViewer> reporter_;
     std::function<void()> continuation_;
-};
-
-// The component of "[EngineEventSystem]": holds the engine's pointer event system and its input
-// module, made from the template "Preset/EngineEventSystem/EngineEventSystem".
-class EngineEventSystem : public engine::Component {
-  public:
-    static constexpr const char* Template = "Preset/EngineEventSystem/EngineEventSystem";
-
-    static EngineEventSystem* Instance();
-    void Awake() override;
-    void Init();
-
-    engine::GameObject* eventObj() const { return eventObj_.get(); }
-    engine::EventSystem* eventSystem() const { return eventSystem_.get(); }
-    engine::StandaloneInputModule* inputModule() const { return inputModule_.get(); }
-
-  private:
-    engine::Ref<engine::GameObject> eventObj_;
-    engine::Ref<engine::EventSystem> eventSystem_;
-    engine::Ref<engine::StandaloneInputModule> inputModule_;
 };
 
 }  // namespace pelorim

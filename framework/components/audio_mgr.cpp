@@ -70,7 +70,7 @@ void AudioMgr::LoadSwitches() {
     // Read without writing back: an absent key stays absent until the player changes it.
     isOpenBGM_ = PrefsUtil::ReadBool(StoredKeys::AudioMgr_isOpenBGM, true);
     isOpenEffect_ = PrefsUtil::ReadBool(StoredKeys::AudioMgr_isOpenEffect, true);
-    auto& stage = engine::ui::Stage::inst();
+    auto& stage = engine::ui::UiStage::inst();
     stage.set_soundVolume(1);
     currUISoundVolume_ = stage.soundVolume();
     stage.set_soundVolume(isOpenEffect_ ? currUISoundVolume_ : 0);
@@ -96,7 +96,7 @@ void AudioMgr::SetIsOpenEffect(bool on) {
 }
 
 void AudioMgr::ApplyToolkitSound(bool on) {
-    auto& stage = engine::ui::Stage::inst();
+    auto& stage = engine::ui::UiStage::inst();
     stage.set_soundVolume(on ? currUISoundVolume_ : 0);
     if (on) {
         stage.EnableSound();
@@ -263,7 +263,7 @@ void AudioMgr::PauseAllSource() {
         if (p) p->Pause();
     for (auto& p : dynamicEffectSources_)
         if (p) p->Pause();
-    engine::ui::Stage::inst().DisableSound();
+    engine::ui::UiStage::inst().DisableSound();
 }
 
 void AudioMgr::UnPauseAllSource() {
@@ -275,7 +275,7 @@ void AudioMgr::UnPauseAllSource() {
         if (p) p->UnPause();
     for (auto& p : dynamicEffectSources_)
         if (p) p->UnPause();
-    engine::ui::Stage::inst().EnableSound();
+    engine::ui::UiStage::inst().EnableSound();
 }
 
 float AudioMgr::BgmVolume() const {

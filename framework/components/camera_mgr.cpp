@@ -130,6 +130,14 @@ Camera* CameraMgr::CreateOtherCamera(Vector3 position, Vector3 eulerAngles) {
     return cam;
 }
 
+void CameraMgr::SetMainCameraActive(bool active) {
+    mainCameraActive_ = active;
+    if (GameObject* obj = mainCameraObj_.get()) obj->SetActive(active);
+    if (GameObject* obj = otherCameraObj_.get()) obj->SetActive(active);
+    if (auto* r = raycaster2D_.get()) EventPassUtil::SetRaycaster2DEnabled(r, active);
+    AppMsgDispatcher::Instance()->Dispatch(AppMsg::MainCameraActiveChanged, std::any(active));
+}
+
 void CameraMgr::SetRaycastEnabled(bool enabled) {
     raycastEnabled_ = enabled;
     if (auto* r = raycaster2D_.get()) EventPassUtil::SetRaycaster2DEnabled(r, enabled);
@@ -139,12 +147,12 @@ void CameraMgr::SetRaycastEnabled(bool enabled) {
 
 Vector2 CameraMgr::WorldToUIPoint(Vector3 world) const {
     Vector3 screen = mainCamera_->WorldToScreenPoint(world);
-    return engine::ui::GRoot::inst().GlobalToLocal(
+    return engine::ui::UiRoot::inst().GlobalToLocal(
         {screen.x, ScreenConst().ScreenSize.y - screen.y});
 }
 
 Vector3 CameraMgr::UIToWorldPoint(Vector2 uiPoint) const {
-    Vector2 global = engine::ui::GRoot::inst().LocalToGlobal(uiPoint);
+    Vector2 global = engine::ui::UiRoot::inst().LocalToGlobal(uiPoint);
     return mainCamera_->ScreenToWorldPoint({global.x, ScreenConst().ScreenSize.y - global.y, 0});
 }
 

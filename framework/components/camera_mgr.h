@@ -42,6 +42,11 @@ class CameraMgr : public BaseMgr<CameraMgr> {
     engine::Camera* UICamera() const { return uiCamera_.get(); }
     engine::Camera* OtherCamera() const { return otherCamera_.get(); }
 
+    // Switches the main camera, the extra world camera and the main camera's 2D raycaster on or
+    // off, then announces AppMsg.MainCameraActiveChanged with the flag.
+    void SetMainCameraActive(bool active);
+    bool IsMainCameraActive() const { return mainCameraActive_; }
+
     // Stores the flag, switches the assigned raycasters, then announces WorldRaycastChanged.
     void SetRaycastEnabled(bool enabled);
     bool IsRaycastEnabled() const { return raycastEnabled_; }
@@ -91,6 +96,7 @@ class CameraMgr : public BaseMgr<CameraMgr> {
     engine::Ref<engine::Physics2DRaycaster> raycaster2D_;
     engine::Ref<engine::PhysicsRaycaster> raycaster3D_;
     bool shaking_ = false;
+    bool mainCameraActive_ = true;
 };
 
 }  // namespace pelorim

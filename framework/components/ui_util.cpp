@@ -11,31 +11,31 @@
 
 namespace pelorim {
 
-using engine::ui::GRoot;
-using engine::ui::Stage;
+using engine::ui::UiRoot;
+using engine::ui::UiStage;
 
 bool UIUtil::IsTouchOnUI() {
-    const Stage& stage = Stage::inst();
+    const UiStage& stage = UiStage::inst();
     return stage.touchTarget() && stage.touchTarget() != &stage;
 }
 
-UIUtil::GObject* UIUtil::TouchedObject() {
-    return IsTouchOnUI() ? GRoot::inst().touchTarget() : nullptr;
+UIUtil::UiObject* UIUtil::TouchedObject() {
+    return IsTouchOnUI() ? UiRoot::inst().touchTarget() : nullptr;
 }
 
 bool UIUtil::IsTouchFreeOfUI(const std::vector<std::string>& names) {
-    GObject* obj = TouchedObject();
+    UiObject* obj = TouchedObject();
     if (!obj) return true;
     return std::find(names.begin(), names.end(), obj->name) != names.end();
 }
 
 bool UIUtil::IsTouchOnNamed(const std::string& name) {
-    GObject* obj = TouchedObject();
+    UiObject* obj = TouchedObject();
     return obj && obj->name == name;
 }
 
 bool UIUtil::IsTouchOnlyOn(engine::Vector2, const engine::Camera*, const engine::GameObject* obj) {
-    engine::ui::DisplayObject* target = Stage::inst().touchTarget();
+    engine::ui::DisplayObject* target = UiStage::inst().touchTarget();
     if (!target) return true;
     auto* holder = dynamic_cast<engine::ui::GoWrapper*>(target);
     return holder && holder->wrapTarget() == obj;
@@ -45,53 +45,53 @@ engine::Vector2 UIUtil::WorldToUIPosition(const engine::GameObject* obj) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || !obj) return {};
     engine::Vector3 screen = camera->WorldToScreenPoint(obj->transform()->position());
-    return GRoot::inst().GlobalToLocal(
+    return UiRoot::inst().GlobalToLocal(
         {screen.x, static_cast<float>(engine::Screen::height()) - screen.y});
 }
 
-void UIUtil::ShowPopup(GObject* obj) {
-    GRoot::inst().ShowPopup(obj);
+void UIUtil::ShowPopup(UiObject* obj) {
+    UiRoot::inst().ShowPopup(obj);
 }
-void UIUtil::HidePopup(GObject* obj) {
-    GRoot::inst().HidePopup(obj);
+void UIUtil::HidePopup(UiObject* obj) {
+    UiRoot::inst().HidePopup(obj);
 }
 
-void UIUtil::SetOnRemovedFromStage(GComponent* com, engine::ui::EventCallback handler) {
+void UIUtil::SetOnRemovedFromStage(UiComponent* com, engine::ui::EventCallback handler) {
     if (com) com->onRemovedFromStage.Set(std::move(handler));
 }
 
-void UIUtil::SetDrop(GComponent* com, std::any parameter) {
+void UIUtil::SetDrop(UiComponent* com, std::any parameter) {
     if (!com) return;
-    std::weak_ptr<GObject> target = com->weak_from_this();
+    std::weak_ptr<UiObject> target = com->weak_from_this();
     com->onDrop.Set([target, parameter = std::move(parameter)](EventContext& context) {
         auto* drop = std::any_cast<std::shared_ptr<DropAction>>(&context.data);
         if (!drop || !*drop || !(*drop)->action) return;
         if (parameter.has_value()) {
             (*drop)->action(parameter);
-        } else if (auto com = std::dynamic_pointer_cast<GComponent>(target.lock())) {
+        } else if (auto com = std::dynamic_pointer_cast<UiComponent>(target.lock())) {
             (*drop)->action(std::any(com.get()));
         }
     });
 }
 
-void UIUtil::SetClickScaleAnim(GComponent* com, float factor) {
+void UIUtil::SetClickScaleAnim(UiComponent* com, float factor) {
     if (!com || factor == 0) return;
-    std::weak_ptr<GObject> weak = com->weak_from_this();
+    std::weak_ptr<UiObject> weak = com->weak_from_this();
     com->onTouchBegin.Set([weak, factor](EventContext& context) {
         auto com = weak.lock();
         if (!com) return;
-        Stage::inst().AddTouchMonitor(context.inputEvent.touchId, com.get());
+        UiStage::inst().AddTouchMonitor(context.inputEvent.touchId, com.get());
         com->SetScale(com->scaleX() * factor, com->scaleY() * factor);
     });
     com->onTouchEnd.Set([weak, factor](EventContext&) {
         auto com = weak.lock();
-        if (!com || !Stage::inst().IsTouchMonitoring(com.get())) return;
-        Stage::inst().RemoveTouchMonitor(com.get());
+        if (!com || !UiStage::inst().IsTouchMonitoring(com.get())) return;
+        UiStage::inst().RemoveTouchMonitor(com.get());
         com->SetScale(com->scaleX() / factor, com->scaleY() / factor);
     });
 }
 
-std::shared_ptr<engine::Tween> UIUtil::PlayPopIn(GObject* obj) {
+std::shared_ptr<engine::Tween> UIUtil::PlayPopIn(UiObject* obj) {
     if (!obj) return nullptr;
     obj->SetScale(PopInScale, PopInScale);
     auto tween = obj->TweenScale({1, 1}, PopInSeconds);
@@ -105,48 +105,48 @@ std::shared_ptr<engine::Tween> UIUtil::SetIgnoreTimeScale(
     return tween;
 }
 
-void UIUtil::SetBatchEveryFrame(engine::ui::Transition* transition) {
+void UIUtil::SetBatchEveryFrame(engine::ui::UiTransition* transition) {
     if (transition) transition->invalidateBatchingEveryFrame = true;
 }
 
-void UIUtil::InvalidateBatching(GObject* obj) {
+void UIUtil::InvalidateBatching(UiObject* obj) {
     if (obj) obj->InvalidateBatchingState();
 }
 
 void UIUtil::PlayButtonSound() {
     const auto& config = engine::ui::ToolkitConfig::Get();
     if (!config.buttonSound || !config.buttonSound->nativeClip) return;
-    Stage::inst().PlayOneShotSound(config.buttonSound->nativeClip, config.buttonSoundVolumeScale);
+    UiStage::inst().PlayOneShotSound(config.buttonSound->nativeClip, config.buttonSoundVolumeScale);
 }
 
-void UIUtil::SetColor(engine::ui::GImage* image, engine::Color color) {
+void UIUtil::SetColor(engine::ui::UiImage* image, engine::Color color) {
     if (image) image->color = color;
 }
 
-void UIUtil::SetColor(engine::ui::GTextField* text, engine::Color color) {
+void UIUtil::SetColor(engine::ui::UiTextField* text, engine::Color color) {
     if (text) text->color = color;
 }
 
-void UIUtil::SetAlpha(GObject* obj, float alpha) {
+void UIUtil::SetAlpha(UiObject* obj, float alpha) {
     if (obj) obj->set_alpha(alpha);
 }
 
-void UIUtil::AddRelation(GObject* obj, GObject* target, engine::ui::RelationType type,
+void UIUtil::AddRelation(UiObject* obj, UiObject* target, engine::ui::RelationType type,
                          bool usePercent) {
     if (obj) obj->AddRelation(target, type, usePercent);
 }
 
-void UIUtil::ClearRelatedController(engine::ui::GButton* button) {
+void UIUtil::ClearRelatedController(engine::ui::UiButton* button) {
     if (button) button->set_relatedController(nullptr);
 }
 
-void UIUtil::HostObject(engine::ui::GGraph* graph, engine::GameObject* obj) {
+void UIUtil::HostObject(engine::ui::UiGraph* graph, engine::GameObject* obj) {
     if (!graph || !obj) return;
     graph->SetNativeObject(std::make_unique<engine::ui::GoWrapper>(obj));
     obj->transform()->set_localScale(VectorConst::OneHundred);
 }
 
-void UIUtil::HostSkeleton(engine::ui::GGraph* graph, engine::SkeletonComponent* skeleton,
+void UIUtil::HostSkeleton(engine::ui::UiGraph* graph, engine::SkeletonComponent* skeleton,
                           const std::string& animation) {
     if (!graph || !skeleton) return;
     HostObject(graph, skeleton->gameObject());
@@ -154,29 +154,29 @@ void UIUtil::HostSkeleton(engine::ui::GGraph* graph, engine::SkeletonComponent* 
 }
 
 std::string UIUtil::GetItemUrl(const std::string& packageName, const std::string& resName) {
-    return engine::ui::UIPackage::GetItemURL(packageName, resName);
+    return engine::ui::UiPackage::GetItemURL(packageName, resName);
 }
 
-std::string UIUtil::LoadItem(engine::ui::GLoader* loader, const std::string& packageName,
+std::string UIUtil::LoadItem(engine::ui::UiLoader* loader, const std::string& packageName,
                              const std::string& resName) {
     std::string url = GetItemUrl(packageName, resName);
     if (loader && !url.empty()) loader->set_url(url);
     return url;
 }
 
-std::string UIUtil::GetUserData(GComponent* com) {
+std::string UIUtil::GetUserData(UiComponent* com) {
     return com ? com->GetUserData() : std::string();
 }
 
-UIUtil::GObject* UIUtil::GetChild(const GComponent* com, const std::string& name) {
+UIUtil::UiObject* UIUtil::GetChild(const UiComponent* com, const std::string& name) {
     return com ? com->GetChild(name) : nullptr;
 }
 
-engine::ui::Controller* UIUtil::GetController(const GComponent* com, const std::string& name) {
+engine::ui::UiController* UIUtil::GetController(const UiComponent* com, const std::string& name) {
     return com ? com->GetController(name) : nullptr;
 }
 
-engine::ui::Transition* UIUtil::GetTransition(const GComponent* com, const std::string& name) {
+engine::ui::UiTransition* UIUtil::GetTransition(const UiComponent* com, const std::string& name) {
     return com ? com->GetTransition(name) : nullptr;
 }
 

@@ -31,8 +31,8 @@ class DropAction {
 
 class UIUtil {
   public:
-    using GObject = engine::ui::GObject;
-    using GComponent = engine::ui::GComponent;
+    using UiObject = engine::ui::UiObject;
+    using UiComponent = engine::ui::UiComponent;
     using EventContext = engine::ui::EventContext;
 
     static constexpr float DefaultPressFactor = 0.9f;
@@ -54,49 +54,49 @@ class UIUtil {
     static engine::Vector2 WorldToUIPosition(const engine::GameObject* obj);
 
     // Popups.
-    static void ShowPopup(GObject* obj);
-    static void HidePopup(GObject* obj);
+    static void ShowPopup(UiObject* obj);
+    static void HidePopup(UiObject* obj);
 
     // Handlers ("set": each replaces every handler the event had).
-    static void SetOnRemovedFromStage(GComponent* com, engine::ui::EventCallback handler);
+    static void SetOnRemovedFromStage(UiComponent* com, engine::ui::EventCallback handler);
     // On a drop of a `DropAction`, runs it with `parameter`, or with the component when none.
-    static void SetDrop(GComponent* com, std::any parameter = {});
+    static void SetDrop(UiComponent* com, std::any parameter = {});
     // Shrinks the component by the factor while pressed, also when released outside it.
-    static void SetClickScaleAnim(GComponent* com, float factor = DefaultPressFactor);
+    static void SetClickScaleAnim(UiComponent* com, float factor = DefaultPressFactor);
     static void StopPropagation(EventContext& context) { context.StopPropagation(); }
-    static GObject* GetSender(const EventContext& context) { return context.sender; }
+    static UiObject* GetSender(const EventContext& context) { return context.sender; }
 
     // Animations and look.
-    static std::shared_ptr<engine::Tween> PlayPopIn(GObject* obj);
+    static std::shared_ptr<engine::Tween> PlayPopIn(UiObject* obj);
     static std::shared_ptr<engine::Tween> SetIgnoreTimeScale(
         const std::shared_ptr<engine::Tween>& tween, bool ignore);
-    static void SetBatchEveryFrame(engine::ui::Transition* transition);
-    static void InvalidateBatching(GObject* obj);
+    static void SetBatchEveryFrame(engine::ui::UiTransition* transition);
+    static void InvalidateBatching(UiObject* obj);
     static void PlayButtonSound();
-    static void SetColor(engine::ui::GImage* image, engine::Color color);
-    static void SetColor(engine::ui::GTextField* text, engine::Color color);
-    static void SetAlpha(GObject* obj, float alpha);
-    static void AddRelation(GObject* obj, GObject* target, engine::ui::RelationType type,
+    static void SetColor(engine::ui::UiImage* image, engine::Color color);
+    static void SetColor(engine::ui::UiTextField* text, engine::Color color);
+    static void SetAlpha(UiObject* obj, float alpha);
+    static void AddRelation(UiObject* obj, UiObject* target, engine::ui::RelationType type,
                             bool usePercent = false);
-    static void ClearRelatedController(engine::ui::GButton* button);
+    static void ClearRelatedController(engine::ui::UiButton* button);
 
     // Engine objects inside the UI.
-    static void HostObject(engine::ui::GGraph* graph, engine::GameObject* obj);
-    static void HostSkeleton(engine::ui::GGraph* graph, engine::SkeletonComponent* skeleton,
+    static void HostObject(engine::ui::UiGraph* graph, engine::GameObject* obj);
+    static void HostSkeleton(engine::ui::UiGraph* graph, engine::SkeletonComponent* skeleton,
                              const std::string& animation);
 
     // Package items and lookups.
     static std::string GetItemUrl(const std::string& packageName, const std::string& resName);
     // Loads the item into the loader when it has a URL; returns the URL (empty: unknown).
-    static std::string LoadItem(engine::ui::GLoader* loader, const std::string& packageName,
+    static std::string LoadItem(engine::ui::UiLoader* loader, const std::string& packageName,
                                 const std::string& resName);
-    static std::string GetUserData(GComponent* com);
-    static GObject* GetChild(const GComponent* com, const std::string& name);
-    static engine::ui::Controller* GetController(const GComponent* com, const std::string& name);
-    static engine::ui::Transition* GetTransition(const GComponent* com, const std::string& name);
+    static std::string GetUserData(UiComponent* com);
+    static UiObject* GetChild(const UiComponent* com, const std::string& name);
+    static engine::ui::UiController* GetController(const UiComponent* com, const std::string& name);
+    static engine::ui::UiTransition* GetTransition(const UiComponent* com, const std::string& name);
 
   private:
-    static GObject* TouchedObject();
+    static UiObject* TouchedObject();
 };
 
 }  // namespace pelorim

@@ -15,6 +15,8 @@ struct UserSession {
 struct OnlineStateTable {
     bool IsLoggedIn = false;
     bool IsStartUpDone = false;
+    // Set while the game is paused (GameMgr); nothing reads it yet.
+    bool IsPause = false;
     // Answers whether the connection manager's socket is connected; not connected until the
     // connection manager installs its answer.
     std::function<bool()> IsSocketConnected;

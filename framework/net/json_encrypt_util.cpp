@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "framework/core/compress_util.h"
 #include "framework/core/crypto_util.h"
 #include "framework/core/log_util.h"
 #include "framework/core/random_source.h"
+#include "framework/net/channel.h"
 
 namespace pelorim {
 namespace {
@@ -190,6 +193,30 @@ size_t JsonEncryptUtil::Utf16Length(std::string_view utf8) {
         if (c >= 0xF0) ++units;           // four-byte sequences need a surrogate pair
     }
     return units;
+}
+
+// ---- encrypted local JSON ----
+
+std::string JsonEncryptUtil::ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::ios_base::failure("cannot open " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::ios_base::failure("cannot read " + path);
+    return text.str();
+}
+
+std::optional<std::string> JsonEncryptUtil::ChannelDecrypt(std::string_view operation,
+                                                           std::string_view name,
+                                                           std::string_view text,
+                                                           std::string_view key) {
+    std::optional<std::string> plain = Channel::Current().decryptedString(name, text, key);
+    if (!plain || plain->empty()) {
+        LogUtil::LogError("[JsonEncryptUtil]" + std::string(operation) +
+                          " decryptedString Fail: " + std::string(name));
+        return std::nullopt;
+    }
+    return plain;
 }
 
 }  // namespace pelorim

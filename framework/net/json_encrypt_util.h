@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "framework/core/encoding_util.h"
+#include "framework/core/json_record.h"
 #include "framework/net/protocol/json_proto.h"
 
 namespace pelorim {
@@ -73,6 +74,35 @@ class JsonEncryptUtil {
 
     // Length of a UTF-8 text in UTF-16 code units.
     static size_t Utf16Length(std::string_view utf8);
+
+    // Encrypted local JSON: a text already in memory, or a whole file, passed through the active
+    // channel's decryptedString (name or path, text, key) and read as T. When the channel gives
+    // nothing, no value and the error line "[JsonEncryptUtil]ReadFormText decryptedString Fail: "
+    // + name ("[JsonEncryptUtil]ReadFormLocalFile decryptedString Fail: " + path). Text that is not
+    // JSON, or JSON that does not read as T, throws json::Json::exception; a file that cannot be
+    // read throws std::ios_base::failure. `key` goes to the channel unchanged.
+    template <class T = json::Json>
+    static std::optional<T> ReadFormText(std::string_view name, std::string_view text,
+                                         std::string_view key) {
+        std::optional<std::string> plain = ChannelDecrypt("ReadFormText", name, text, key);
+        if (!plain) return std::nullopt;
+        return json::Json::parse(*plain).template get<T>();
+    }
+    template <class T = json::Json>
+    static std::optional<T> ReadFormLocalFile(const std::string& path, std::string_view key) {
+        std::optional<std::string> plain =
+            ChannelDecrypt("ReadFormLocalFile", path, ReadWholeFile(path), key);
+        if (!plain) return std::nullopt;
+        return json::Json::parse(*plain).template get<T>();
+    }
+    // The file's bytes; throws std::ios_base::failure when it cannot be read.
+    static std::string ReadWholeFile(const std::string& path);
+
+  private:
+    // The channel's decryption; no value (logged with the operation's name) when it gives nothing.
+    static std::optional<std::string> ChannelDecrypt(std::string_view operation,
+                                                     std::string_view name, std::string_view text,
+                                                     std::string_view key);
 };
 
 }  // namespace pelorim

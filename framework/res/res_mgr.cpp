@@ -125,8 +125,8 @@ void ResMgr::DisposeSharedLoader() {
     Retired::Keep(std::move(sharedLoader_));
 }
 
-engine::ui::UIPackage* ResMgr::AddUIPackage(const std::string& path) {
-    return engine::ui::UIPackage::AddPackageFromResource(path);
+engine::ui::UiPackage* ResMgr::AddUIPackage(const std::string& path) {
+    return engine::ui::UiPackage::AddPackageFromResource(path);
 }
 
 std::shared_ptr<engine::AsyncOperation> ResMgr::UnloadUnusedAssets(bool collectFirst) {

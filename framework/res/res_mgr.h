@@ -27,7 +27,7 @@
 #include "framework/res/resources_loader.h"
 
 namespace engine::ui {
-class UIPackage;
+class UiPackage;
 }
 
 namespace pelorim {
@@ -127,7 +127,7 @@ class ResMgr : public BaseMgr<ResMgr> {
     void DisposeSharedLoader();
 
     // The UI package kept in the built-in resources at that path, as the toolkit adds it.
-    engine::ui::UIPackage* AddUIPackage(const std::string& path);
+    engine::ui::UiPackage* AddUIPackage(const std::string& path);
     // The engine's unload of unused assets; with collectFirst a full collection runs first.
     std::shared_ptr<engine::AsyncOperation> UnloadUnusedAssets(bool collectFirst);
     // Starts the unload of unused assets (not awaited), then collects.

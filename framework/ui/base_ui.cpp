@@ -94,7 +94,7 @@ DynamicAssetLoader* BaseUI::DynamicLoader() {
     return loader_.get();
 }
 
-void BaseUI::SetRoot(std::shared_ptr<engine::ui::GComponent> root, std::string componentName,
+void BaseUI::SetRoot(std::shared_ptr<engine::ui::UiComponent> root, std::string componentName,
                      std::string objectName) {
     rootObject_ = root;
     rootComponent_ = std::move(root);

@@ -81,8 +81,8 @@ class BaseUI : public std::enable_shared_from_this<BaseUI> {
     // root by default), depth first through nested components that are not buttons. It is
     // removed first, so a second call never adds it twice.
     template <class F>
-    void AddButtonClick(F&& callback, engine::ui::GComponent* com = nullptr) {
-        ForEachButton(com ? com : RootComponent(), [&](engine::ui::GButton* button) {
+    void AddButtonClick(F&& callback, engine::ui::UiComponent* com = nullptr) {
+        ForEachButton(com ? com : RootComponent(), [&](engine::ui::UiButton* button) {
             button->onClick.Remove(this, callback);
             button->onClick.Add(this, callback);
         });
@@ -106,14 +106,14 @@ class BaseUI : public std::enable_shared_from_this<BaseUI> {
     const std::string& ObjectName() const { return objectName_; }
     uint32_t OpenSerial() const { return openSerial_; }
     int32_t LayerValue() const { return layerValue_; }
-    engine::ui::GObject* RootObject() const { return rootObject_.get(); }
-    engine::ui::GComponent* RootComponent() const { return rootComponent_.get(); }
-    engine::ui::Window* RootWindow() const { return window_.get(); }
-    engine::ui::GGraph* Mask() const { return mask_.get(); }
-    void SetRoot(std::shared_ptr<engine::ui::GComponent> root, std::string componentName,
+    engine::ui::UiObject* RootObject() const { return rootObject_.get(); }
+    engine::ui::UiComponent* RootComponent() const { return rootComponent_.get(); }
+    engine::ui::UiWindow* RootWindow() const { return window_.get(); }
+    engine::ui::UiGraph* Mask() const { return mask_.get(); }
+    void SetRoot(std::shared_ptr<engine::ui::UiComponent> root, std::string componentName,
                  std::string objectName);
-    void SetWindow(std::shared_ptr<engine::ui::Window> window) { window_ = std::move(window); }
-    void SetMask(std::shared_ptr<engine::ui::GGraph> mask) { mask_ = std::move(mask); }
+    void SetWindow(std::shared_ptr<engine::ui::UiWindow> window) { window_ = std::move(window); }
+    void SetMask(std::shared_ptr<engine::ui::UiGraph> mask) { mask_ = std::move(mask); }
     void SetOpenSerial(uint32_t serial) { openSerial_ = serial; }
     void SetLayerValue(int32_t layer) { layerValue_ = layer; }
     std::vector<std::shared_ptr<SubUIRecord>>& SubUIs() { return subUIs_; }
@@ -146,12 +146,12 @@ class BaseUI : public std::enable_shared_from_this<BaseUI> {
   private:
     void Construct(BaseUICtrl* ctrl);
     template <class Fn>
-    static void ForEachButton(engine::ui::GComponent* com, Fn&& fn) {
+    static void ForEachButton(engine::ui::UiComponent* com, Fn&& fn) {
         if (!com) return;
         for (const auto& child : com->children()) {
-            if (auto* button = dynamic_cast<engine::ui::GButton*>(child.get())) {
+            if (auto* button = dynamic_cast<engine::ui::UiButton*>(child.get())) {
                 fn(button);
-            } else if (auto* nested = dynamic_cast<engine::ui::GComponent*>(child.get())) {
+            } else if (auto* nested = dynamic_cast<engine::ui::UiComponent*>(child.get())) {
                 ForEachButton(nested, fn);
             }
         }
@@ -166,10 +166,10 @@ class BaseUI : public std::enable_shared_from_this<BaseUI> {
     uint32_t openSerial_ = 0;
     int32_t layerValue_ = static_cast<int32_t>(UILayer::Normal);
     BaseUICtrl* ctrl_ = nullptr;
-    std::shared_ptr<engine::ui::GObject> rootObject_;
-    std::shared_ptr<engine::ui::GComponent> rootComponent_;
-    std::shared_ptr<engine::ui::Window> window_;
-    std::shared_ptr<engine::ui::GGraph> mask_;
+    std::shared_ptr<engine::ui::UiObject> rootObject_;
+    std::shared_ptr<engine::ui::UiComponent> rootComponent_;
+    std::shared_ptr<engine::ui::UiWindow> window_;
+    std::shared_ptr<engine::ui::UiGraph> mask_;
     std::vector<std::shared_ptr<SubUIRecord>> subUIs_;
     bool isOpen_ = false;
     bool isDisplay_ = false;

@@ -26,7 +26,7 @@ class UIPart {
     virtual ~UIPart() = default;
 
     BaseUI* ParentUI() const { return parent_; }
-    engine::ui::GComponent* Component() const { return component_.get(); }
+    engine::ui::UiComponent* Component() const { return component_.get(); }
     TCom* View() const { return view_; }
 
     virtual void Init() { AddListener(); }
@@ -42,14 +42,14 @@ class UIPart {
     // Made parts are bound before their Init; a component that is not a TCom is refused.
     template <class T, class... Args>
     static std::unique_ptr<T> MakePart(BaseUI* parent,
-                                       const std::shared_ptr<engine::ui::GObject>& com,
+                                       const std::shared_ptr<engine::ui::UiObject>& com,
                                        Args&&... args) {
         TCom* typed = nullptr;
-        std::shared_ptr<engine::ui::GComponent> component;
+        std::shared_ptr<engine::ui::UiComponent> component;
         if (com) {
             typed = dynamic_cast<TCom*>(com.get());
             if (!typed) throw std::bad_cast();
-            component = std::dynamic_pointer_cast<engine::ui::GComponent>(com);
+            component = std::dynamic_pointer_cast<engine::ui::UiComponent>(com);
         }
         auto part = std::make_unique<T>(std::forward<Args>(args)...);
         part->parent_ = parent;
@@ -61,7 +61,7 @@ class UIPart {
 
   private:
     BaseUI* parent_ = nullptr;
-    std::shared_ptr<engine::ui::GComponent> component_;
+    std::shared_ptr<engine::ui::UiComponent> component_;
     TCom* view_ = nullptr;
 };
 
@@ -73,18 +73,18 @@ template <class TCom, class TData>
 class BaseUIItem : public detail::UIPart<TCom> {
   public:
     template <class T, class... Args>
-    static std::unique_ptr<T> Make(BaseUI* parent, const std::shared_ptr<engine::ui::GObject>& com,
+    static std::unique_ptr<T> Make(BaseUI* parent, const std::shared_ptr<engine::ui::UiObject>& com,
                                    Args&&... args) {
         return detail::UIPart<TCom>::template MakePart<T>(parent, com, std::forward<Args>(args)...);
     }
     template <class T, class... Args>
-    static std::unique_ptr<T> Make(const std::shared_ptr<engine::ui::GObject>& com,
+    static std::unique_ptr<T> Make(const std::shared_ptr<engine::ui::UiObject>& com,
                                    Args&&... args) {
         return Make<T>(nullptr, com, std::forward<Args>(args)...);
     }
     template <class T>
     static std::unique_ptr<T> Make() {
-        const std::shared_ptr<engine::ui::GObject> none;
+        const std::shared_ptr<engine::ui::UiObject> none;
         return detail::UIPart<TCom>::template MakePart<T>(nullptr, none);
     }
 
@@ -112,7 +112,7 @@ template <class TCom>
 class BaseSubView : public detail::UIPart<TCom> {
   public:
     template <class T, class... Args>
-    static std::unique_ptr<T> Make(BaseUI* parent, const std::shared_ptr<engine::ui::GObject>& com,
+    static std::unique_ptr<T> Make(BaseUI* parent, const std::shared_ptr<engine::ui::UiObject>& com,
                                    Args&&... args) {
         return detail::UIPart<TCom>::template MakePart<T>(parent, com, std::forward<Args>(args)...);
     }

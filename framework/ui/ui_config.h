@@ -2,6 +2,7 @@
 // mask colour.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,8 +11,8 @@
 #include "engine/math.h"
 
 namespace engine::ui {
-class GObject;
-class GComponent;
+class UiObject;
+class UiComponent;
 }  // namespace engine::ui
 
 namespace pelorim {
@@ -30,6 +31,11 @@ enum class UILayer : int32_t {
     Loading = 9,
     System = 10,
 };
+
+// The names of the eleven layers, by layer number.
+inline constexpr std::array<const char*, 11> UILayerNames{
+    "Background", "Bottom",    "Normal", "Top",     "FullScreen", "Popup",
+    "Highest",    "Animation", "Tips",   "Loading", "System"};
 
 // Equality and hash of layers, for tables keyed by layer.
 struct UILayerComparer {
@@ -76,8 +82,8 @@ struct SubUIRecord {
     std::string assetName;
     std::string componentName;
     std::string objectName;
-    std::shared_ptr<engine::ui::GObject> obj;
-    std::shared_ptr<engine::ui::GComponent> component;
+    std::shared_ptr<engine::ui::UiObject> obj;
+    std::shared_ptr<engine::ui::UiComponent> component;
 };
 
 }  // namespace pelorim

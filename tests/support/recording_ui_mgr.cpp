@@ -7,27 +7,27 @@
 
 namespace pelorim::test {
 
-using engine::ui::GComponent;
+using engine::ui::UiComponent;
 
 void RecordingUIMgr::Internal_OpenUI(const std::shared_ptr<BaseUI>& view, const std::any& arg) {
     requests.push_back("Open " + view->UIName());
     if (!started) return;
     const UIConfig& config = view->Config();
-    auto root = std::dynamic_pointer_cast<GComponent>(
-        engine::ui::UIPackage::CreateObject(config.PackageName, config.AssetName));
+    auto root = std::dynamic_pointer_cast<UiComponent>(
+        engine::ui::UiPackage::CreateObject(config.PackageName, config.AssetName));
     if (!root) {
-        root = std::make_shared<GComponent>();
+        root = std::make_shared<UiComponent>();
         root->name = config.AssetName;
     }
     std::string baseName = root->name;
     view->SetRoot(root, baseName, "(" + view->UIName() + ")" + baseName);
     if (config.RootKind == UIRootKind::Window) {
-        auto window = std::make_shared<engine::ui::Window>();
+        auto window = std::make_shared<engine::ui::UiWindow>();
         window->set_contentPane(root);
         view->SetWindow(window);
     }
     if (config.IsModal) {
-        auto mask = std::make_shared<engine::ui::GGraph>();
+        auto mask = std::make_shared<engine::ui::UiGraph>();
         mask->name = "UIMask";
         mask->set_color(config.MaskColor);
         root->AddChildAt(mask, 0);
@@ -102,7 +102,7 @@ std::shared_ptr<SubUIRecord> RecordingUIMgr::OpenSubUI(const std::shared_ptr<Bas
                                                        const std::string& packageName,
                                                        const std::string& assetName) {
     auto record = std::make_shared<SubUIRecord>(subUIName, packageName, assetName);
-    record->component = std::make_shared<GComponent>();
+    record->component = std::make_shared<UiComponent>();
     record->obj = record->component;
     record->componentName = assetName;
     record->objectName = "(" + subUIName + ")" + assetName;

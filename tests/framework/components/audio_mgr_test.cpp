@@ -51,7 +51,7 @@ TEST_F(Audio, BothSwitchesAreOnWithNothingStoredAndReadingWritesNothing) {
     EXPECT_TRUE(audio_->IsOpenEffect());
     EXPECT_FALSE(eng().prefs().HasKey("AudioMgr_isOpenBGM"));
     EXPECT_FALSE(eng().prefs().HasKey("AudioMgr_isOpenEffect"));
-    EXPECT_FLOAT_EQ(engine::ui::Stage::inst().soundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::ui::UiStage::inst().soundVolume(), 1.0f);
     EXPECT_NE(eng().DumpTree().find("DynamicEffectSources"), std::string::npos);
 }
 
@@ -123,22 +123,22 @@ TEST_F(Audio, PausingAllLeavesTheStoredSwitchesAndResumesOnlyWhatTheyAllow) {
     audio_->PlayBGM("bgm_MainScene");
     audio_->PlayOnceEffect("coin", true);
     audio_->PauseAllSource();
-    EXPECT_FALSE(engine::ui::Stage::inst().soundEnabled());
+    EXPECT_FALSE(engine::ui::UiStage::inst().soundEnabled());
     EXPECT_EQ(audio_->PlayDynamicEffect("coin"), nullptr);
     EXPECT_TRUE(audio_->IsOpenEffect());
     EXPECT_FALSE(eng().prefs().HasKey("AudioMgr_isOpenEffect"));
     audio_->UnPauseAllSource();
     EXPECT_TRUE(audio_->effectSource()->isPlaying());
     EXPECT_FALSE(audio_->bgmSource()->isPlaying());
-    EXPECT_TRUE(engine::ui::Stage::inst().soundEnabled());
+    EXPECT_TRUE(engine::ui::UiStage::inst().soundEnabled());
 
     // Effects off: resuming all keeps effects quiet.
     audio_->SetIsOpenEffect(false);
     audio_->PauseAllSource();
     audio_->UnPauseAllSource();
     EXPECT_FALSE(audio_->effectSource()->isPlaying());
-    EXPECT_FALSE(engine::ui::Stage::inst().soundEnabled());
-    EXPECT_FLOAT_EQ(engine::ui::Stage::inst().soundVolume(), 0.0f);
+    EXPECT_FALSE(engine::ui::UiStage::inst().soundEnabled());
+    EXPECT_FLOAT_EQ(engine::ui::UiStage::inst().soundVolume(), 0.0f);
 }
 
 TEST_F(Audio, APauseBeforeARestartDoesNotSwitchEffectsOffForGood) {
@@ -152,7 +152,7 @@ TEST_F(Audio, APauseBeforeARestartDoesNotSwitchEffectsOffForGood) {
     RestartEngine();
     Boot();
     EXPECT_FALSE(audio_->IsOpenEffect());
-    EXPECT_FLOAT_EQ(engine::ui::Stage::inst().soundVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::ui::UiStage::inst().soundVolume(), 0.0f);
 }
 
 TEST_F(Audio, PermanentClipsAndTheDefaultClickSoundComeThroughTheSharedLoader) {

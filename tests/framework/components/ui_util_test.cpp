@@ -20,25 +20,25 @@ class UIHelpers : public FrameworkTest {
     // A view on the root: "panel" holding a "btn" button and a "holder" graph.
     void SetUp() override {
         FrameworkTest::SetUp();
-        panel_ = std::make_shared<GComponent>();
+        panel_ = std::make_shared<UiComponent>();
         panel_->name = "panel";
-        auto button = std::make_shared<GButton>();
+        auto button = std::make_shared<UiButton>();
         button->name = "btn";
         button_ = button.get();
         panel_->AddChild(button);
-        auto graph = std::make_shared<GGraph>();
+        auto graph = std::make_shared<UiGraph>();
         graph->name = "holder";
         graph_ = graph.get();
         panel_->AddChild(graph);
-        GRoot::inst().AddChild(panel_);
+        UiRoot::inst().AddChild(panel_);
     }
-    std::shared_ptr<GComponent> panel_;
-    GButton* button_ = nullptr;
-    GGraph* graph_ = nullptr;
+    std::shared_ptr<UiComponent> panel_;
+    UiButton* button_ = nullptr;
+    UiGraph* graph_ = nullptr;
 };
 
 TEST_F(UIHelpers, TouchTestsFindTheToolkitObjectUnderTheTouch) {
-    Stage& stage = Stage::inst();
+    UiStage& stage = UiStage::inst();
     auto* hero = engine::GameObject::Create("hero");
     UIUtil::HostObject(graph_, hero);
     struct Case {
@@ -49,7 +49,7 @@ TEST_F(UIHelpers, TouchTestsFindTheToolkitObjectUnderTheTouch) {
     const Case cases[] = {
         {"nothing", nullptr, false, true, true, false, true},
         {"the stage", &stage, false, true, true, false, false},
-        {"the bare root", GRoot::inst().displayObject(), true, true, true, false, false},
+        {"the bare root", UiRoot::inst().displayObject(), true, true, true, false, false},
         {"the button", button_->displayObject(), true, false, true, true, false},
         {"the hosted object", graph_->nativeObject(), true, false, false, false, true},
     };
@@ -68,7 +68,7 @@ TEST_F(UIHelpers, TouchTestsFindTheToolkitObjectUnderTheTouch) {
 TEST_F(UIHelpers, PressScaleShrinksWhilePressedAndRestoresOnReleaseAnywhere) {
     button_->SetScale(1, 2);
     UIUtil::SetClickScaleAnim(button_);
-    Stage& stage = Stage::inst();
+    UiStage& stage = UiStage::inst();
     stage.BeginTouch(3, button_->displayObject());
     EXPECT_FLOAT_EQ(button_->scaleX(), 0.9f);
     EXPECT_FLOAT_EQ(button_->scaleY(), 1.8f);
@@ -88,26 +88,26 @@ TEST_F(UIHelpers, DropsRunOnlyDropActionsWithTheTargetOrTheGivenParameter) {
     auto action = std::make_shared<DropAction>([&](const std::any& a) { got.push_back(a); });
     UIUtil::SetDrop(panel_.get());
     UIUtil::SetDrop(button_, std::any(std::string("slot-3")));
-    Stage::inst().Drop(panel_.get(), std::any(42));
+    UiStage::inst().Drop(panel_.get(), std::any(42));
     EXPECT_TRUE(got.empty());
-    Stage::inst().Drop(panel_.get(), std::any(action));
-    Stage::inst().Drop(button_, std::any(action));
+    UiStage::inst().Drop(panel_.get(), std::any(action));
+    UiStage::inst().Drop(button_, std::any(action));
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(std::any_cast<GComponent*>(got[0]), panel_.get());
+    EXPECT_EQ(std::any_cast<UiComponent*>(got[0]), panel_.get());
     EXPECT_EQ(std::any_cast<std::string>(got[1]), "slot-3");
 }
 
 TEST_F(UIHelpers, LoadItemLeavesTheLoaderAloneForAnUnknownItem) {
-    UIPackage* pkg = UIPackage::AddPackage("A000_common", "pk01");
+    UiPackage* pkg = UiPackage::AddPackage("A000_common", "pk01");
     pkg->AddItem("icon_coin", nullptr, "coin-data");
-    auto loader = std::make_shared<GLoader>();
+    auto loader = std::make_shared<UiLoader>();
     EXPECT_EQ(UIUtil::LoadItem(loader.get(), "A000_common", "icon_none"), "");
     EXPECT_EQ(loader->url(), "");
     std::string url = UIUtil::LoadItem(loader.get(), "A000_common", "icon_coin");
     EXPECT_EQ(url, "ui://pk010");
     EXPECT_EQ(loader->url(), url);
     ASSERT_NE(loader->content(), nullptr);
-    EXPECT_EQ(UIUtil::GetUserData(dynamic_cast<GComponent*>(loader->content())), "coin-data");
+    EXPECT_EQ(UIUtil::GetUserData(dynamic_cast<UiComponent*>(loader->content())), "coin-data");
 }
 
 TEST_F(UIHelpers, PopInGrowsFromNinetyPercentToFullSizeInAThirdOfASecond) {
@@ -123,7 +123,7 @@ TEST_F(UIHelpers, PopInGrowsFromNinetyPercentToFullSizeInAThirdOfASecond) {
 
 TEST_F(UIHelpers, ButtonSoundNeedsALoadedClipAnAudioPlayerAndVolume) {
     auto& config = ToolkitConfig::Get();
-    Stage& stage = Stage::inst();
+    UiStage& stage = UiStage::inst();
     auto plays = [] { return engine::AudioLibrary::Log().size(); };
     UIUtil::PlayButtonSound();
     config.buttonSound = std::make_shared<NAudioClip>();
@@ -146,7 +146,7 @@ TEST_F(UIHelpers, ButtonSoundNeedsALoadedClipAnAudioPlayerAndVolume) {
 
 TEST_F(UIHelpers, RemovedFromStageHandlerIsReplacedNotAdded) {
     int first = 0, second = 0;
-    auto child = std::make_shared<GComponent>();
+    auto child = std::make_shared<UiComponent>();
     panel_->AddChild(child);
     UIUtil::SetOnRemovedFromStage(child.get(), [&](EventContext&) { ++first; });
     UIUtil::SetOnRemovedFromStage(child.get(), [&](EventContext&) { ++second; });
@@ -167,7 +167,7 @@ TEST_F(UIHelpers, WorldPositionsMapToTheRootWithTheOriginAtTheTopLeft) {
     camObj->set_tag("MainCamera");
     auto* camera = camObj->AddComponent<engine::Camera>();
     camera->set_orthographic(true);
-    GRoot::inst().contentScaleFactor = 2;
+    UiRoot::inst().contentScaleFactor = 2;
     engine::Vector3 screen = camera->WorldToScreenPoint({1, 2, 10});
     engine::Vector2 ui = UIUtil::WorldToUIPosition(hero);
     EXPECT_FLOAT_EQ(ui.x, screen.x / 2);

@@ -132,7 +132,7 @@ TEST_F(ResourceFacade, DisposeDropsTheCachesAndTheSharedLoaderTheNextOneIsFresh)
 }
 
 TEST_F(ResourceFacade, UIPackagesAreAddedFromTheirResourcePath) {
-    auto* pkg = engine::ui::UIPackage::AddPackage("G001_main", "p1");
+    auto* pkg = engine::ui::UiPackage::AddPackage("G001_main", "p1");
     EXPECT_EQ(mgr().AddUIPackage("UI/G001_main"), pkg);
     EXPECT_EQ(mgr().AddUIPackage("UI/G999_none"), nullptr);
 }

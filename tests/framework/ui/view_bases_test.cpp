@@ -11,8 +11,8 @@
 #include "tests/support/recording_ui_mgr.h"
 
 using namespace pelorim;
-using engine::ui::GButton;
-using engine::ui::GComponent;
+using engine::ui::UiButton;
+using engine::ui::UiComponent;
 using pelorim::test::FrameworkTest;
 using pelorim::test::RecordingUIMgr;
 
@@ -192,10 +192,10 @@ TEST_F(ViewBases, ModalMaskClickClosesThroughTheController) {
 
 TEST_F(ViewBases, ButtonClicksAreAddedOnceToEveryNestedButton) {
     ctrl_.Open();
-    GComponent* root = ctrl_.view->RootComponent();
-    auto top = std::make_shared<GButton>();
-    auto panel = std::make_shared<GComponent>();
-    auto inner = std::make_shared<GButton>();
+    UiComponent* root = ctrl_.view->RootComponent();
+    auto top = std::make_shared<UiButton>();
+    auto panel = std::make_shared<UiComponent>();
+    auto inner = std::make_shared<UiButton>();
     panel->AddChild(inner);
     root->AddChild(top);
     root->AddChild(panel);
@@ -225,7 +225,7 @@ TEST_F(ViewBases, SubViewsDefaultToTheViewsPackageAndCloseWithIt) {
 struct Reward {
     int amount = 0;
 };
-class RewardCom : public GComponent {};
+class RewardCom : public UiComponent {};
 
 class RewardItem : public BaseUIItem<RewardCom, Reward> {
   public:
@@ -238,7 +238,7 @@ class RewardItem : public BaseUIItem<RewardCom, Reward> {
 };
 
 TEST_F(ViewBases, ItemsCheckTheirComponentAndDataAndKeepListenersUntilDisposed) {
-    EXPECT_THROW(RewardItem::Make<RewardItem>(std::make_shared<GComponent>()), std::bad_cast);
+    EXPECT_THROW(RewardItem::Make<RewardItem>(std::make_shared<UiComponent>()), std::bad_cast);
     auto com = std::make_shared<RewardCom>();
     auto item = RewardItem::Make<RewardItem>(com);
     EXPECT_EQ(item->Index(), -1);

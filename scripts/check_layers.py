@@ -20,6 +20,7 @@ LAYERS = [
     "framework/net",
     "game/data",
     "game/board",
+    "game/board_world",
     "game/ui/bindings",
     "server",
     "apps",

@@ -19,9 +19,9 @@ LAYERS = [
     "framework/app",
     "framework/net",
     "game/data",
+    "game/ui/bindings",
     "game/board",
     "game/board_world",
-    "game/ui/bindings",
     "server",
     "apps",
 ]

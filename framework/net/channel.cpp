@@ -110,6 +110,26 @@ void BaseChannel::setAdConfig(const std::string&) {
 void BaseChannel::onLoginSuccess(const std::string&, const std::string&) {
     LogUtil::Log("[CoreSDK]onLoginSuccess");
 }
+BuildType BaseChannel::buildType() {
+    return static_cast<BuildType>(AppConst().DefaultBuildType);
+}
+bool BaseChannel::isLogin() {
+    return false;
+}
+void BaseChannel::showVideoAd(std::function<void(bool)> onDone) {
+    LogUtil::Log("[Channel]showVideoAd");
+    if (onDone) onDone(false);
+}
+bool BaseChannel::canShowInterstitial() {
+    return false;
+}
+bool BaseChannel::isCloseInterstitialReady() {
+    return false;
+}
+void BaseChannel::showCloseInterstitial(std::function<void(bool)> onDone) {
+    LogUtil::Log("[Channel]showCloseInterstitial");
+    if (onDone) onDone(false);
+}
 void BaseChannel::logEventValue(const std::string& name, int64_t value) {
     LogUtil::LogFormat("[Channel]Event {0}: {1}", name, value);
 }

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace pelorim {
+
+// The build type the native side reports.
+enum class BuildType : int32_t { Debug = 1, DebugFormal = 2, Release = 3, All = 4 };
 
 class BaseChannel {
   public:
@@ -55,6 +59,18 @@ class BaseChannel {
     virtual void setAdConfig(const std::string& json);
     // The core analytics SDK learns of a login.
     virtual void onLoginSuccess(const std::string& uid, const std::string& url);
+
+    // AppConst().DefaultBuildType.
+    virtual BuildType buildType();
+    // Whether the player is signed in to the publisher's platform account; the desktop never is.
+    virtual bool isLogin();
+
+    // Adverts. The desktop has none: a rewarded video reports false at once, no interstitial is
+    // ever allowed or loaded, and asking to show one reports false.
+    virtual void showVideoAd(std::function<void(bool)> onDone);
+    virtual bool canShowInterstitial();
+    virtual bool isCloseInterstitialReady();
+    virtual void showCloseInterstitial(std::function<void(bool)> onDone);
 
     // Analytics: an event with a value, with one parameter, and a standard app event.
     virtual void logEventValue(const std::string& name, int64_t value);

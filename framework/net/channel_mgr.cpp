@@ -33,6 +33,22 @@ void ChannelMgr::LogFBEvent(const std::string& name) {
     Channel::Current().logFBEvent(name);
 }
 
+void ChannelMgr::ShowVideoAd(std::function<void(bool)> onDone) {
+    Channel::Current().showVideoAd(std::move(onDone));
+}
+
+bool ChannelMgr::CanShowInterstitial() {
+    return Channel::Current().canShowInterstitial();
+}
+
+bool ChannelMgr::IsCloseInterstitialReady() {
+    return Channel::Current().isCloseInterstitialReady();
+}
+
+void ChannelMgr::ShowCloseInterstitial(std::function<void(bool)> onDone) {
+    Channel::Current().showCloseInterstitial(std::move(onDone));
+}
+
 void ChannelMgr::OnSendAdwords() {
     const std::string referrer = Channel::Current().installReferrer();
     if (referrer.empty()) return;

@@ -1,9 +1,10 @@
-// The part of the channel manager the server connection uses: timed analytics events, events with
-// a parameter, standard app events and the install-referrer report. Events go to the active
-// channel. Main thread only.
+// The part of the channel manager the server connection and the game data use: timed analytics
+// events, events with a parameter, standard app events, the install-referrer report and the
+// adverts. Events and adverts go to the active channel. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +24,13 @@ class ChannelMgr final : public BaseMgr<ChannelMgr> {
 
     void LogEventParam(const std::string& name, const std::string& value);
     void LogFBEvent(const std::string& name);
+    // Adverts of the active channel. The callbacks report whether the video was watched to the
+    // end and whether the interstitial was shown.
+    void ShowVideoAd(std::function<void(bool)> onDone);
+    bool CanShowInterstitial();
+    bool IsCloseInterstitialReady();
+    void ShowCloseInterstitial(std::function<void(bool)> onDone);
+
     // Sends C2S_adwords with the channel's install referrer when it has one.
     void OnSendAdwords();
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,9 @@
 
 namespace pelorim {
 
-// The row of the large-card table (configuration tables).
+// The rows of the large-card table and of the card-state table (configuration tables).
 class ActivityCardVO;
+class CardStatusVO;
 
 enum class CardState_large : int32_t {
     None = 0,
@@ -106,7 +108,12 @@ struct PropCounts : std::map<PropType, int32_t> {};
 void to_json(json::Json& j, const PropCounts& props);
 void from_json(const json::Json& j, PropCounts& props);
 
-// The state of one large PayPal card (by card id in the save record, and the three-day track's).
+// The state of one large PayPal card (by card id in the save record, and the three-day track's),
+// and the rules of its states. The card's row is its `ActivityCard` row; a state's row is the
+// `CardStatus` row named at position state - 1 of the card row's `Status` list.
+//
+// Every change saves the record into the save record: the state and a start time queue both the
+// large-card map and the three-day track's card, a wait time and a reset the large-card map.
 struct CardData_large_Ref {
     int32_t id = 0;
     int32_t cardCount = 0;
@@ -117,6 +124,52 @@ struct CardData_large_Ref {
     IntKeyMap<int32_t> waitTimes;
     IntKeyMap<int64_t> statusTImes;
     bool operator==(const CardData_large_Ref&) const = default;
+
+    // The card's row; none when the table lacks the id.
+    std::shared_ptr<const ActivityCardVO> VO() const;
+    // The row's denomination, else `cardCount`.
+    int32_t CardCount() const;
+    void SetCardCount(int32_t count) { cardCount = count; }
+    CardState_large State() const { return static_cast<CardState_large>(state); }
+    void SetState(CardState_large value);
+    // None for a position outside the card row's list, or without a card row.
+    std::shared_ptr<const CardStatusVO> GetStatusVO(CardState_large of) const;
+    std::shared_ptr<const CardStatusVO> CurStatusVO() const { return GetStatusVO(State()); }
+
+    // How long a state waits, in seconds: 0 for None, Success and Failure and for a state without
+    // row; else the stored time, drawn from the row's `Time` range the first time (60 in the
+    // Debug build type). Every call answers the stored value, so a countdown never jumps.
+    int32_t GetWaitTime(CardState_large of);
+    int32_t GetCurWaitTime() { return GetWaitTime(State()); }
+    // Outside the Debug build type a time of an hour or more is stored in whole hours.
+    void SetWaitTime(CardState_large of, int32_t seconds);
+    // When a state began: 0 for None, Success and Failure, `exchangeTime` for Activation, else
+    // the stored start, which the first ask sets to the server's present second.
+    int64_t GetStatusTime(CardState_large of);
+    int64_t GetCurStatusTime() { return GetStatusTime(State()); }
+    void SetStatusTime(CardState_large of, int64_t time);
+    // The videos a state needs (the row's `Videos`; 0 without row) and whether they were watched.
+    int32_t GetNeedAdCount(CardState_large of) const;
+    int32_t GetCurNeedAdCount() const { return GetNeedAdCount(State()); }
+    bool CheckStateCondition(CardState_large of) const;
+    bool CheckCurStateCondition() const { return CheckStateCondition(State()); }
+    // Start + wait - the server's present second, at least 0.
+    int64_t GetCurRemainTime();
+    // The PayPal balance covers the card.
+    bool IsValueEnough() const;
+    // With a card row, the cash-out feature's exchange rule; without, enough balance in state
+    // None.
+    bool CheckCanExchange() const;
+    // The people still ahead: the remaining seconds over the state row's processing speed,
+    // rounded up; a speed of 0 or less gives 1 while time remains; 0 without a state row.
+    int32_t GetCurStateRemainPeople();
+    // Forgets the exchange (time, e-mail, wait and start times); the state stays.
+    void ResetData();
+
+    // Whether a card with a row can be exchanged now; the cash-out feature installs it. Without
+    // one, no card with a row can be exchanged.
+    using ExchangeRule = std::function<bool(const ActivityCardVO&, const CardData_large_Ref&)>;
+    static void SetExchangeRule(ExchangeRule rule);
 };
 PELORIM_JSON_RECORD(CardData_large_Ref, id, cardCount, state, exchangeTime, email, exchangeCount,
                     waitTimes, statusTImes)

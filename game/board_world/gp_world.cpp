@@ -397,6 +397,16 @@ void GpWorld::Dispose() {
     engine::Object::Destroy(gameObject());
 }
 
+std::optional<GiftPkgData> GpWorld::TakeGiftStep() {
+    auto& queue = playSys.MutableGiftQueue();
+    if (queue.empty()) return std::nullopt;
+    GiftPkgDataPtr record = std::move(queue.front());
+    queue.pop_front();
+    GiftPkgData step = *record;
+    GiftPkgDataPool::Release(std::move(record));
+    return step;
+}
+
 void GpWorld::RequestRotate(int32_t slot, int32_t count, int32_t state, Done done) {
     animSys.RequestRotate(dicesEny->GetPieceRenderers(slot),
                           dicesEny->GetSlotPositions(slot, count, state), std::move(done));

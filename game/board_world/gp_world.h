@@ -271,6 +271,10 @@ class GpWorld final : public engine::Component, public GpBoardView {
     void OnShowWorld();
     void OnHideWorld();
     engine::Camera* MainCamera() const;
+    // The next reward-bar step for the top bar, first in first out. Its values are copied before
+    // the record goes back to the pool, so a placement that reuses the record while the bar
+    // animates cannot change the step being played.
+    std::optional<GiftPkgData> TakeGiftStep();
 
     // GpBoardView.
     void ShowOfferedPieces(const ChessData& data) override { dicesEny->ShowOfferedPieces(data); }

@@ -2,6 +2,7 @@
 // raycast through the board camera onto the drag handles, and the engine clock of the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <string>
@@ -418,6 +419,83 @@ TEST_F(BoardWorldTest, NumberRollStyleOneIsSlowThenFastThenRests) {
     never.Stop();
     never.Stop();
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(BoardWorldTest, AGiftStepKeepsItsValuesWhenItsRecordIsReused) {
+    GpWorld* w = Create();
+    GiftPkgDataPtr queued = GiftPkgDataPool::Get();
+    queued->isZero = true;
+    queued->progress = 0.5f;
+    queued->giftType = GiftType::Diamond;
+    w->playSys.MutableGiftQueue().push_back(queued);
+    std::optional<GiftPkgData> step = w->TakeGiftStep();
+    ASSERT_TRUE(step);
+    // A placement during the bar's animation takes the same record and writes its own step.
+    GiftPkgDataPtr reused = GiftPkgDataPool::Get();
+    ASSERT_EQ(reused.get(), queued.get());
+    reused->progress = 0.9f;
+    reused->giftType = GiftType::Prop;
+    EXPECT_EQ(step->progress, 0.5f);
+    EXPECT_EQ(step->giftType, GiftType::Diamond);
+    EXPECT_TRUE(step->isZero);
+    EXPECT_FALSE(w->TakeGiftStep());
+}
+
+// A whole game through the world: drags and taps in screen coordinates, the engine clock, the
+// save record and the messages the lobby and the top bar listen to.
+TEST_F(BoardWorldTest, AWholeGamePlayedThroughTheWorld) {
+    PreferencesMgr::Instance()->GetProps()[PropType::Skip] = 1;
+    PreferencesMgr::Instance()->SaveProps();
+    std::vector<std::string> heard;
+    auto note = [&](const char* name) {
+        return Listener<std::any>(this, [&heard, name](const std::any&) { heard.push_back(name); });
+    };
+    auto* ui = UICtrlMsgDispatcher::Instance();
+    subs_.push_back(GameMsgDispatcher::Instance()->Subscribe(GameMsg::ScoreNotice, note("score")));
+    subs_.push_back(ui->Subscribe(GameUICtrlMsg::RewardProgressChanged, note("reward")));
+    subs_.push_back(ui->Subscribe(GameUICtrlMsg::GameOverStart, note("over-start")));
+    subs_.push_back(ui->Subscribe(GameUICtrlMsg::OpenGameOverUI, note("over-ui")));
+    GpWorld* w = Play({".....", ".....", ".....", "55...", "33..."}, {"3", "5", "12"});
+    CheckboardEny* b = w->checkboardEny.get();
+    w->playSys.RefreshPropCounts();
+    const size_t pooled = w->dicesEny->PooledCount();
+    // Place: a single die completes three 3s, which clear.
+    Drag(w, 0, b->CellWorldPosition(2, 0));
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(Cell(w, 0, 0).has);
+    EXPECT_FALSE(Cell(w, 1, 0).has);
+    const int afterFirst = w->playSys.GetScore();
+    EXPECT_GT(afterFirst, 0);
+    // A second clear right after: the streak.
+    Drag(w, 1, b->CellWorldPosition(2, 1));
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(Cell(w, 0, 1).has);
+    EXPECT_GT(w->playSys.GetScore() - afterFirst, 0);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "score"), heard.end());
+    // A prop: the skip button rerolls the offered faces and spends the prop.
+    Tap(b->propButtons[1].propIcon->position());
+    EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Skip], 0);
+    // The running game is saved.
+    auto saved = json::Json::parse(PrefsUtil::ReadString(GpPlaySys::PrefsKey));
+    EXPECT_EQ(saved["score"].get<int>(), w->playSys.GetScore());
+    // Game over: the last hole filled.
+    w->playSys.SetData(MakeGame(w->playSys.Config(), {"12121", "21212", "12121", "21212", "1.121"},
+                                {"3", "34", "56"}));
+    Frame();
+    Drag(w, 0, b->CellWorldPosition(1, 0));
+    EXPECT_TRUE(w->playSys.IsGameOver());
+    for (int i = 0; i < 6 * 60; ++i) Frame();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "over-start"), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "over-ui"), heard.end());
+    // The same ending once more needs no new renderer: they all come back from the pools.
+    const size_t afterGame = w->dicesEny->PooledCount();
+    EXPECT_GT(afterGame, pooled);
+    w->playSys.SetData(MakeGame(w->playSys.Config(), {"12121", "21212", "12121", "21212", "1.121"},
+                                {"3", "34", "56"}));
+    Frame();
+    Drag(w, 0, b->CellWorldPosition(1, 0));
+    for (int i = 0; i < 6 * 60; ++i) Frame();
+    EXPECT_EQ(w->dicesEny->PooledCount(), afterGame);
 }
 
 }  // namespace

@@ -71,12 +71,87 @@ GpEntity::GpEntity(GpWorld* w) : world(w), loader(&w->loader) {}
 
 // ---- prop buttons
 
-void PropUI::Show(const PropButtonState& state) {
-    if (numRoot) numRoot->gameObject()->SetActive(state.state == 0);
-    if (stopRender) stopRender->gameObject()->SetActive(state.state == 1);
-    if (adRender) adRender->gameObject()->SetActive(state.state == 2);
-    shownText = std::to_string(state.count);
-    if (numText) numText->gameObject()->set_name(shownText);
+namespace {
+std::shared_ptr<engine::Sprite> TemplateSprite(const std::string& path) {
+    auto tpl = engine::Resources::Load<GameObject>(path);
+    if (!tpl) return nullptr;
+    auto* r = tpl->GetComponent<SpriteRenderer>();
+    return r ? r->sprite : nullptr;
+}
+
+struct PropIconCache {
+    std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
+};
+
+std::shared_ptr<engine::Sprite> CachedSprite(const std::string& path) {
+    auto& cache = PerEngine<PropIconCache>().sprites;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return cache[path] = TemplateSprite(path);
+}
+}  // namespace
+
+PropUI::PropUI(int32_t propId, Transform* numRoot, Transform* numText, SpriteRenderer* stopRender,
+               SpriteRenderer* adRender, SpriteRenderer* propIcon, PropIcon* propui,
+               BoardPlayer* player)
+    : propId_(propId),
+      numRoot_(numRoot),
+      numText_(numText),
+      stopRender_(stopRender),
+      adRender_(adRender),
+      propIcon_(propIcon),
+      propui_(propui),
+      player_(player) {
+    ApplyVariant();
+}
+
+void PropUI::Listen() {
+    subs_.clear();
+    subs_.push_back(CtrlMsgDispatcher::Instance()->Subscribe(
+        GameCtrlMsg::GiftsSwitchChanged,
+        Listener<std::any>(this, [this](const std::any&) { ApplyVariant(); })));
+}
+
+void PropUI::SetState(int32_t state) {
+    if (state < 0 || state > 2) return;
+    state_ = state;
+    if (numRoot_) numRoot_->gameObject()->SetActive(state == 0);
+    if (stopRender_) stopRender_->gameObject()->SetActive(state == 1);
+    if (adRender_) adRender_->gameObject()->SetActive(state == 2);
+}
+
+void PropUI::SetCount(int32_t count) {
+    countText_ = std::to_string(count);
+    if (numText_) numText_->gameObject()->set_name(countText_);
+}
+
+void PropUI::ApplyVariant() {
+    if (!propIcon_ || !propui_) return;
+    const bool gifts = player_ && player_->IsGiftsSwitchOn();
+    propIcon_->sprite = gifts ? propui_->whitelist : propui_->blacklist;
+}
+
+std::shared_ptr<engine::Sprite> PropIcons::GetSmallPropSprite(PropType type, bool gifts) {
+    switch (type) {
+        case PropType::Universal:
+            return CachedSprite(gifts ? "Atlas/prop/props0_0" : "Atlas/prop/props0_1");
+        case PropType::Skip:
+            return CachedSprite("Atlas/prop/props1_0");
+        case PropType::Bomb:
+            return CachedSprite("Atlas/prop/props2_0");
+    }
+    return nullptr;
+}
+
+std::shared_ptr<engine::Sprite> PropIcons::GetPropSprite(PropType type, bool gifts) {
+    switch (type) {
+        case PropType::Universal:
+            return CachedSprite(gifts ? "Atlas/bigIcon/propBig_0_1" : "Atlas/bigIcon/propBig_0_2");
+        case PropType::Skip:
+            return CachedSprite("Atlas/bigIcon/propBig_1_1");
+        case PropType::Bomb:
+            return CachedSprite("Atlas/bigIcon/propBig_2_1");
+    }
+    return nullptr;
 }
 
 // ---- board grid
@@ -108,31 +183,38 @@ CheckboardEny::CheckboardEny(GpWorld* w) : GpEntity(w) {
     crushMask = find(boardRoot, "bg/diceBg");
     for (int32_t k = 0; k < 3; ++k) {
         Transform* b = find(boardRoot, "TurntableRoot/prop/btn_props" + std::to_string(k));
-        PropUI& ui = propButtons[static_cast<size_t>(k)];
-        ui.propId = k;
         if (!b) continue;
-        ui.numRoot = b->Find("numicon");
-        ui.numText = b->Find("numicon/num");
-        if (Transform* t = b->Find("icon_ad"))
-            ui.adRender = t->gameObject()->GetComponent<SpriteRenderer>();
+        SpriteRenderer* ad = nullptr;
+        SpriteRenderer* stop = nullptr;
+        SpriteRenderer* picture = nullptr;
+        PropIcon* icons = nullptr;
+        if (Transform* t = b->Find("icon_ad")) ad = t->gameObject()->GetComponent<SpriteRenderer>();
         if (Transform* t = b->Find("img_stop"))
-            ui.stopRender = t->gameObject()->GetComponent<SpriteRenderer>();
-        ui.propIcon = b->Find("icon");
-        // A tap on a prop button goes to the rules' handler of that prop.
-        if (ui.propIcon) {
-            GameObject* g = b->gameObject();
-            EnsureCollider(g);
-            auto* click = g->AddComponent<ClickListener2D>();
-            GpWorld* wd = world;
-            click->onClick = [wd, k] {
-                if (k == 0)
-                    wd->playSys.OnUniversalClick();
-                else if (k == 1)
-                    wd->playSys.OnSkipClick();
-                else
-                    wd->playSys.OnBombClick();
-            };
+            stop = t->gameObject()->GetComponent<SpriteRenderer>();
+        if (Transform* t = b->Find("icon")) {
+            picture = t->gameObject()->GetComponent<SpriteRenderer>();
+            // The template format carries no custom components: the two pictures are the
+            // prop's sprites of both variants.
+            icons = t->gameObject()->AddComponent<PropIcon>();
+            icons->whitelist = TemplateSprite("Atlas/prop/props" + std::to_string(k) + "_0");
+            icons->blacklist = TemplateSprite("Atlas/prop/props" + std::to_string(k) + "_1");
         }
+        propButtons[static_cast<size_t>(k)] =
+            PropUI(k, b->Find("numicon"), b->Find("numicon/num"), stop, ad, picture, icons,
+                   world->services.player);
+        propButtons[static_cast<size_t>(k)].Listen();
+        // A tap on a prop button goes to the rules' handler of that prop.
+        GameObject* g = b->gameObject();
+        EnsureCollider(g);
+        GpWorld* wd = world;
+        g->AddComponent<ClickListener2D>()->onClick = [wd, k] {
+            if (k == 0)
+                wd->playSys.OnUniversalClick();
+            else if (k == 1)
+                wd->playSys.OnSkipClick();
+            else
+                wd->playSys.OnBombClick();
+        };
     }
     if (crushMask) {
         EnsureCollider(crushMask->gameObject());
@@ -261,6 +343,7 @@ GameObject* CheckboardEny::CreateCongratulations() {
 
 void CheckboardEny::Dispose() {
     GpEntity::Dispose();
+    for (PropUI& ui : propButtons) ui.Dispose();
     if (boardObject && !boardObject->IsDestroyed()) engine::Object::Destroy(boardObject);
     boardObject = nullptr;
     boardRoot = nullptr;
@@ -433,7 +516,10 @@ void GpWorld::DicesCrush(int32_t x, int32_t y) {
 }
 
 void GpWorld::ShowPropButtons(const PropButtons& buttons) {
-    for (size_t k = 0; k < buttons.size(); ++k) checkboardEny->propButtons[k].Show(buttons[k]);
+    for (size_t k = 0; k < buttons.size(); ++k) {
+        checkboardEny->propButtons[k].SetCount(buttons[k].count);
+        checkboardEny->propButtons[k].SetState(buttons[k].state);
+    }
 }
 
 void GpWorld::PlayGameAudio(const std::string& name) {

@@ -28,6 +28,7 @@
 #include "game/board/board_player.h"
 #include "game/board/gp_board_view.h"
 #include "game/board/gp_play_sys.h"
+#include "game/board/prop_model.h"
 #include "game/data/shared_records.h"
 
 namespace pelorim {
@@ -51,17 +52,56 @@ class GpEntity {
     bool isDisposed = false;
 };
 
+// The two pictures of a prop button: the first for a non-zero picture variant, the second for 0.
+class PropIcon final : public engine::Component {
+  public:
+    std::shared_ptr<engine::Sprite> whitelist;
+    std::shared_ptr<engine::Sprite> blacklist;
+};
+
 // One prop button of the board: its count badge, its marks and its picture.
-struct PropUI {
-    int32_t propId = 0;
-    engine::Transform* numRoot = nullptr;
-    engine::Transform* numText = nullptr;
-    engine::SpriteRenderer* stopRender = nullptr;
-    engine::SpriteRenderer* adRender = nullptr;
-    engine::Transform* propIcon = nullptr;
-    std::string shownText;  // what the count's text shows
-    // Count badge with the count (state 0), the stop mark (1) or the video mark (2).
-    void Show(const PropButtonState& state);
+class PropUI {
+  public:
+    PropUI() = default;
+    // Stores the parts and shows the picture of the current variant.
+    PropUI(int32_t propId, engine::Transform* numRoot, engine::Transform* numText,
+           engine::SpriteRenderer* stopRender, engine::SpriteRenderer* adRender,
+           engine::SpriteRenderer* propIcon, PropIcon* propui, BoardPlayer* player);
+    PropUI(PropUI&&) = default;
+    PropUI& operator=(PropUI&&) = default;
+
+    // 0 shows the count badge, 1 the stop mark only, 2 the video mark only; others change nothing.
+    void SetState(int32_t state);
+    // Follows the gifts switch; called once the button stands at its final place.
+    void Listen();
+    void SetCount(int32_t count);
+    void ApplyVariant();
+    void Dispose() { subs_.clear(); }
+    int32_t State() const { return state_; }
+    const std::string& CountText() const { return countText_; }
+    engine::SpriteRenderer* StopRender() const { return stopRender_; }
+    engine::SpriteRenderer* PictureRenderer() const { return propIcon_; }
+    engine::Transform* Button() const { return numRoot_ ? numRoot_->parent() : nullptr; }
+
+  private:
+    int32_t propId_ = 0;
+    engine::Transform* numRoot_ = nullptr;
+    engine::Transform* numText_ = nullptr;
+    engine::SpriteRenderer* stopRender_ = nullptr;
+    engine::SpriteRenderer* adRender_ = nullptr;
+    engine::SpriteRenderer* propIcon_ = nullptr;
+    PropIcon* propui_ = nullptr;
+    BoardPlayer* player_ = nullptr;
+    int32_t state_ = 0;
+    std::string countText_;
+    std::vector<Subscription> subs_;
+};
+
+// The small and big prop icons of the current picture variant, made on first request and kept
+// for the engine's life; null for any other prop.
+struct PropIcons {
+    static std::shared_ptr<engine::Sprite> GetSmallPropSprite(PropType type, bool gifts);
+    static std::shared_ptr<engine::Sprite> GetPropSprite(PropType type, bool gifts);
 };
 
 class CheckboardEny final : public GpEntity {

@@ -31,8 +31,9 @@ using engine::Vector3;
 
 class Gifts final : public BoardPlayer {
   public:
-    bool IsGiftsSwitchOn() const override { return true; }
+    bool IsGiftsSwitchOn() const override { return on; }
     void WatchVideoSucceed(std::function<void()>) override {}
+    bool on = true;
 };
 
 class BoardWorldTest : public FrameworkTest {
@@ -441,6 +442,32 @@ TEST_F(BoardWorldTest, AGiftStepKeepsItsValuesWhenItsRecordIsReused) {
     EXPECT_FALSE(w->TakeGiftStep());
 }
 
+TEST_F(BoardWorldTest, PropPicturesFollowTheGiftsSwitchAndStatesShowOneMark) {
+    GpWorld* w = Play({}, {"3", "4", "5"});
+    PropUI& universal = w->checkboardEny->propButtons[0];
+    EXPECT_EQ(universal.PictureRenderer()->sprite->name, "props0_0");
+    gifts_.on = false;
+    CtrlMsgDispatcher::Instance()->Dispatch(GameCtrlMsg::GiftsSwitchChanged, std::any());
+    EXPECT_EQ(universal.PictureRenderer()->sprite->name, "props0_1");
+    universal.SetState(1);
+    EXPECT_TRUE(universal.StopRender()->gameObject()->activeSelf());
+    universal.SetState(7);
+    EXPECT_EQ(universal.State(), 1) << "an unknown state changes nothing";
+    struct Case {
+        PropType type;
+        bool gifts;
+        const char *small, *big;
+    } cases[] = {{PropType::Universal, true, "props0_0", "propBig_0_1"},
+                 {PropType::Universal, false, "props0_1", "propBig_0_2"},
+                 {PropType::Skip, false, "props1_0", "propBig_1_1"},
+                 {PropType::Bomb, true, "props2_0", "propBig_2_1"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PropIcons::GetSmallPropSprite(c.type, c.gifts)->name, c.small);
+        EXPECT_EQ(PropIcons::GetPropSprite(c.type, c.gifts)->name, c.big);
+    }
+    EXPECT_EQ(PropIcons::GetSmallPropSprite(static_cast<PropType>(9), true), nullptr);
+}
+
 // A whole game through the world: drags and taps in screen coordinates, the engine clock, the
 // save record and the messages the lobby and the top bar listen to.
 TEST_F(BoardWorldTest, AWholeGamePlayedThroughTheWorld) {
@@ -473,8 +500,10 @@ TEST_F(BoardWorldTest, AWholeGamePlayedThroughTheWorld) {
     EXPECT_GT(w->playSys.GetScore() - afterFirst, 0);
     EXPECT_NE(std::find(heard.begin(), heard.end(), "score"), heard.end());
     // A prop: the skip button rerolls the offered faces and spends the prop.
-    Tap(b->propButtons[1].propIcon->position());
+    Tap(b->propButtons[1].PictureRenderer()->transform()->position());
     EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Skip], 0);
+    EXPECT_EQ(b->propButtons[1].CountText(), "0");
+    EXPECT_NE(b->propButtons[1].State(), 0) << "a spent prop shows a mark instead of the count";
     // The running game is saved.
     auto saved = json::Json::parse(PrefsUtil::ReadString(GpPlaySys::PrefsKey));
     EXPECT_EQ(saved["score"].get<int>(), w->playSys.GetScore());

@@ -8,16 +8,16 @@ namespace engine {
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name) {
     if (!clip) return;
-    states_[name] = std::make_unique<AnimationState>(name, std::move(clip));
+    states_[name] = std::make_unique<AnimationClipState>(name, std::move(clip));
 }
 
-AnimationState* Animation::GetState(const std::string& name) {
+AnimationClipState* Animation::GetState(const std::string& name) {
     auto it = states_.find(name);
     return it != states_.end() ? it->second.get() : nullptr;
 }
 
 bool Animation::Play(const std::string& name) {
-    AnimationState* state = GetState(name);
+    AnimationClipState* state = GetState(name);
     if (!state) return false;
     for (auto& [_, other] : states_) other->set_enabled(false);
     state->set_time(0);

@@ -13,9 +13,11 @@
 
 namespace engine {
 
-class AnimationState {
+// Named apart from the skeleton's AnimationState (engine/skeleton.h): two classes of one name in
+// one namespace would break the one-definition rule.
+class AnimationClipState {
   public:
-    AnimationState(std::string name, std::shared_ptr<AnimationClip> clip)
+    AnimationClipState(std::string name, std::shared_ptr<AnimationClip> clip)
         : name_(std::move(name)), clip_(std::move(clip)), wrapMode_(clip_->wrapMode()) {}
     const std::string& name() const { return name_; }
     const std::shared_ptr<AnimationClip>& clip() const { return clip_; }
@@ -47,7 +49,7 @@ class Animation : public Component {
     // Adds the clip under a name (replacing a state of that name).
     void AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name);
     // The state of a clip name, or null.
-    AnimationState* GetState(const std::string& name);
+    AnimationClipState* GetState(const std::string& name);
     // Plays the named clip from the start, stopping the others; false for an unknown name.
     bool Play(const std::string& name);
     void Stop();
@@ -60,7 +62,7 @@ class Animation : public Component {
     void Update() override;
 
   private:
-    std::map<std::string, std::unique_ptr<AnimationState>> states_;
+    std::map<std::string, std::unique_ptr<AnimationClipState>> states_;
     int samples_ = 0;
 };
 

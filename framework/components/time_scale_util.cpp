@@ -48,7 +48,7 @@ engine::Routine TimeScaleUtil::PlayAnimation(engine::Animation* animation, std::
         anim->Play(clipName);
         co_return;
     }
-    engine::AnimationState* state = anim->GetState(clipName);
+    engine::AnimationClipState* state = anim->GetState(clipName);
     if (!state) co_return;
     state->set_enabled(true);
     float progress = 0;

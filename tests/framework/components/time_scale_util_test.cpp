@@ -51,7 +51,7 @@ TEST_F(RealTimeTest, AClipOnRealTimeCompletesOneFrameAfterReachingItsLength) {
     int completed = 0;
     Start(TimeScaleUtil::PlayAnimation(
         anim_, "pop", [&] { ++completed; }, false));
-    engine::AnimationState* state = anim_->GetState("pop");
+    engine::AnimationClipState* state = anim_->GetState("pop");
     EXPECT_TRUE(state->enabled());
     EXPECT_EQ(anim_->samples(), 1) << "the first step runs at once";
     EXPECT_FLOAT_EQ(state->normalizedTime(), 0);

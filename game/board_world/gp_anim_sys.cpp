@@ -1,6 +1,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/layers.h"
@@ -238,7 +239,112 @@ void GpAnimSys::OnHideWorld() {
     rotateTweens.clear();
     for (auto& t : running)
         if (t->IsActive()) t->Kill(true);
+    for (auto& t : effectTweens)
+        if (t->IsActive()) t->Kill(false);
+    effectTweens.clear();
+    DelayCallMgr::Instance()->StopDelayCall(shakeStopCall);
+    DelayCallMgr::Instance()->StopDelayCall(boardShakeStopCall);
+    for (auto* e : bombSkeletons) e->gameObject()->SetActive(false);
+    bombSkeletons.clear();
+    for (auto& call : flyInCalls) DelayCallMgr::Instance()->StopDelayCall(call);
+    for (auto& t : flyInTweens)
+        if (t->IsActive()) t->Kill(false);
+    for (auto* d : flyInDice) d->gameObject()->SetActive(false);
+    flyInCalls.clear();
+    flyInTweens.clear();
+    flyInDice.clear();
     isWorldShown = false;
+}
+
+void GpAnimSys::DiceShake(SpriteRenderer* die) {
+    // Back and forth between -10 and 10 degrees every 0.1 s, until stopped: a clock of an hour
+    // read as a triangle wave.
+    constexpr float kHour = 3600.0f;
+    auto clock = std::make_shared<float>(0.0f);
+    auto wobble = Tweens::To([clock] { return *clock; },
+                             [clock, die](float t) {
+                                 *clock = t;
+                                 const float phase = std::fmod(t / 0.1f, 2.0f);
+                                 const float a = -10.0f + 20.0f * (phase <= 1 ? phase : 2 - phase);
+                                 die->transform()->set_localEulerAngles({0, 0, a});
+                             },
+                             kHour, kHour);
+    wobble->SetEase(engine::Ease::Linear);
+    effectTweens.push_back(wobble);
+    engine::Handheld::Vibrate();
+    shakeStopCall = DelayCallMgr::Instance()->DelayCall(0.5f, [die, wobble] {
+        if (!wobble->IsActive()) return;
+        die->gameObject()->SetActive(false);
+        wobble->Kill(false);
+    });
+}
+
+void GpAnimSys::DicesBomb(std::vector<SpriteRenderer*> dice, bool shakeBoard) {
+    for (SpriteRenderer* die : dice) {
+        die->gameObject()->SetActive(false);
+        engine::SkeletonAnimation* effect = world_->skeletonEny->Take();
+        if (!effect) continue;
+        bombSkeletons.push_back(effect);
+        effect->state()->set_timeScale(1.5f);
+        effect->transform()->set_position(die->transform()->position());
+        const std::string name = skeletonAnimName;
+        engine::AnimationState* state = effect->state();
+        auto done = [this, effect, name, state](engine::TrackEntry* e) {
+            if (e->animationName() != name || !effect->gameObject()->activeSelf()) return;
+            std::erase(bombSkeletons, effect);
+            effect->gameObject()->SetActive(false);
+            state->Complete.clear();
+            state->End.clear();
+        };
+        state->Complete = {done};
+        state->End = {done};
+        state->SetAnimation(0, skeletonAnimName, false);
+    }
+    if (shakeBoard) DelayCallMgr::Instance()->DelayCall(0.2f, [this] { CheckerBoardShake(); });
+}
+
+void GpAnimSys::CheckerBoardShake() {
+    engine::Transform* bg = world_->checkboardEny->boardBg;
+    auto first = Tweens::ShakePosition(bg, 0.5f, {0.1f, 0.1f, 0}, 30);
+    effectTweens.push_back(first);
+    first->OnComplete([this, bg] {
+        // The endless shake is one long shake, ended by the stop call.
+        auto endless = Tweens::ShakePosition(bg, 3600.0f, {0.2f, 0.2f, 0}, 30 * 18000);
+        effectTweens.push_back(endless);
+        boardShakeStopCall = DelayCallMgr::Instance()->DelayCall(1.3f, [endless] {
+            if (endless->IsActive()) endless->Kill(false);
+        });
+    });
+}
+
+void GpAnimSys::FlyDiceToNowDice(int32_t slot, const std::vector<Piece>& dice, int32_t count,
+                                 int32_t state, Done complete) {
+    DicesEny* dices = world_->dicesEny.get();
+    CheckboardEny* board = world_->checkboardEny.get();
+    const Vector3 offset = board->spawnPoint->position() - board->GetSlotAnchor(slot);
+    dices->ReleaseSlot(slot);
+    const auto positions = dices->GetSlotPositions(slot, count, state);
+    auto flight = std::make_shared<std::vector<SpriteRenderer*>>();
+    auto shared = std::make_shared<Done>(std::move(complete));
+    for (size_t i = 0; i < dice.size() && i < positions.size(); ++i) {
+        if (!dice[i].has) continue;
+        SpriteRenderer* copy = dices->TakeAnimDie(dice[i].diceType);
+        copy->transform()->set_position(positions[i] + offset);
+        flyInDice.push_back(copy);
+        flight->push_back(copy);
+        const bool last = i + 1 >= dice.size() || !dice[i + 1].has;
+        const Vector3 target = positions[i];
+        flyInCalls.push_back(DelayCallMgr::Instance()->DelayCall(
+            static_cast<float>(i) * 0.1f, [this, copy, target, last, flight, shared] {
+                auto tween = Tweens::Move(copy->transform(), target, 0.5f);
+                if (last)
+                    tween->OnComplete([flight, shared] {
+                        for (auto* d : *flight) d->gameObject()->SetActive(false);
+                        if (*shared) (*shared)();
+                    });
+                flyInTweens.push_back(tween);
+            }));
+    }
 }
 
 // ---- fly icons

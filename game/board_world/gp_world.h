@@ -259,11 +259,24 @@ class GpAnimSys {
     void DicesCrush(engine::SpriteRenderer* die);
     void OnShowWorld() { isWorldShown = true; }
     void OnHideWorld();
+    // Ready sequences that no rule starts yet: a die's wobble, an explosion of several dice with
+    // a board shake, the board shake, and the fly-in of a new piece into its slot.
+    void DiceShake(engine::SpriteRenderer* die);
+    void DicesBomb(std::vector<engine::SpriteRenderer*> dice, bool shakeBoard);
+    void CheckerBoardShake();
+    void FlyDiceToNowDice(int32_t slot, const std::vector<Piece>& dice, int32_t count,
+                          int32_t state, Done complete);
 
     bool isWorldShown = false;
     bool isRotating = false;
     std::deque<DiceRotateCmd> rotateQueue;
     std::vector<std::shared_ptr<engine::Tween>> rotateTweens;
+    std::vector<std::shared_ptr<engine::Tween>> effectTweens;
+    engine::RoutineHandle shakeStopCall, boardShakeStopCall;
+    std::vector<engine::SkeletonAnimation*> bombSkeletons;
+    std::vector<engine::RoutineHandle> flyInCalls;
+    std::vector<std::shared_ptr<engine::Tween>> flyInTweens;
+    std::vector<engine::SpriteRenderer*> flyInDice;
     engine::Vector3 mergeEndScale{0.02f, 0.02f, 0.02f};
     std::string skeletonAnimName = "animation";
 

@@ -366,6 +366,29 @@ TEST_F(BoardWorldTest, GameOverRunsOnTheClockAndReusesRenderers) {
     EXPECT_EQ(b->praiseRoot->childCount(), 0);
 }
 
+TEST_F(BoardWorldTest, HidingTheWorldStopsTheTrackedEffects) {
+    GpWorld* w = Play({"3....", "3...."}, {"3", "45", "5"});
+    bool flownIn = false;
+    w->animSys.FlyDiceToNowDice(1, {Piece{true, DiceType::dice_4}, Piece{true, DiceType::dice_5}},
+                                2, 0, [&] { flownIn = true; });
+    w->animSys.DiceShake(w->dicesEny->BoardRenderer(0, 1));
+    w->animSys.DicesBomb({w->dicesEny->BoardRenderer(0, 0)}, true);
+    for (int i = 0; i < 20; ++i) Frame();  // the board shake has begun
+    ASSERT_EQ(w->animSys.bombSkeletons.size(), 1u);
+    GameMsgDispatcher::Instance()->Dispatch(GameMsg::EnterLobby, std::any());
+    EXPECT_TRUE(w->animSys.bombSkeletons.empty());
+    EXPECT_TRUE(w->animSys.effectTweens.empty());
+    EXPECT_TRUE(w->animSys.flyInDice.empty());
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_FALSE(flownIn) << "a stopped fly-in does not complete";
+    // Shown again, a fly-in lands and hands its completion back.
+    GameMsgDispatcher::Instance()->Dispatch(GameMsg::EnterGame, std::any());
+    w->animSys.FlyDiceToNowDice(1, {Piece{true, DiceType::dice_4}, Piece{true, DiceType::dice_5}},
+                                2, 0, [&] { flownIn = true; });
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_TRUE(flownIn);
+}
+
 TEST_F(BoardWorldTest, FlyIconOfThreeCallsBackAt16Seconds) {
     GpWorld* w = Play({}, {"3", "4", "5"});
     float called = -1;

@@ -10,6 +10,7 @@
 #include "engine/layers.h"
 #include "engine/raycasters.h"
 #include "engine/resources.h"
+#include "framework/components/audio_mgr.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
 #include "game/board/board_msg_ids.gen.h"
@@ -522,11 +523,12 @@ void GpWorld::ShowPropButtons(const PropButtons& buttons) {
     }
 }
 
+// Sounds go to the audio manager when the application has one; a headless world plays none.
 void GpWorld::PlayGameAudio(const std::string& name) {
-    engine::Debug::Log("sound " + name);
+    if (AudioMgr* audio = AudioMgr::Existing()) audio->PlayGameAudio(name);
 }
 void GpWorld::PlayOnceEffect(const std::string& name) {
-    engine::Debug::Log("sound " + name);
+    if (AudioMgr* audio = AudioMgr::Existing()) audio->PlayOnceEffect(name);
 }
 
 // ---- manager

@@ -22,6 +22,7 @@ LAYERS = [
     "game/data",
     "game/ui/bindings",
     "game/board",
+    "game/board_world",
     "game/shell",
     "server",
     "apps",

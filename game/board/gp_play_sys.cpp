@@ -9,9 +9,9 @@
 #include "framework/core/prefs_util.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
-#include "game/board/delay_call_mgr.h"
 #include "game/board/prop_model.h"
 #include "game/data/preferences_mgr.h"
+#include "game/shell/delay_call_mgr.h"
 
 namespace pelorim {
 

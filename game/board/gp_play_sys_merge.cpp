@@ -6,9 +6,9 @@
 #include "framework/core/log_util.h"
 #include "framework/core/prefs_util.h"
 #include "framework/net/game_msg_ids.gen.h"
-#include "game/board/delay_call_mgr.h"
 #include "game/board/gp_play_sys.h"
 #include "game/data/preferences_mgr.h"
+#include "game/shell/delay_call_mgr.h"
 
 namespace pelorim {
 

@@ -8,8 +8,8 @@
 #include "engine/resources.h"
 #include "framework/core/dispatchers.h"
 #include "framework/net/game_msg_ids.gen.h"
-#include "game/board/delay_call_mgr.h"
 #include "game/board_world/gp_world.h"
+#include "game/shell/delay_call_mgr.h"
 
 namespace pelorim {
 

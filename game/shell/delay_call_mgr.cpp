@@ -1,4 +1,4 @@
-#include "game/board/delay_call_mgr.h"
+#include "game/shell/delay_call_mgr.h"
 
 #include "framework/core/coroutine_mgr.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/module_setup.h"
+#include "game/app/module_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "framework/net/login_ctrl.h"
 #include "framework/ui/module_mgr.h"
-#include "game/shell/name_tables.gen.h"
+#include "game/app/name_tables.gen.h"
 #include "tests/support/framework_fixture.h"
 
 namespace pelorim {

@@ -1,5 +1,5 @@
 // Delayed calls on the engine clock: when an action runs, and that a stopped one never does.
-#include "game/board/delay_call_mgr.h"
+#include "game/shell/delay_call_mgr.h"
 
 #include <vector>
 

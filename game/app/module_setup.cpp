@@ -1,4 +1,4 @@
-#include "game/shell/module_setup.h"
+#include "game/app/module_setup.h"
 
 #include "framework/core/log_util.h"
 

@@ -110,6 +110,9 @@ std::string BaseChannel::idfa() {
 std::string BaseChannel::aid() {
     return "";
 }
+std::string BaseChannel::getFirebaseToken() {
+    return "";
+}
 std::string BaseChannel::installReferrer() {
     return "";
 }

@@ -42,6 +42,8 @@ class BaseChannel {
     virtual std::string aid();
     // The install referrer; empty when the channel has none.
     virtual std::string installReferrer();
+    // The push token of the phone; empty when the channel has none.
+    virtual std::string getFirebaseToken();
 
     // Base64 of the AES cipher of `text` under the app configuration's key and IV; `name` and
     // `key` are the native side's business and ignored here.

@@ -94,6 +94,14 @@ class Component:
         strictly_ascending(self.transitions, f"{self.where} transitions")
         if any(not isinstance(p, int) or p < 1 for p in self.pages):
             raise SpecError(f"{self.where}: a page group has at least one page")
+        # Names that code looks controllers and transitions up by, by index; the others are
+        # named by their index.
+        names = raw.get("names", {})
+        unknown = set(names) - {"controllers", "transitions"}
+        if unknown:
+            raise SpecError(f"{self.where}: names: unknown keys {sorted(unknown)}")
+        self.controller_names = {int(k): v for k, v in names.get("controllers", {}).items()}
+        self.transition_names = {int(k): v for k, v in names.get("transitions", {}).items()}
 
     @property
     def cls(self):
@@ -273,11 +281,12 @@ def descriptor(model, pkg):
             children.append(child)
         count = max((comp.controllers[-1] + 1) if comp.controllers else 0, len(comp.pages))
         controllers = [
-            {"name": f"c{i}", "pages": comp.pages[i] if i < len(comp.pages) else DEFAULT_PAGES}
+            {"name": comp.controller_names.get(i, f"c{i}"),
+             "pages": comp.pages[i] if i < len(comp.pages) else DEFAULT_PAGES}
             for i in range(count)
         ]
         transitions = [
-            {"name": f"t{i}", "duration": TRANSITION_DURATION}
+            {"name": comp.transition_names.get(i, f"t{i}"), "duration": TRANSITION_DURATION}
             for i in range((comp.transitions[-1] + 1) if comp.transitions else 0)
         ]
         item = {"id": comp.item, "name": comp.name, "kind": BASES[comp.base]}

@@ -102,6 +102,9 @@ class Component:
             raise SpecError(f"{self.where}: names: unknown keys {sorted(unknown)}")
         self.controller_names = {int(k): v for k, v in names.get("controllers", {}).items()}
         self.transition_names = {int(k): v for k, v in names.get("transitions", {}).items()}
+        if not set(self.controller_names) <= set(self.controllers) or not set(
+                self.transition_names) <= set(self.transitions):
+            raise SpecError(f"{self.where}: a name for a controller or transition it does not bind")
 
     @property
     def cls(self):

@@ -109,7 +109,7 @@ TEST_F(UiBindings, EveryItemYieldsItsClassAsRootChildAndListItem) {
     UIPackageSetup::BindAll();
     LoadAllPackages();
     std::vector<Item> items = AllItems(BindingTable());
-    ASSERT_EQ(items.size(), 182u);
+    ASSERT_EQ(items.size(), 179u);
 
     json host = {{"id", "zzhost00"}, {"items", json::array()}};
     json hostChildren = json::array();
@@ -252,7 +252,7 @@ TEST_F(UiBindings, BindersRegisterTheirOwnUrlsInOrdinalOrder) {
         expected.insert(expected.end(), own.begin(), own.end());
     }
     EXPECT_EQ(UiObjectFactory::RegisteredURLs(), expected);
-    EXPECT_EQ(expected.size(), 182u);
+    EXPECT_EQ(expected.size(), 179u);
 }
 
 // A package whose data does not fit its binding: the member stays null with an error line.

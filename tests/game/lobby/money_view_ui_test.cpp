@@ -107,9 +107,10 @@ TEST_F(MoneyViewTest, AFallingBalanceCountsOverAMaskInTheSystemLayerAndGoesBack)
     EXPECT_EQ(mask->color().a, UIMaskColor.a);
     EXPECT_EQ(mask->width(), 5000);
 
-    Frames(60, 0.02f);  // 1.2 s: still counting
+    Frames(50, 0.02f);  // half way, eased in: 3.5 - 1 * 0.5^4
+    EXPECT_EQ(part->m_child1->text, "$3.44");
     EXPECT_EQ(called, 0);
-    Frames(50, 0.02f);  // past 2 s
+    Frames(60, 0.02f);  // past 2 s
     EXPECT_EQ(called, 1);
     EXPECT_EQ(part->m_child1->text, "$2.50");
     EXPECT_EQ(part->parent(), ui->GetLayerWindow(UILayer::System)) << "held 0.5 s after the count";

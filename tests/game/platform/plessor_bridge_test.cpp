@@ -86,6 +86,14 @@ TEST_F(PlessorTest, OperationsCallTheJavaMethodsWithTheirArgumentsAndNullsStayNu
     EXPECT_TRUE(log_.Contains("static PlessorAndroid init"));
     EXPECT_TRUE(log_.Contains("static PlessorAndroid init with gameContentVersion"));
     EXPECT_GE(log_.IndexOf("static PlessorAndroid _init -3"), 0);
+
+    // Pages and views outside the game are recorded by the stand-in, never opened.
+    EXPECT_FALSE(sdk.openRatingView());
+    EXPECT_FALSE(sdk.openJoinChatGroup());
+    sdk.launchCustomer();
+    EXPECT_EQ(java().CallsTo("openRatingView").size(), 1u);
+    EXPECT_TRUE(eng().app().openedUrls.empty());
+    EXPECT_EQ(sdk.getRegion(), "US");
     EXPECT_EQ(java().liveHandles(), 0);
 }
 

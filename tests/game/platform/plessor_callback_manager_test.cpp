@@ -241,6 +241,69 @@ TEST_F(PlessorTest, MalformedAnswersCallTheFailureSlotWithAParseErrorAndLogNoCon
     EXPECT_FALSE(Logged("secret-")) << "answers are logged by length only";
 }
 
+TEST_F(PlessorTest, NoAnswerTextMakesAnyMethodThrow) {
+    api();
+    auto video = std::make_shared<RecordingVideo>();
+    auto inter = std::make_shared<RecordingInterstitial>();
+    api().setRewardedVideoListener(video);
+    api().setInterstitialAdListener(inter);
+    auto& slots = PlessorCallbackManager::Slots();
+    int calls = 0;
+    auto any = [&](const auto&) { ++calls; };
+    slots.initSuccessDelegate = any;
+    slots.initFailedDelegate = any;
+    slots.loginSuccessDelegate = any;
+    slots.loginFailedDelegate = any;
+    slots.fetchInviteeListSuccessDelegate = any;
+    slots.fetchPaymentItemDetailsSuccessDelegate = any;
+    slots.unconsumedItemUpdatedListenerDelegate = any;
+    slots.subscriptionItemUpdatedDelegate = any;
+    slots.paymentProcessingWithPaymentInfoDelegate = any;
+    slots.paymentFailedWithPaymentInfoDelegate = [&](const auto&, const auto&) { ++calls; };
+    slots.ingameParamsUpdatedListener = any;
+    slots.afDataUpdatedListener = any;
+    const std::vector<std::string> methods{"sdkInitFailed",
+                                           "sdkLoginSuccess",
+                                           "sdkLoginFailed",
+                                           "fetchInviteeListSuccess",
+                                           "rewardedVideoDidAppear",
+                                           "interstitialDidDisappear",
+                                           "fetchPaymentItemDetailsSuccess",
+                                           "unconsumedItemUpdated",
+                                           "subscriptionItemUpdated",
+                                           "paymentProcessing",
+                                           "paymentFailed",
+                                           "inGameOnlineParams",
+                                           "aFInstallConversionData"};
+    const std::vector<std::string> texts{"",
+                                         " ",
+                                         "null",
+                                         "[",
+                                         "{",
+                                         "\"x\"",
+                                         "1e999",
+                                         "-1",
+                                         "[null]",
+                                         "[[]]",
+                                         "[\"[\"]",
+                                         R"(["{\"purchaseTimeMS\":1e400}"])",
+                                         R"(["{\"consumeState\":99999999999}"])",
+                                         R"({"gameEntry":[],"adInfo":[]})",
+                                         R"({"PlessorSDKError":"{","paymentInfo":"}"})",
+                                         R"({"linkedAccount":{"accounts":[1]}})",
+                                         R"({"domainCode":2147483648})",
+                                         std::string("{\"a\":\"\0\"}", 9),
+                                         "\xff\xfe",
+                                         R"({"a":{"b":{"c":[1,2,{"d":null}]}}})"};
+    for (const auto& method : methods)
+        for (const auto& text : texts) {
+            auto* manager = PlessorCallbackManager::Instance();
+            ASSERT_NE(manager, nullptr);
+            EXPECT_NO_THROW(manager->ReceiveNativeMessage(method, text)) << method << " " << text;
+        }
+    EXPECT_GT(calls, 0);
+}
+
 TEST_F(PlessorTest, ParameterMapsAreKeptCalledAtOnceForLateListenersAndAttributionIsRedacted) {
     auto& settings = plugin().settings();
     settings.afData = {{"media_source", "campaign-42"}, {"af_status", "Non-organic"}};

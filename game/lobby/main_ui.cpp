@@ -50,10 +50,10 @@ void MainUI::OnConfig(UIConfig& config) {
 
 void MainUI::OnConstruct() {
     if (TimerMgr* timers = TimerMgr::Instance()) {
-        timer_ = timers->CreateTimer(Name, TimeSource::Time);
-        if (timer_) {
+        timer_ = engine::Ref<Timer>(timers->CreateTimer(Name, TimeSource::Time));
+        if (Timer* timer = timer_.get()) {
             std::weak_ptr<BaseUI> self = weak_from_this();
-            timer_->AddLoopTimer(SpotRefreshInterval, [this, self](TimerRecord&) {
+            timer->AddLoopTimer(SpotRefreshInterval, [this, self](TimerRecord&) {
                 if (!self.expired() && view_) RefreshOrderRecordSpot();
             });
         }
@@ -105,8 +105,7 @@ void MainUI::OnUIDestroy() {
 }
 
 void MainUI::DestroyTimer() {
-    if (!timer_) return;
-    engine::Object::Destroy(timer_);
+    if (Timer* timer = timer_.get()) engine::Object::Destroy(timer);
     timer_ = nullptr;
 }
 

@@ -8,14 +8,14 @@
 #include <any>
 #include <memory>
 
+#include "engine/object.h"
+#include "framework/core/timer.h"
 #include "framework/ui/base_ctrl.h"
 #include "framework/ui/base_model.h"
 #include "framework/ui/base_ui.h"
 #include "framework/ui/base_ui_ctrl.h"
 
 namespace pelorim {
-
-class Timer;
 
 namespace G001_main {
 class com_main;
@@ -45,7 +45,7 @@ class MainUI final : public BaseUI {
     void RefreshPayPalSpot();
 
     G001_main::com_main* View() const { return view_; }
-    Timer* SpotTimer() const { return timer_; }
+    Timer* SpotTimer() const { return timer_.get(); }
 
   protected:
     void OnConfig(UIConfig& config) override;
@@ -63,7 +63,8 @@ class MainUI final : public BaseUI {
     static bool GiftsOn();
 
     G001_main::com_main* view_ = nullptr;
-    Timer* timer_ = nullptr;
+    // A weak handle: the timer component may go with its holder object at the engine's end.
+    engine::Ref<Timer> timer_;
     SubscriptionList subs_;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/ui/ui_stage.h"
 #include "framework/components/engine_event_system.h"
 #include "framework/core/app_const.h"
 #include "framework/core/dispatchers.h"
@@ -130,9 +131,11 @@ class LobbyTest : public FrameworkTest {
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) Frame(dt);
     }
+    // A tap on the object as the toolkit's stage delivers one: touch begin and end, then the
+    // click bubbling up from it.
     static void Click(engine::ui::UiObject* button) {
         ASSERT_NE(button, nullptr);
-        button->FireClick();
+        engine::ui::UiStage::inst().Tap(button, 0);
     }
     static LobbyFeatureQueries& Queries() { return LobbyFeatureQueries::Current(); }
 

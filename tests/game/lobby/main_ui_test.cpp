@@ -71,9 +71,12 @@ TEST_F(MainUITest, OpensOnEnterLobbyOnTheNormalLayerAndShowsTheBestScore) {
 
 TEST_F(MainUITest, EachOpenAndCloseSendsOneMoneyBarLayout) {
     OpenLobby();
+    std::shared_ptr<MainUI> first = ctrl_->View();
+    ASSERT_NE(first->SpotTimer(), nullptr);
     GameMsgDispatcher::Instance()->Dispatch(GameMsg::EnterGame, std::any());
     Frames(3);
     EXPECT_EQ(ctrl_->View(), nullptr);
+    EXPECT_EQ(first->SpotTimer(), nullptr) << "the closed lobby's timer is gone";
     EXPECT_FALSE(UIMgr::Instance()->IsExistUI("MainUI"));
     OpenLobby();
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CloseMainUI, std::any());

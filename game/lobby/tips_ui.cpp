@@ -30,11 +30,21 @@ void TipsUI::ShowText(const std::string& text) {
     });
 }
 
+void TipsUI::OnBindView() {
+    view = dynamic_cast<C505_tips::com_tips*>(RootComponent());
+}
+
+void TipsUI::OnUIDestroy() {
+    view = nullptr;
+    textField = nullptr;
+    transition = nullptr;
+}
+
 void TipsUIImpl::OnBindView() {
-    auto* root = dynamic_cast<C505_tips::com_tips*>(RootComponent());
-    if (!root || !root->m_child0) return;
-    textField = root->m_child0->m_child1;
-    transition = root->m_child0->m_transition0;
+    TipsUI::OnBindView();
+    if (!view || !view->m_child0) return;
+    textField = view->m_child0->m_child1;
+    transition = view->m_child0->m_transition0;
 }
 
 uint32_t TipsUICtrl::OpenMsgId() const {

@@ -12,6 +12,10 @@
 
 namespace pelorim {
 
+namespace C505_tips {
+class com_tips;
+}
+
 class TipsUI : public BaseUI {
   public:
     static constexpr const char* Name = "TipsUI";
@@ -22,12 +26,16 @@ class TipsUI : public BaseUI {
     // Without a text field nothing happens; without a transition the toast stays until closed.
     void ShowText(const std::string& text);
 
+    // The bound root, or null when the root is of another class.
+    C505_tips::com_tips* view = nullptr;
     engine::ui::UiTextField* textField = nullptr;
     engine::ui::UiTransition* transition = nullptr;
 
   protected:
     void OnConfig(UIConfig& config) override;
+    void OnBindView() override;
     void OnOpen(const std::any& arg) override;
+    void OnUIDestroy() override;
 };
 
 // The view whose bind step takes the text field and the transition from the bound component.

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/native/java_runtime.h"
+#include "engine/native/native_messenger.h"
 #include "framework/core/app_const.h"
 #include "framework/core/framework_app_config.h"
 #include "framework/core/json_util.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/subscription.h"
 #include "framework/net/json_encrypt_util.h"
 #include "game/platform/sdk_core.h"
 #include "tests/support/framework_fixture.h"
@@ -197,6 +203,35 @@ TEST_F(AndroidChannelTest, AnotherClassGivesItsInstanceWhichIsInitialisedUnprefi
     auto missing = Make();  // the start-up goes on without a Java object
     EXPECT_FALSE(missing->HasJavaObject());
     EXPECT_TRUE(log_.ContainsSubstring("[AndroidChannel]InitJavaBridge Exception"));
+}
+
+TEST_F(AndroidChannelTest, TheNativeSidesAnswerReachesListenersThroughTheChannelObject) {
+    // The simulated native side answers a shown video from its own thread, by a message to
+    // "[Channel]", as a phone does.
+    Activity().Method("pel_showVideoAd", [](engine::native::JavaInvocation& call) {
+        std::string key = call.Arg(0).AsText();
+        std::thread([key] {
+            engine::native::NativeMessenger::Post("[Channel]", "onVideoAdRewarded", key);
+            engine::native::NativeMessenger::Post("[Channel]", "onVideoAdClosed", key);
+        }).join();
+        return NativeValue();
+    });
+    engine::native::NativeMessenger::Get();
+    Channel::Init(std::make_shared<AndroidChannel>());
+    std::vector<std::pair<uint32_t, std::string>> got;
+    std::vector<Subscription> subs;
+    for (uint32_t id : {ChannelRawMsg::OnVideoAdRewarded, ChannelRawMsg::OnVideoAdClosed})
+        subs.push_back(ChannelDispatcher::Instance()->Subscribe(
+            id, Listener<std::any>(this, [&got, id](const std::any& a) {
+                got.emplace_back(id, std::any_cast<std::string>(a));
+            })));
+    Channel::Current().showVideoAd("RewardVideo_fs_mediation", 0);
+    EXPECT_TRUE(got.empty());
+    for (int frame = 0; frame < 5 && got.size() < 2; ++frame) Frame();
+    const std::vector<std::pair<uint32_t, std::string>> expected = {
+        {ChannelRawMsg::OnVideoAdRewarded, "RewardVideo_fs_mediation"},
+        {ChannelRawMsg::OnVideoAdClosed, "RewardVideo_fs_mediation"}};
+    EXPECT_EQ(got, expected);
 }
 
 // Off Android there is no Java object: every call writes one error line and answers its default.

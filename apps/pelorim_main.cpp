@@ -1,6 +1,7 @@
-// The desktop host: runs the engine stand-in and boots the development application inside it
-// through the whole life cycle: entry, launcher, application Init and Enable, the managers'
-// start-up and the login against the configured game server, frames, then a clean quit
+// The desktop host: runs the engine stand-in and boots the game inside it through its whole life
+// cycle: the entry scene "0_Main", the launcher, the game's entry and application object (its
+// managers, registries and start-up), stage 0 with the loading screen, the login against the
+// configured game server, the save record and the tables, the lobby; frames, then a clean quit
 // (modules, then managers).
 //
 //   pelorim [--seconds N] [--frames N] [--fixed-delta S [--frame-wait MS]] [--data DIR]
@@ -21,12 +22,13 @@
 #include <string>
 #include <thread>
 
-#include "apps/dev_application.h"
 #include "engine/engine.h"
 #include "framework/app/app_facade.h"
 #include "framework/app/main_launcher.h"
 #include "framework/core/log_util.h"
 #include "framework/core/settings.h"
+#include "game/app/project_application.h"
+#include "game/shell/app_config.h"
 
 namespace {
 
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
     cfg.realTime = !opt.fixedDelta;
     cfg.persistentDataPath = opt.dataDir;
     engine::Engine eng(cfg);
-    pelorim::MainLauncher::RegisterAppMain(pelorim::dev::DevAppMain);
+    pelorim::MainLauncher::RegisterPreLaunch(pelorim::AppConfigRecord::PreLaunch);
+    pelorim::MainLauncher::RegisterAppMain(pelorim::AppMain::Main);
     pelorim::MainLauncher::Install();
     eng.LoadScene(pelorim::MainLauncher::EntryScene);
 

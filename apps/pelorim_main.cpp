@@ -15,6 +15,7 @@
 // --data DIR       the persistent-data folder (default pelorim-data)
 // Ctrl-C quits cleanly too. The log goes to standard error, the object tree to standard output.
 #include <chrono>
+#include <any>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,9 @@
 #include "engine/engine.h"
 #include "framework/app/app_facade.h"
 #include "framework/app/main_launcher.h"
+#include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "framework/core/settings.h"
 #include "game/app/project_application.h"
 #include "game/shell/app_config.h"
@@ -100,12 +103,19 @@ int main(int argc, char** argv) {
     pelorim::MainLauncher::RegisterPreLaunch(pelorim::AppConfigRecord::PreLaunch);
     pelorim::MainLauncher::RegisterAppMain(pelorim::AppMain::Main);
     pelorim::MainLauncher::Install();
+
+    long frames = 0;
+    // The frame at which the start-up reached the lobby stage, for the whole-client checks.
+    pelorim::Subscription lobbyShown = pelorim::CtrlMsgDispatcher::Instance()->Subscribe(
+        pelorim::CtrlMsg::LaunchEnterLobby,
+        pelorim::Listener<std::any>(&frames, [&frames](const std::any&) {
+            pelorim::LogUtil::LogFormat("[Pelorim]Lobby stage at frame {0}", frames);
+        }));
     eng.LoadScene(pelorim::MainLauncher::EntryScene);
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
-    long frames = 0;
     auto limitReached = [&] {
         if (opt.frames && frames >= *opt.frames) return true;
         if (!opt.seconds) return false;
@@ -135,6 +145,7 @@ int main(int argc, char** argv) {
         }
         ++frames;
     }
+    lobbyShown = {};
     eng.Shutdown();
     return eng.app().quitExitCode;
 }

@@ -14,8 +14,8 @@
 //                  run leaves the network threads time to answer (default 0)
 // --data DIR       the persistent-data folder (default pelorim-data)
 // Ctrl-C quits cleanly too. The log goes to standard error, the object tree to standard output.
-#include <chrono>
 #include <any>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +28,8 @@
 #include "framework/app/main_launcher.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
-#include "framework/net/game_msg_ids.gen.h"
 #include "framework/core/settings.h"
+#include "framework/net/game_msg_ids.gen.h"
 #include "game/app/project_application.h"
 #include "game/shell/app_config.h"
 

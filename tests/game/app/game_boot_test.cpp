@@ -147,6 +147,30 @@ TEST_F(GameBoot, ALateSecondLoginDoesNotRestartTheChain) {
     EXPECT_EQ(log_.Count("[MainScene]ShowScene"), 1u);
 }
 
+TEST_F(GameBoot, AnOfflineLoginLeadsOnLikeAnOnlineOne) {
+    server_->On("C2S_reg_login",
+                [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
+    Boot();
+    PumpFrames(120);
+    ASSERT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30}));
+    // Without a login the chain waits at 30 percent.
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::WeakNetworkLoginDone);
+    ASSERT_TRUE(Pump([this] { return Saw(CtrlMsg::LaunchCreateWorld); }));
+    EXPECT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30, 60, 70, 80, 100}));
+}
+
+TEST_F(GameBoot, TheEntryActsOnlyInTheEntrySceneAndLaunchesOnce) {
+    ASSERT_TRUE(BootToLobby());
+    MainLauncher::SceneMain("Other");
+    MainLauncher::SceneMain(MainLauncher::EntryScene);
+    EXPECT_EQ(log_.Count("[MainLauncher]SceneMain"), 2u);
+    EXPECT_EQ(log_.Count("[MainLauncher]Main"), 1u);
+    EXPECT_EQ(log_.Count("[Application]Init pel"), 1u);
+    // A first run reports the new-user twins of the launch's timed events.
+    EXPECT_TRUE(log_.ContainsSubstring("new_user_login_succeed"));
+    EXPECT_TRUE(log_.ContainsSubstring("new_user_loading_time"));
+}
+
 TEST_F(GameBoot, BothDisplayModesAreOnByDefaultAndTheirSettersStoreThem) {
     ASSERT_TRUE(BootToLobby());
     auto* app = ProjectApplication::Instance();

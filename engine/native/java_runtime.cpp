@@ -97,6 +97,16 @@ JavaClassDef& JavaClassDef::Constructor(JavaMethod fn) {
     return *this;
 }
 
+JavaClassDef& JavaClassDef::StaticFallback(JavaMethod fn) {
+    staticFallback_ = std::move(fn);
+    return *this;
+}
+
+JavaClassDef& JavaClassDef::Fallback(JavaMethod fn) {
+    fallback_ = std::move(fn);
+    return *this;
+}
+
 JavaClassDef& JavaClassDef::RemoveMethod(std::string_view name) {
     if (auto it = statics_.find(name); it != statics_.end()) statics_.erase(it);
     if (auto it = methods_.find(name); it != methods_.end()) methods_.erase(it);
@@ -219,14 +229,11 @@ void JavaRuntime::RequireClass(std::string_view className) {
 
 NativeValue JavaRuntime::Invoke(const std::shared_ptr<JavaObjectData>& self,
                                 std::string_view className, std::string_view method,
-                                std::string_view signature, std::vector<NativeValue> args) {
-    JavaCall call{std::string(className),
-                  std::string(method),
-                  self == nullptr,
-                  self ? self->id : 0,
-                  std::string(signature),
-                  std::move(args),
-                  false};
+                                std::string_view signature, std::string_view returns,
+                                std::vector<NativeValue> args) {
+    JavaCall call{
+        std::string(className), std::string(method), self == nullptr,      self ? self->id : 0,
+        std::string(signature), std::move(args),     std::string(returns), false};
     JavaMethod fn;
     std::string failure;
     {
@@ -237,7 +244,15 @@ NativeValue JavaRuntime::Invoke(const std::shared_ptr<JavaObjectData>& self,
             auto& table = self ? cls->second.methods_ : cls->second.statics_;
             if (auto it = table.find(method); it != table.end()) def = &it->second;
         }
-        if (def == nullptr) {
+        const JavaMethod* fallback = nullptr;
+        if (def == nullptr && cls != classes_.end()) {
+            const JavaMethod& f = self ? cls->second.fallback_ : cls->second.staticFallback_;
+            if (f) fallback = &f;
+        }
+        if (fallback != nullptr) {
+            fn = *fallback;
+            call.reached = true;
+        } else if (def == nullptr) {
             failure = std::string(self ? "no method " : "no static method ") + std::string(method) +
                       " in class " + std::string(className);
         } else if (!def->signature.empty() && def->signature != signature) {
@@ -257,7 +272,8 @@ NativeValue JavaRuntime::Invoke(const std::shared_ptr<JavaObjectData>& self,
 
 NativeValue JavaRuntime::ReadStaticField(std::string_view className, std::string_view field) {
     std::lock_guard lock(mutex_);
-    JavaCall call{std::string(className), "<field>" + std::string(field), true, 0, {}, {}, false};
+    JavaCall call{
+        std::string(className), "<field>" + std::string(field), true, 0, {}, {}, "any", false};
     auto cls = classes_.find(className);
     if (cls != classes_.end()) {
         if (auto it = cls->second.fields_.find(field); it != cls->second.fields_.end()) {
@@ -273,7 +289,7 @@ NativeValue JavaRuntime::ReadStaticField(std::string_view className, std::string
 
 std::shared_ptr<JavaObjectData> JavaRuntime::Construct(std::string_view className,
                                                        std::vector<NativeValue> args) {
-    JavaCall call{std::string(className), "<init>", false, 0, {}, std::move(args), false};
+    JavaCall call{std::string(className), "<init>", false, 0, {}, std::move(args), "object", false};
     JavaMethod ctor;
     std::shared_ptr<JavaObjectData> data;
     bool known = false;

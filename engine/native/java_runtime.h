@@ -89,6 +89,9 @@ struct JavaCall {
     int64_t objectId = 0;
     std::string signature;
     std::vector<NativeValue> args;
+    // The result the caller asked for: "void", "bool", "int", "long", "float", "double", "text",
+    // "object" or "any".
+    std::string returns;
     // False when the call failed before reaching a method: missing method, no runtime, a
     // signature that did not match.
     bool reached = false;
@@ -122,6 +125,10 @@ class JavaClassDef {
     // The constructor's function gets the new object as `self`; without one, only a constructor
     // with no arguments exists.
     JavaClassDef& Constructor(JavaMethod fn);
+    // Answers every static (or object) method the class does not define, as a simulated object
+    // that takes any call does; `JavaInvocation::call.returns` tells what the caller expects.
+    JavaClassDef& StaticFallback(JavaMethod fn);
+    JavaClassDef& Fallback(JavaMethod fn);
     JavaClassDef& RemoveMethod(std::string_view name);
 
   private:
@@ -133,6 +140,7 @@ class JavaClassDef {
     std::map<std::string, MethodDef, std::less<>> statics_, methods_;
     std::map<std::string, NativeValue, std::less<>> fields_;
     JavaMethod constructor_;
+    JavaMethod staticFallback_, fallback_;
 };
 
 // The runtime of one engine (an engine service).
@@ -171,7 +179,7 @@ class JavaRuntime {
     void RequireAttached(std::string_view what) const;
     NativeValue Invoke(const std::shared_ptr<JavaObjectData>& self, std::string_view className,
                        std::string_view method, std::string_view signature,
-                       std::vector<NativeValue> args);
+                       std::string_view returns, std::vector<NativeValue> args);
     NativeValue ReadStaticField(std::string_view className, std::string_view field);
     std::shared_ptr<JavaObjectData> Construct(std::string_view className,
                                               std::vector<NativeValue> args);
@@ -197,7 +205,9 @@ namespace detail {
 template <class R>
 R JavaResult(JavaRuntime& runtime, NativeValue value, std::string_view className,
              std::string_view method);
-}
+template <class R>
+const char* JavaResultKind();
+}  // namespace detail
 
 // A handle on a Java object. Move-only; released when destroyed or disposed. A default-made
 // handle is null: every call on it raises a NativeError.
@@ -229,8 +239,9 @@ class JavaObject {
     template <class R = void, class... A>
     R CallWithSignature(std::string_view method, std::string_view signature, A&&... args) {
         auto& runtime = Require(method);
-        auto value = runtime.Invoke(data_, data_->className, method, signature,
-                                    {NativeValue(std::forward<A>(args))...});
+        auto value =
+            runtime.Invoke(data_, data_->className, method, signature, detail::JavaResultKind<R>(),
+                           {NativeValue(std::forward<A>(args))...});
         return detail::JavaResult<R>(runtime, std::move(value), data_->className, method);
     }
 
@@ -268,7 +279,7 @@ class JavaClass {
     template <class R = void, class... A>
     R CallStaticWithSignature(std::string_view method, std::string_view signature, A&&... args) {
         auto& runtime = Require(method);
-        auto value = runtime.Invoke(nullptr, name_, method, signature,
+        auto value = runtime.Invoke(nullptr, name_, method, signature, detail::JavaResultKind<R>(),
                                     {NativeValue(std::forward<A>(args))...});
         return detail::JavaResult<R>(runtime, std::move(value), name_, method);
     }
@@ -289,6 +300,14 @@ class JavaClass {
 };
 
 namespace detail {
+template <class R>
+const char* JavaResultKind() {
+    if constexpr (std::is_same_v<R, JavaObject>)
+        return "object";
+    else
+        return ResultKindName<R>();
+}
+
 template <class R>
 R JavaResult(JavaRuntime& runtime, NativeValue value, std::string_view className,
              std::string_view method) {

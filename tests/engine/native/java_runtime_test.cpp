@@ -160,6 +160,30 @@ TEST_F(AndroidEngineTest, ObjectsFromStaticFieldsAnswerTheirClassMethods) {
     EXPECT_THROW(none.Call("pel_lang"), NativeError);
 }
 
+TEST_F(AndroidEngineTest, AFallbackAnswersEveryUndefinedMethodKnowingTheResultAskedFor) {
+    // A simulated object that takes any call answers each by the result its caller expects.
+    java().DefineClass(kActivity).Answer("pel_lang", "de").Fallback([](JavaInvocation& in) {
+        const std::string& r = in.call.returns;
+        if (r == "bool") return NativeValue(false);
+        if (r == "int") return NativeValue(0);
+        if (r == "text") return NativeValue(nullptr);
+        return NativeValue();
+    });
+    auto activity = JavaObject(java(), java().MakeObject(kActivity));
+    EXPECT_EQ(activity.Call<std::string>("pel_lang"), "de");
+    EXPECT_FALSE(activity.Call<bool>("pel_debug"));
+    EXPECT_EQ(activity.Call<int32_t>("pel_sdk_int"), 0);
+    EXPECT_EQ(activity.Call<std::optional<std::string>>("pel_aid"), std::nullopt);
+    activity.Call("pel_updateApp", "{}");
+    const auto update = java().CallsTo("pel_updateApp").at(0);
+    EXPECT_TRUE(update.reached);
+    EXPECT_EQ(update.returns, "void");
+    EXPECT_EQ(update.args, (std::vector<NativeValue>{"{}"}));
+    EXPECT_EQ(java().CallsTo("pel_debug").at(0).returns, "bool");
+    EXPECT_THROW(JavaClass(kActivity).CallStatic("pel_lang"), JavaException)
+        << "an object fallback answers no static call";
+}
+
 TEST_F(AndroidEngineTest, HashMapTakesStringAndObjectEntriesThroughTheObjectPutSignature) {
     auto map = JavaObject::New("java.util.HashMap");
     for (auto [k, v] : {std::pair{"b", "1"}, std::pair{"a", "2"}, std::pair{"b", "3"}}) {

@@ -31,6 +31,7 @@
 #include "framework/core/settings.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "game/app/project_application.h"
+#include "game/platform/sdk_bootstrap.h"
 #include "game/shell/app_config.h"
 
 namespace {
@@ -100,7 +101,9 @@ int main(int argc, char** argv) {
     cfg.realTime = !opt.fixedDelta;
     cfg.persistentDataPath = opt.dataDir;
     engine::Engine eng(cfg);
-    pelorim::MainLauncher::RegisterPreLaunch(pelorim::AppConfigRecord::PreLaunch);
+    // A desktop: the base channel, the desktop platform OS and the base core SDK.
+    pelorim::AppConfig().SdkObjects = pelorim::SDKBootstrap::DesktopSdkObjects();
+    pelorim::MainLauncher::RegisterPreLaunch(pelorim::AppMain::PreLaunch);
     pelorim::MainLauncher::RegisterAppMain(pelorim::AppMain::Main);
     pelorim::MainLauncher::Install();
 

@@ -3,10 +3,10 @@
 #include "engine/tween.h"
 #include "framework/core/action.h"
 #include "framework/core/dispatchers.h"
-#include "framework/core/engine_state.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/simple_timer.h"
 #include "framework/core/timer_mgr.h"
+#include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "game/shell/feature_switches.h"
 #include "game/ui/bindings/ui_bindings.h"
@@ -17,15 +17,7 @@ namespace {
 
 using AnyListener = Listener<std::any>;
 
-struct LoadingChannel {
-    ChannelTypeQuery query;
-};
-
 }  // namespace
-
-void SetLoadingChannelTypeQuery(ChannelTypeQuery query) {
-    PerEngine<LoadingChannel>().query = std::move(query);
-}
 
 // ---- LoadingUI ----
 
@@ -57,17 +49,13 @@ void LoadingUI::OnUIDestroy() {
 
 void LoadingUI::RefreshServerMark() {
     if (!serverMark_) return;
-    const ChannelTypeQuery& query = PerEngine<LoadingChannel>().query;
-    if (!query) return;
-    switch (query()) {
-        case 0:
+    switch (Channel::GetChannelType()) {
+        case ChannelType::LocalDebug:
             serverMark_->text = "TestServer";
             break;
-        case 1:
-        case 2:
+        case ChannelType::NetCheck:
+        case ChannelType::NetRelease:
             serverMark_->text.clear();
-            break;
-        default:
             break;
     }
 }

@@ -21,11 +21,6 @@ class com_loading;
 
 class LoadingUICtrl;
 
-// The channel's kind for the server mark: 0 local debug, 1 net check, 2 net release. The channel
-// holder installs its answer; without one the mark is left as the package draws it.
-using ChannelTypeQuery = std::function<int32_t()>;
-void SetLoadingChannelTypeQuery(ChannelTypeQuery query);
-
 class LoadingUI : public BaseUI {
   public:
     static constexpr const char* Name = "LoadingUI";
@@ -36,7 +31,8 @@ class LoadingUI : public BaseUI {
     // Tweens the bar to `value` over `duration` and then runs the callback; a value that is not
     // above the last one sent (or a missing bar) is ignored and the callback not run.
     void SetLoadingValue(int32_t value, float duration, std::function<void()> callback);
-    // "TestServer" for a local debug channel, empty for the net channels.
+    // By the channel holder's type: "TestServer" for a local debug channel, empty for the net
+    // channels.
     void RefreshServerMark();
 
     int32_t ShownValue() const { return shownValue_; }

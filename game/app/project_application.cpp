@@ -23,6 +23,7 @@
 #include "framework/core/settings.h"
 #include "framework/net/ws_socket.h"
 #include "game/app/manager_setup.h"
+#include "game/platform/sdk_bootstrap.h"
 #include "game/shell/app_config.h"
 
 namespace pelorim {
@@ -76,12 +77,12 @@ void ProjectApplication::Init() {
 void ProjectApplication::Enable() {
     AppFacade::InvokeEnableHook();
     ZCApplication::Enable();
-    // The SDK objects (platform OS, channel, core analytics) are set up here once the SDK
-    // bootstrap exists; until then the desktop channel of the framework answers.
     TweenUtil::Init();
     DelayInvoke::Init();
     AppConst().Init();
     if (AppConst().IsApplyEngineSettings) ApplyEngineSettings();
+    // Platform OS, channel and core analytics SDK, from the configured SDK objects.
+    SDKBootstrap::Init();
     ManagerSetup::RegisterManagers();
     AppSetup::RegisterManagers();
     ManagerSetup::RunRegistries();
@@ -153,6 +154,11 @@ void ProjectApplication::StartUpGameMain() {
         GameMgr::Instance()->EnterMain();
     else
         GameMgr::Instance()->InitialMain();
+}
+
+void AppMain::PreLaunch() {
+    AppConfigRecord::PreLaunch();
+    SDKBootstrap::PreInit();
 }
 
 void AppMain::Main() {

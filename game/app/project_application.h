@@ -51,6 +51,9 @@ class ProjectApplication final : public ZCApplication {
 
 class AppMain {
   public:
+    // Before the launch builds the frame root: the app configuration's pre-launch hook and the
+    // SDK holders' pre-initialisation.
+    static void PreLaunch();
     // The name the entry is known by.
     static constexpr const char* TypeName = "ProjectApp.Main.AppMain";
     static void Main();

@@ -86,12 +86,18 @@ void MainScene::OnExit() {
 }
 
 void MainScene::OnSwitchSceneComplete(const std::any&) {
+    Channel::Current().onEvent("init_loading_page");
     ChannelMgr* channel = ChannelMgr::Instance();
     channel->StartTimedEvent("login_succeed");
     if (IsNewInstall()) channel->StartTimedEvent("new_user_login_succeed");
     channel->StartTimedEvent("loading_time");
     if (IsNewInstall()) channel->StartTimedEvent("new_user_loading_time");
     StartUpAppProcess();
+    TimerUtil::GetSimpleTimer()->AddTimer(AppConst().HideSplashDelay, &MainScene::HideSplashPage);
+}
+
+void MainScene::HideSplashPage() {
+    Channel::Current().hideSplashPage();
 }
 
 void MainScene::StartUpAppProcess() {
@@ -209,6 +215,8 @@ void MainScene::ShowLobby() {
     ChannelMgr* channel = ChannelMgr::Instance();
     channel->EndTimedEvent("loading_time", LoadingTimeCapMs, false);
     if (IsNewInstall()) channel->EndTimedEvent("new_user_loading_time", LoadingTimeCapMs, false);
+    Channel::Current().onEvent("init_main_page");
+    if (IsNewInstall()) Channel::Current().onEvent("new_user_init_main_page");
     if (AudioMgr* audio = AudioMgr::Instance()) {
         audio->InitDefaultButtonClickSound("ui_ButtonDefault");
         audio->PlayBGM("bgm_MainScene", true);

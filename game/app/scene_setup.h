@@ -39,6 +39,7 @@ class MainScene final : public BaseAppState {
     void OnSwitchSceneComplete(const std::any& arg) override;
 
   private:
+    static void HideSplashPage();
     void StartUpAppProcess();
     void AssetsInit();
     void PermanentAssetsInit();

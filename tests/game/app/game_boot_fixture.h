@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -19,12 +20,26 @@
 #include "framework/core/msg_ids.gen.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "game/app/project_application.h"
+#include "game/platform/sdk_bootstrap.h"
 #include "game/shell/app_config.h"
 #include "server/login_script.h"
 #include "tests/support/local_server.h"
 #include "tests/support/memory_server_fixture.h"
+#include "tests/support/recording_channel.h"
 
 namespace pelorim::test {
+
+// The desktop channel, recording besides the analytics events the plain events and the splash.
+class BootChannel final : public RecordingChannel {
+  public:
+    void onEvent(const std::string& key) override { calls.push_back("event(" + key + ")"); }
+    void hideSplashPage() override { calls.push_back("hideSplashPage"); }
+    bool CalledWithPrefix(const std::string& prefix) const {
+        for (const std::string& c : calls)
+            if (c.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+};
 
 class GameBootTest : public MemoryServerTest {
   protected:
@@ -41,12 +56,18 @@ class GameBootTest : public MemoryServerTest {
 
     // The game's app configuration pointed at the test server (the development keys stay: the
     // shipped tables are sealed with them).
-    void ConfigureForServer() { AppConfig().ServerUrls = {server_->WssUrl("localhost", "")}; }
+    void ConfigureForServer() {
+        AppConfig().ServerUrls = {server_->WssUrl("localhost", "")};
+        // The last channel of the list is the one the bootstrap picks.
+        AppConfig().SdkObjects = SDKBootstrap::DesktopSdkObjects();
+        AppConfig().SdkObjects.push_back(channel_);
+    }
 
     // Loads the entry scene; the entry runs the game's entry with `beforeStartUp` in the set-up
     // hook. Records the loading percents and the launch messages as they come.
     void Boot(std::function<void()> beforeStartUp = nullptr) {
         ConfigureForServer();
+        MainLauncher::RegisterPreLaunch(AppMain::PreLaunch);
         MainLauncher::RegisterAppMain([this, beforeStartUp] {
             AppConfigSetup::Run();
             BuildVersionStamp::Run();
@@ -77,6 +98,7 @@ class GameBootTest : public MemoryServerTest {
     }
 
     std::shared_ptr<server::AccountBook> book_;
+    std::shared_ptr<BootChannel> channel_ = std::make_shared<BootChannel>();
     std::vector<int32_t> percents_;
     std::vector<uint32_t> ctrl_;
     std::vector<uint32_t> game_;

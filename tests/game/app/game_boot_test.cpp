@@ -10,6 +10,7 @@
 #include "framework/core/app_paths.h"
 #include "framework/core/frame_objects.h"
 #include "framework/core/prefs_util.h"
+#include "framework/net/channel.h"
 #include "framework/net/protocol_setup.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
@@ -166,9 +167,18 @@ TEST_F(GameBoot, TheEntryActsOnlyInTheEntrySceneAndLaunchesOnce) {
     EXPECT_EQ(log_.Count("[MainLauncher]SceneMain"), 2u);
     EXPECT_EQ(log_.Count("[MainLauncher]Main"), 1u);
     EXPECT_EQ(log_.Count("[Application]Init pel"), 1u);
-    // A first run reports the new-user twins of the launch's timed events.
-    EXPECT_TRUE(log_.ContainsSubstring("new_user_login_succeed"));
-    EXPECT_TRUE(log_.ContainsSubstring("new_user_loading_time"));
+}
+
+TEST_F(GameBoot, AFirstRunReportsTheLaunchEventsWithTheirNewUserTwinsAndHidesTheSplash) {
+    ASSERT_TRUE(BootToLobby());
+    PumpFrames(60);
+    EXPECT_EQ(&Channel::Current(), channel_.get());
+    for (const char* line : {"event(init_loading_page)", "event(init_main_page)",
+                             "event(new_user_init_main_page)", "hideSplashPage"})
+        EXPECT_TRUE(channel_->Called(line)) << line;
+    for (const char* prefix : {"event(login_succeed,", "event(new_user_login_succeed,",
+                               "event(loading_time,", "event(new_user_loading_time,"})
+        EXPECT_TRUE(channel_->CalledWithPrefix(prefix)) << prefix;
 }
 
 TEST_F(GameBoot, BothDisplayModesAreOnByDefaultAndTheirSettersStoreThem) {
@@ -202,6 +212,8 @@ TEST_F(GameBoot, AStoredInstallMarkMeansALaterRun) {
     PrefsUtil::WriteInt(ProjectApplication::NewInstallKey, 1);
     ASSERT_TRUE(BootToLobby());
     EXPECT_FALSE(ProjectApplication::Instance()->IsNewInstall());
+    EXPECT_TRUE(channel_->CalledWithPrefix("event(loading_time,"));
+    EXPECT_FALSE(channel_->CalledWithPrefix("event(new_user_"));
 }
 
 TEST_F(GameBoot, TheLobbyAndGameStagesPreloadAndShowThemselves) {

@@ -11,6 +11,7 @@
 #include "framework/core/frame_objects.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/timer_mgr.h"
+#include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/shell/feature_switches.h"
@@ -132,20 +133,30 @@ TEST_F(LoadingScreen, TheSettingsWatchdogAsksForTheReconnectWindowWithoutALogin)
     EXPECT_EQ(reconnects_, 3);
 }
 
+// A channel whose native side reports a debug or a release build.
+class BuildChannel final : public BaseChannel {
+  public:
+    explicit BuildChannel(bool debug) : debug_(debug) {}
+    bool debug() override { return debug_; }
+
+  private:
+    bool debug_;
+};
+
 TEST_F(LoadingScreen, TheServerMarkFollowsTheChannelType) {
     Start();
     struct Case {
-        int32_t type;
+        bool debug;
         const char* mark;
     };
-    for (Case c : {Case{0, "TestServer"}, Case{1, ""}, Case{2, ""}, Case{7, "kept"}}) {
-        SetLoadingChannelTypeQuery([c] { return c.type; });
+    for (Case c : {Case{true, "TestServer"}, Case{false, ""}}) {
+        Channel::Init(std::make_shared<BuildChannel>(c.debug));
         App(AppMsg::ShowLoadingUI);
         Frame();
         ASSERT_NE(ctrl_.View(), nullptr);
         ctrl_.View()->ServerMark()->text = "kept";
         ctrl_.View()->RefreshServerMark();
-        EXPECT_EQ(ctrl_.View()->ServerMark()->text, c.mark) << c.type;
+        EXPECT_EQ(ctrl_.View()->ServerMark()->text, c.mark) << c.debug;
         App(AppMsg::HideLoadingUI);
     }
 }

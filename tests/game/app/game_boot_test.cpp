@@ -160,6 +160,27 @@ TEST_F(GameBoot, AnOfflineLoginLeadsOnLikeAnOnlineOne) {
     EXPECT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30, 60, 70, 80, 100}));
 }
 
+TEST_F(GameBoot, WithTheWeakNetworkSwitchAStalledLoginAsksForTheReconnectWindowAfterSixSeconds) {
+    server_->On("C2S_reg_login",
+                [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
+    AppConfig().UseWeakNetwork = true;
+    int reconnects = 0;
+    Boot([&] {
+        UICtrlMsgDispatcher::Instance()->AddListener(
+            UICtrlMsg::OpenReconnectUIForLaunch,
+            Listener<std::any>(this, [&](const std::any&) { ++reconnects; }));
+    });
+    ASSERT_TRUE(Pump([this] { return percents_.size() == 4; }));
+    PumpFrames(5 * 60);
+    EXPECT_EQ(reconnects, 0);
+    PumpFrames(90);
+    // No offline cache yet, so no offline login: the reconnect window is asked for once.
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_FALSE(log_.Contains("[MainScene]Can Offline Login"));
+    PumpFrames(8 * 60);
+    EXPECT_EQ(reconnects, 1);
+}
+
 TEST_F(GameBoot, TheEntryActsOnlyInTheEntrySceneAndLaunchesOnce) {
     ASSERT_TRUE(BootToLobby());
     MainLauncher::SceneMain("Other");

@@ -56,6 +56,19 @@ bool BaseChannel::IsWebAddress(std::string_view url) {
                         [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
+void BaseChannel::feedback(const std::string& mailBox) {
+    LogUtil::Log("[BaseChannel]邮箱反馈 (只传邮箱)" + mailBox);
+}
+void BaseChannel::updateApp(const std::string& json) {
+    LogUtil::Log("[BaseChannel]跳转到GooglePlay更新App json:" + json);
+}
+void BaseChannel::openAppInGooglePlayByPg(const std::string& pg) {
+    LogUtil::Log("[BaseChannel]跳转Google Play商店 pg:" + pg);
+}
+void BaseChannel::queryPurchaseHistory() {
+    LogUtil::Log("[BaseChannel]查询订阅购买历史");
+}
+
 void BaseChannel::openWebPage(const std::string& url) {
     LogUtil::Log("[BaseChannel]跳转网页 url:" + url);
     if (!IsWebAddress(url)) {

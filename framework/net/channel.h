@@ -60,6 +60,14 @@ class BaseChannel {
     // The core analytics SDK learns of a login.
     virtual void onLoginSuccess(const std::string& uid, const std::string& url);
 
+    // Store and feedback pages. The desktop channel only notes them in the log; the update record
+    // is the native side's to act on (nothing here downloads or runs anything from it).
+    virtual void feedback(const std::string& mailBox);
+    virtual void updateApp(const std::string& json);
+    virtual void openAppInGooglePlayByPg(const std::string& pg);
+    // Billing: asks the native store for the subscription purchase history.
+    virtual void queryPurchaseHistory();
+
     // Opens a web page. Addresses come from configuration and server data, so only an http or
     // https address is opened; any other is logged as an error and ignored.
     virtual void openWebPage(const std::string& url);

@@ -1,5 +1,6 @@
 #include "game/lobby/window_util.h"
 
+#include "framework/net/channel.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/ui_mgr.h"
 
@@ -13,6 +14,10 @@ NetState WindowUtil::CurrentNetState() {
 bool WindowUtil::IsUIOpen(const char* uiName) {
     UIMgr* ui = UIMgr::Existing();
     return ui && ui->IsExistUI(uiName);
+}
+
+ChannelType WindowUtil::CurrentChannelType() {
+    return Channel::Current().debug() ? ChannelType::LocalDebug : ChannelType::NetRelease;
 }
 
 bool WindowUtil::IsLoadingUIOpen() {

@@ -2,6 +2,7 @@
 // is open. Both answer safely before the managers exist.
 #pragma once
 
+#include "framework/core/app_info.h"
 #include "framework/net/net_state.h"
 
 namespace pelorim {
@@ -14,6 +15,8 @@ class WindowUtil {
     static bool IsLoadingUIOpen();
     // Whether a view of that name is open (false before the UI manager exists).
     static bool IsUIOpen(const char* uiName);
+    // The channel's type: LocalDebug on a debug build, NetRelease otherwise.
+    static ChannelType CurrentChannelType();
 };
 
 }  // namespace pelorim

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/ui/ui_object.h"
 #include "framework/ui/base_ctrl.h"
+#include "framework/ui/base_ui_ctrl.h"
+#include "framework/ui/module_mgr.h"
 #include "tests/support/framework_fixture.h"
 #include "tests/support/recording_channel.h"
 
@@ -27,10 +30,24 @@ class WindowsTest : public FrameworkTest {
     std::shared_ptr<T> Start() {
         auto module = std::make_shared<T>();
         module->SetModuleName(T::Name);
+        if constexpr (std::is_base_of_v<BaseUICtrl, T>) {
+            ModuleMgr::Instance()->AddUICtrl(T::Name, module);
+        } else {
+            ModuleMgr::Instance()->AddCtrl(T::Name, module);
+        }
         module->Construct();
         module->Init();
         modules_.push_back(module);
         return module;
+    }
+    // Registers the model under its name and initialises it.
+    template <class T>
+    std::shared_ptr<T> StartModel() {
+        auto model = std::make_shared<T>();
+        ModuleMgr::Instance()->AddModel(T::Name, model);
+        model->Construct();
+        model->Init();
+        return model;
     }
     // A full tap on a bound object, then one frame.
     void Tap(engine::ui::UiObject* target);

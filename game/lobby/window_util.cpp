@@ -17,7 +17,7 @@ bool WindowUtil::IsUIOpen(const char* uiName) {
 }
 
 ChannelType WindowUtil::CurrentChannelType() {
-    return Channel::Current().debug() ? ChannelType::LocalDebug : ChannelType::NetRelease;
+    return Channel::GetChannelType();
 }
 
 bool WindowUtil::IsLoadingUIOpen() {

@@ -15,7 +15,7 @@ class WindowUtil {
     static bool IsLoadingUIOpen();
     // Whether a view of that name is open (false before the UI manager exists).
     static bool IsUIOpen(const char* uiName);
-    // The channel's type: LocalDebug on a debug build, NetRelease otherwise.
+    // The channel holder's type (LocalDebug on a debug build).
     static ChannelType CurrentChannelType();
 };
 

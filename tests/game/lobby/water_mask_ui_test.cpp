@@ -49,6 +49,7 @@ TEST_F(WaterMaskUITest, TheMarkShowsTheInviteCodePrefixedOnDebugBuildsAndStays) 
     for (bool debug : {true, false}) {
         SCOPED_TRACE(debug);
         channel->isDebug = debug;
+        Channel::Init(channel);
         ctrl = Start<WaterMaskUICtrl>();
         EnterLobby();
         ASSERT_NE(View(), nullptr);

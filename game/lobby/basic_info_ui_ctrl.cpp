@@ -138,12 +138,12 @@ void BasicInfoUIImpl::OnBindView() {
     CS609_basicInfo::com_propertyInfo* info = root ? root->m_child0 : nullptr;
     if (!info) return;
     giftsPage = info->m_controller0;
-    diamondIcon = info->m_child2;
-    diamondButton = info->m_child3;
-    diamondText = info->m_child4;
-    cashButton = info->m_child8;
-    cashText = info->m_child9;
+    diamondIcon = info->m_child7;
+    diamondButton = info->m_child8;
+    diamondText = info->m_child9;
     redeemButton = info->m_child10;
+    cashButton = info->m_child14;
+    cashText = info->m_child15;
     currencyText = info->m_child13;
 }
 

@@ -78,8 +78,8 @@ class BasicInfoUI : public BaseUI {
 };
 
 // The strip the controller makes: binds its parts from the nested "com_propertyInfo" of
-// "com_basicInfo": the gifts page (controller 0), the diamond icon, button and text (children 2,
-// 3, 4), the cash button and text (8, 9), the redeem shortcut (10) and the currency text (13).
+// "com_basicInfo": the gifts page (controller 0), the diamond icon, button and text (children 7,
+// 8, 9), the redeem shortcut (10), the currency text (13) and the cash button and text (14, 15).
 class BasicInfoUIImpl final : public BasicInfoUI {
   public:
     BasicInfoUIImpl() = default;

@@ -87,5 +87,25 @@ TEST_F(NetworkErrorUITest, EachButtonMakesItsChoiceKeepsTheToggleAndCloses) {
     EXPECT_FALSE(model->isRememberChoice);
 }
 
+TEST_F(NetworkErrorUITest, ARememberedChoiceIsNotAskedAgain) {
+    FrameworkAppConfig().IsWeakNetworkEnabled = true;
+    auto weak = Start<WeakNetworkCtrl>();
+    EXPECT_TRUE(weak->CheckOffline());
+    Frame();
+    ASSERT_TRUE(IsOpen());
+    Tap(View()->m_child8);  // offline, toggle clear
+    Frame();
+    EXPECT_TRUE(weak->CheckOffline());
+    Frame();
+    ASSERT_TRUE(IsOpen());
+    Tap(View()->m_child11);
+    Tap(View()->m_child8);
+    Frame();
+    EXPECT_TRUE(weak->CheckOffline());
+    Frame();
+    EXPECT_FALSE(IsOpen());
+    FrameworkAppConfig().IsWeakNetworkEnabled = false;
+}
+
 }  // namespace
 }  // namespace pelorim::test

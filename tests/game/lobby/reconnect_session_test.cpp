@@ -1,6 +1,7 @@
-// The reconnect window over real logins to the local game server's scripts: a link lost during
-// play opens it (closing any waiting overlay), and the new login, the reconnect controller's or
-// the retry button's, closes it.
+// The reconnect window and the update prompt over real logins to the local game server's
+// scripts: a link lost during play opens the window (closing any waiting overlay), and the new
+// login, the reconnect controller's or the retry button's, closes it; the login reply's update
+// record opens the prompt, whose skip lets the login go on and whose forced form stops it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "framework/ui/module_mgr.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/lobby/reconnect_ui_ctrl.h"
+#include "game/lobby/update_ui_ctrl.h"
+#include "game/shell/ui_globals.h"
 #include "game/ui/bindings/ui_bindings.h"
 #include "tests/support/session_fixture.h"
 
@@ -46,8 +49,13 @@ class ReconnectSessionTest : public SessionTest {
         ModuleMgr::Instance()->AddUICtrl(ReconnectUICtrl::Name, window);
         window->Construct();
         window->Init();
+        prompt = std::make_shared<UpdataUICtrl>();
+        ModuleMgr::Instance()->AddUICtrl(UpdataUICtrl::Name, prompt);
+        prompt->Construct();
+        prompt->Init();
     }
     void TearDown() override {
+        prompt->Dispose();
         window->Dispose();
         SessionTest::TearDown();
     }
@@ -65,7 +73,22 @@ class ReconnectSessionTest : public SessionTest {
         return static_cast<size_t>(std::count(ui_.begin(), ui_.end(), id));
     }
 
+    void ReplyWithUpdate(bool must) {
+        server_->On("C2S_reg_login", server::LoginScript::Accept(
+                                         book_,
+                                         {{"update",
+                                           {{"must", must},
+                                            {"ver", "2.1.0"},
+                                            {"url", "https://downloads.example.invalid/game.apk"},
+                                            {"md5", "d41d8cd98f00b204e9800998ecf8427e"}}}},
+                                         [] { return kServerNow; }));
+    }
+    CS603_gameWindows::com_buttomStatus* Buttons() {
+        return prompt->View() ? prompt->View()->View()->m_child5 : nullptr;
+    }
+
     std::shared_ptr<ReconnectUICtrl> window;
+    std::shared_ptr<UpdataUICtrl> prompt;
     std::vector<uint32_t> ui_;
 };
 
@@ -94,6 +117,46 @@ TEST_F(ReconnectSessionTest, TheRetryButtonLogsInAgain) {
     Frame();
     EXPECT_EQ(ReceivedOf("C2S_reg_login"), logins + 1);
     EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(ReconnectSessionTest, SkippingTheOptionalUpdateLetsTheLoginGoOn) {
+    ReplyWithUpdate(false);
+    ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
+    ASSERT_TRUE(Pump([&] { return Buttons() != nullptr; }));
+    Frame();
+    EXPECT_EQ(Buttons()->m_controller0->selectedIndex(), UpdataUI::kOptionalPage);
+    EXPECT_TRUE(UIGlobals::UpdatePanelShown());
+
+    // The update button only hands the record to the native side.
+    channel_->calls.clear();
+    engine::ui::UiStage::inst().Tap(Buttons()->m_child0);
+    ASSERT_EQ(channel_->calls.size(), 1u);
+    EXPECT_EQ(channel_->calls[0].rfind("updateApp({", 0), 0u);
+    EXPECT_NE(channel_->calls[0].find("https://downloads.example.invalid/game.apk"),
+              std::string::npos);
+    PumpFrames(10);
+    EXPECT_EQ(CtrlCount(CtrlMsg::LoginSucceeded), 0u) << "the login waits for the prompt";
+
+    engine::ui::UiStage::inst().Tap(Buttons()->m_child1);
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::LoginSucceeded) == 1; }));
+    Frame();
+    EXPECT_FALSE(UIMgr::Instance()->IsExistUI(UpdataUI::Name));
+    EXPECT_FALSE(UIGlobals::UpdatePanelShown());
+    EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(ReconnectSessionTest, TheForcedUpdateStopsTheLoginAndKeepsTheReconnectWindowAway) {
+    ReplyWithUpdate(true);
+    ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
+    ASSERT_TRUE(Pump([&] { return Buttons() != nullptr; }));
+    Frame();
+    EXPECT_EQ(Buttons()->m_controller0->selectedIndex(), UpdataUI::kForcedPage);
+    Net().Close();
+    ASSERT_TRUE(Pump([&] { return events_.Saw(AppMsg::NetClosed); }));
+    PumpFrames(30);
+    EXPECT_EQ(CtrlCount(CtrlMsg::LoginSucceeded), 0u);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_TRUE(UIMgr::Instance()->IsExistUI(UpdataUI::Name));
 }
 
 }  // namespace

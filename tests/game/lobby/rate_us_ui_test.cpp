@@ -44,6 +44,8 @@ TEST_F(RateUsUITest, TheOpenIdShowsNothingAndTheViewOffersFourOfFiveStars) {
     EXPECT_FALSE(IsOpen(RateUsUI::Name));
 
     ShowRateUs();
+    EXPECT_EQ(rate->ViewRef()->LayerValue(), static_cast<int32_t>(UILayer::Top));
+    EXPECT_NE(rate->ViewRef()->Mask(), nullptr);
     ASSERT_EQ(rate->ViewRef()->View()->m_child5->numItems(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(StarPage(i), i < 4 ? 1 : 0) << i;
     EXPECT_EQ(log_.CountOfType(engine::LogType::Error), 0u);

@@ -54,6 +54,8 @@ TEST_F(ReconnectUITest, ALostSocketClosesTheOverlayAndOpensTheWindowUntilTheRelo
     EXPECT_EQ(view->m_child5->text, "Status: Closed");
     EXPECT_EQ(view->m_child7->text, "aid-1\nver1.0.0");
     EXPECT_EQ(view->m_child8->alpha(), 0.0f);
+    EXPECT_EQ(ctrl->View()->LayerValue(), static_cast<int32_t>(UILayer::System));
+    EXPECT_NE(ctrl->View()->Mask(), nullptr);
 
     // A second request while open changes nothing.
     const ReconnectUI* first = ctrl->View().get();

@@ -40,6 +40,10 @@ void BasicInfoUI::OnConfig(UIConfig& config) {
     config.Layer = UILayer::Top;
 }
 
+void BasicInfoUI::OnBindView() {
+    root_ = dynamic_cast<CS609_basicInfo::com_basicInfo*>(RootComponent());
+}
+
 void BasicInfoUI::OnOpenBefore(const std::any&) {
     if (diamondButton) diamondButton->onClick.Set([this](auto&) { OnDiamondClick(); });
     if (coinButton)
@@ -134,8 +138,8 @@ void BasicInfoUI::SendFlyTargets() {
 // ---- BasicInfoUIImpl ----
 
 void BasicInfoUIImpl::OnBindView() {
-    auto* root = dynamic_cast<CS609_basicInfo::com_basicInfo*>(RootComponent());
-    CS609_basicInfo::com_propertyInfo* info = root ? root->m_child0 : nullptr;
+    BasicInfoUI::OnBindView();
+    CS609_basicInfo::com_propertyInfo* info = Root() ? Root()->m_child0 : nullptr;
     if (!info) return;
     giftsPage = info->m_controller0;
     diamondIcon = info->m_child7;

@@ -19,6 +19,10 @@
 
 namespace pelorim {
 
+namespace CS609_basicInfo {
+class com_basicInfo;
+}
+
 // Where the strip's balances sit, for the reward fly-in (sent with CtrlMsg ApplyMoneyBarLayout):
 // each text with its icon's origin in UI-root coordinates (zero for a missing icon).
 struct BasicInfoFlyTargets {
@@ -65,16 +69,21 @@ class BasicInfoUI : public BaseUI {
     void RefreshGooglePlay();
     void RefreshGiftsPage();
     void SendFlyTargets();
+    // The root as its binding class; null when the root is of another class.
+    CS609_basicInfo::com_basicInfo* Root() const { return root_; }
 
   protected:
     BasicInfoUI() : BaseUI(Name) {}
     void OnConfig(UIConfig& config) override;
+    void OnBindView() override;
     void OnOpenBefore(const std::any& arg) override;
     void OnOpen(const std::any& arg) override;
 
   private:
     void OnDiamondClick();
     void OnRedeemClick();
+
+    CS609_basicInfo::com_basicInfo* root_ = nullptr;
 };
 
 // The strip the controller makes: binds its parts from the nested "com_propertyInfo" of

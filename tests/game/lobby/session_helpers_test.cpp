@@ -7,6 +7,7 @@
 #include "game/data/task_rules.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/lobby/check_in_model.h"
+#include "game/lobby/common_init_ctrl.h"
 #include "game/lobby/session_activity_model.h"
 #include "game/lobby/session_check_in_helper.h"
 #include "game/lobby/session_common_icon_url.h"
@@ -181,6 +182,23 @@ TEST_F(SessionHelpersTest, ActivityListHoldsTheShareRowsInTableOrder) {
     EXPECT_EQ(model.Titles["CheckIn"], "Daily Check in Activity To Win $1 Cash");
     EXPECT_EQ(ActivityModel::Instance(), &model);
     model.Dispose();
+}
+
+// The start-up chain asks the session helpers unless other answers are installed.
+TEST_F(SessionHelpersTest, TheStartUpChainsAnswersComeFromTheHelpers) {
+    StartUpSessionHelpers& answers = StartUpSessionHelpers::Current();
+    answers.Init();
+    SetCheckIn(3, 0);
+    EXPECT_FALSE(answers.IsCheckInSettled());
+    SetCheckIn(7, 0);
+    EXPECT_TRUE(answers.IsCheckInSettled());
+    EXPECT_FALSE(answers.IsInvited());
+    info_->infoData.personal.emplace().invited = 1;
+    EXPECT_TRUE(answers.IsInvited());
+    answers.SetTaskMax(TaskProgressHelper::InviteNFriends, 4);
+    answers.AddTask(TaskProgressHelper::HaveNShare, 1);
+    EXPECT_EQ(prefs_->GetLife()[TaskProgressHelper::InviteNFriends], 4);
+    EXPECT_EQ(prefs_->GetDaily()[TaskProgressHelper::HaveNShare], 1);
 }
 
 TEST_F(SessionHelpersTest, IconUrlsLookInTheModulePackageThenTheCommonOne) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "framework/components/engine_event_system.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/frame_objects.h"
+#include "framework/core/timer_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
@@ -31,22 +33,46 @@
 
 namespace pelorim::test {
 
+// A recording channel whose rewarded videos wait until the test answers them.
+class VideoChannel : public RecordingChannel {
+  public:
+    std::vector<std::function<void(bool)>> videos;
+    void showVideoAd(std::function<void(bool)> onDone) override {
+        videos.push_back(std::move(onDone));
+    }
+    // Answers the oldest waiting video.
+    void Answer(bool watched) {
+        ASSERT_FALSE(videos.empty());
+        auto done = std::move(videos.front());
+        videos.erase(videos.begin());
+        done(watched);
+    }
+};
+
+// The UI manager with the real packages, as the start-up makes it (the singleton root must exist).
+inline UIMgr* StartDialogUi(engine::Engine& eng) {
+    engine::Screen::SetResolution(720, 1280);
+    auto* es = engine::GameObject::Create(FrameObjectsTable::EngineEventSystemName);
+    es->AddComponent<EngineEventSystem>();
+    es->transform()->SetParent(FrameObjects().FrameRoot->transform(), false);
+    UIPackageDescriptors::Install(eng.resources());
+    UIPackageSetup::BindAll();
+    UIMgr* ui = UIMgr::Instance();
+    ui->RegisterCommonPackages({"A000_common"});
+    ui->Init();
+    ui->StartUp();
+    return ui;
+}
+
 class BoardUiTest : public FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        engine::Screen::SetResolution(720, 1280);
         MakeSingletonRoot();
-        auto* es = engine::GameObject::Create(FrameObjectsTable::EngineEventSystemName);
-        es->AddComponent<EngineEventSystem>();
-        es->transform()->SetParent(FrameObjects().FrameRoot->transform(), false);
-        UIPackageDescriptors::Install(eng().resources());
-        UIPackageSetup::BindAll();
-        ui_ = UIMgr::Instance();
-        ui_->RegisterCommonPackages({"A000_common"});
-        ui_->Init();
-        ui_->StartUp();
-        channel_ = RecordingChannel::Install();
+        ui_ = StartDialogUi(eng());
+        TimerMgr::Instance()->Init();
+        channel_ = std::make_shared<VideoChannel>();
+        Channel::Set(channel_);
         login_ = std::make_shared<LoginModel>();
         login_->loginData.emplace();
         ModuleMgr::Instance()->AddModel(LoginModel::Name, login_);
@@ -130,7 +156,7 @@ class BoardUiTest : public FrameworkTest {
     }
 
     UIMgr* ui_ = nullptr;
-    std::shared_ptr<RecordingChannel> channel_;
+    std::shared_ptr<VideoChannel> channel_;
     std::shared_ptr<LoginModel> login_;
     std::shared_ptr<InfoModel> info_;
     std::vector<std::string> notes_;

@@ -68,7 +68,7 @@ void TopUI::OnOpen(const std::any&) {
     if (auto* bar = view_->m_child5) {
         GpWorld* world = World();
         CameraMgr* camera = CameraMgr::Instance();
-        if (world && world->checkboardEny && camera)
+        if (world && world->checkboardEny && camera && camera->MainCamera())
             world->checkboardEny->flyTarget =
                 camera->UIToWorldPoint(bar->LocalToRoot(engine::Vector2{0, 0}));
     }

@@ -115,11 +115,11 @@ class RewardTransitionUICtrl final : public BaseUICtrl {
     // Registers the count-up of a text, killing (without completing) one already running on it.
     void StartCountUp(engine::ui::UiTextField* text, std::shared_ptr<engine::Tween> tween);
     void ApplyMoneyBarLayout(const MoneyBarLayout& layout);
-
-  protected:
     // Both run only with the fly-in switch on.
     void Init() override;
     void Dispose() override;
+
+  protected:
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;

@@ -37,7 +37,7 @@ namespace pelorim::test {
 class VideoChannel : public RecordingChannel {
   public:
     std::vector<std::function<void(bool)>> videos;
-    void showVideoAd(std::function<void(bool)> onDone) override {
+    void showRewardedVideo(std::function<void(bool)> onDone) override {
         videos.push_back(std::move(onDone));
     }
     // Answers the oldest waiting video.

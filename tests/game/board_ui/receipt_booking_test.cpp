@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/frame_objects.h"
-#include "framework/net/login_ctrl.h"
 #include "framework/core/session.h"
+#include "framework/net/login_ctrl.h"
 #include "framework/net/net_state.h"
 #include "game/board_ui/res_receive_ui.h"
 #include "game/board_ui/reward_transition_ui.h"
@@ -126,6 +126,34 @@ TEST_F(ReceiptBookingTest, APayPalCardIsBookedByTheServerRequestWhenTheFlyInEnds
     EXPECT_EQ(data.at("type"), "PP");
     EXPECT_FLOAT_EQ(data.at("change").get<float>(), 0.5f);
     EXPECT_TRUE(fly_->OpenViews().empty());
+}
+
+// Diamonds the same way: the dialog closes at the claim, the credit request goes out when the
+// fly-in ends, and the diamonds shown change only with the server's answer.
+TEST_F(ReceiptBookingTest, DiamondsAreBookedByTheCreditRequestWhenTheFlyInEnds) {
+    LogIn();
+    bar_ = BaseUI::Make<MoneyBarStandIn>(&barCtrl_);
+    bar_->Open();
+    PumpFrames(3);
+    const int64_t credit = PreferencesMgr::Instance()->GetCredit();
+    ResReceiveRequest request;
+    request.rewardKind = RewardKind::Diamond;
+    request.amount = 12.9f;
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenResReceiveUI, std::any(request));
+    PumpFrames(3);
+    auto* view = dynamic_cast<ResReceiveUI*>(UIMgr::Instance()->GetDynamicUI("ResReceiveUI").get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->View()->m_child5->text, "12");
+    view->View()->m_child3->FireClick();
+    PumpFrames(2);
+    EXPECT_FALSE(UIMgr::Instance()->IsExistUI("ResReceiveUI"));
+    ASSERT_EQ(fly_->OpenViews().size(), 1u);
+    EXPECT_EQ(ReceivedOf("C2S_update_credit"), 0u);
+    ASSERT_TRUE(Pump([&] { return ReceivedOf("C2S_update_credit") > 0; }));
+    const auto sent = ReceivedList("C2S_update_credit");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::Json::parse(sent[0].json).at("data").at("change").get<int>(), 12);
+    EXPECT_EQ(PreferencesMgr::Instance()->GetCredit(), credit) << "not before the answer";
 }
 
 }  // namespace

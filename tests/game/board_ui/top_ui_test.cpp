@@ -8,6 +8,7 @@
 
 #include "apps/board_driver/scripted_sources.h"
 #include "game/board/prop_model.h"
+#include "game/board_ui/choose_item_ui.h"
 #include "game/board_ui/res_receive_ui.h"
 #include "game/board_world/gp_world.h"
 #include "tests/game/board/board_test_util.h"
@@ -29,6 +30,8 @@ class TopBarTest : public BoardUiTest {
         AddModel<PropModel>(PropModel::Name);
         AddModel<ResReceiveModel>("ResReceiveModel");
         AddModel<TopModel>("TopModel");
+        AddModel<ChooseItemModel>("ChooseItemModel");
+        AddUICtrl<ChooseItemUICtrl>("ChooseItemUICtrl");
         AddCtrl<TopCtrl>("TopCtrl");
         AddUICtrl<TopUICtrl>("TopUICtrl");
         StartModules();
@@ -136,6 +139,28 @@ TEST_F(TopBarTest, AStepAtTheBarsValueCompletesAtOnceAndAPlainOneMovesThePointsO
     notes_.clear();
     UiSend(UICtrlMsg::RewardProgressChanged);
     EXPECT_EQ(notes_, (std::vector<std::string>{Ui(UICtrlMsg::AdvanceRewardProgress)}));
+}
+
+// With the rules: points past the prop marker stop at it while the pop-up is open; taking the
+// props closes it, and only then does the bar go on to the diamond marker.
+TEST_F(TopBarTest, TheRulesResumeTheBarOnlyAfterTheChooseItemPopUpCloses) {
+    TopUI* top = Play();
+    ASSERT_NE(top, nullptr);
+    notes_.clear();
+    world_->playSys.AddRewardScore(120);
+    Run(1.5f);
+    EXPECT_NEAR(Bar(top), 100.0 / 3, 1e-3);
+    ASSERT_TRUE(IsOpen("ChooseItemUI"));
+    Run(2);
+    EXPECT_NEAR(Bar(top), 100.0 / 3, 1e-3) << "waits for the pop-up";
+    EXPECT_EQ(CountNote(Ui(UICtrlMsg::OpenResReceiveUI)), 0u);
+    auto* popUp = Open<ChooseItemUI>("ChooseItemUI");
+    ASSERT_NE(popUp, nullptr);
+    popUp->View()->m_child2->FireClick();
+    Run(1.5f);
+    EXPECT_FALSE(IsOpen("ChooseItemUI"));
+    EXPECT_NEAR(Bar(top), 200.0 / 3, 1e-3);
+    EXPECT_EQ(CountNote(Ui(UICtrlMsg::OpenResReceiveUI)), 1u) << "the diamond marker's dialog";
 }
 
 // A new game during a step's animation stops it unfinished, so the new game's first step plays.

@@ -122,6 +122,11 @@ void TopUI::RemoveListener() {
 }
 
 void TopUI::ReleaseRefs() {
+    // A view destroyed without its close (the UI manager's teardown) leaves no animation behind.
+    if (progressAnim_) progressAnim_->Kill(false);
+    progressAnim_.reset();
+    if (scoreRoll_) scoreRoll_->Kill(false);
+    scoreRoll_.reset();
     view_ = nullptr;
     markers_.clear();
     BaseUI::ReleaseRefs();

@@ -110,9 +110,6 @@ std::string BaseChannel::idfa() {
 std::string BaseChannel::aid() {
     return "";
 }
-std::string BaseChannel::installReferrer() {
-    return "";
-}
 
 std::string BaseChannel::encryptedString(std::string_view, std::string_view text,
                                          std::string_view) {
@@ -148,28 +145,71 @@ BuildType BaseChannel::buildType() {
 bool BaseChannel::isLogin() {
     return false;
 }
-void BaseChannel::showVideoAd(std::function<void(bool)> onDone) {
-    LogUtil::Log("[Channel]showVideoAd");
-    if (onDone) onDone(false);
+std::string BaseChannel::getAdWords() {
+    LogUtil::Log("[BaseChannel]获取AdWords (安装来源)");
+    return "";
 }
-bool BaseChannel::canShowInterstitial() {
-    return false;
+void BaseChannel::share(const std::string& json) {
+    LogUtil::Log("[BaseChannel]分享 jsonShareContent:" + json);
 }
-bool BaseChannel::isCloseInterstitialReady() {
-    return false;
+void BaseChannel::toast(const std::string& s) {
+    LogUtil::Log("[BaseChannel]消息框:" + s);
 }
-void BaseChannel::showCloseInterstitial(std::function<void(bool)> onDone) {
-    LogUtil::Log("[Channel]showCloseInterstitial");
-    if (onDone) onDone(false);
+void BaseChannel::reportError(const std::string&) {}
+void BaseChannel::preLoadInterstitialAd(const std::string& key) {
+    LogUtil::Log("[BaseChannel]缓存插屏广告 placementKey:" + key);
 }
-void BaseChannel::logEventValue(const std::string& name, int64_t value) {
-    LogUtil::LogFormat("[Channel]Event {0}: {1}", name, value);
+bool BaseChannel::isPreLoadIntersititialAd(const std::string& key) {
+    LogUtil::LogFormat("[BaseChannel]是否缓存插屏广告完成 placementKey:{0} isPreLoad:{1}", key,
+                       true);
+    return true;
 }
-void BaseChannel::logEventParam(const std::string& name, const std::string& value) {
-    LogUtil::LogFormat("[Channel]Event {0}: {1}", name, value);
+void BaseChannel::showInterstitialAd(const std::string& key) {
+    LogUtil::Log("[BaseChannel]显示插屏广告 placementKey:" + key);
 }
-void BaseChannel::logFBEvent(const std::string& name) {
-    LogUtil::LogFormat("[Channel]Event {0}", name);
+void BaseChannel::preLoadVideoAd(const std::string& key) {
+    LogUtil::Log("[BaseChannel]缓存视频广告 placementKey:" + key);
+}
+bool BaseChannel::isPreLoadVideoAdSuccess(const std::string& key) {
+    LogUtil::LogFormat("[BaseChannel]视频广告是否缓存成功 placementKey:{0} {1}", key, true);
+    return true;
+}
+void BaseChannel::showVideoAd(const std::string& key, int32_t) {
+    LogUtil::Log("[BaseChannel]展示视频广告 placementKey:" + key);
+}
+void BaseChannel::onEvent(const std::string& key) {
+    LogUtil::Log("[BaseChannel]友盟不带参数统计 key:" + key);
+}
+void BaseChannel::onEventParam(const std::string& key, const std::string& value) {
+    LogUtil::Log("[BaseChannel]友盟带参数统计 key:" + key + " value:" + value);
+}
+void BaseChannel::onEventValue(const std::string& key, int64_t value, bool logFlag) {
+    if (logFlag)
+        LogUtil::Log("[BaseChannel]友盟时长统计 key:" + key + " value:" + std::to_string(value));
+}
+void BaseChannel::onFBEvent(const std::string& key) {
+    LogUtil::Log("[BaseChannel]FB统计 key:" + key);
+}
+void BaseChannel::onFBEvent(const std::string& key, double value) {
+    LogUtil::LogFormat("[BaseChannel]FB统计 key:{0} value:{1}", key, value);
+}
+void BaseChannel::onFBEvent(const std::string& key, const std::string& value) {
+    LogUtil::Log("[BaseChannel]FB统计 key:" + key + " value:" + value);
+}
+void BaseChannel::onFBEvent(const std::string& key, double valueToSum, const std::string& json) {
+    LogUtil::LogFormat("[BaseChannel]FB统计 key:{0} valueToSum:{1}parametersJson:{2}", key,
+                       valueToSum, json);
+}
+void BaseChannel::clickInAppBtn(const std::string& skuId) {
+    LogUtil::Log("[BaseChannel]点击内购按钮 skuId:" + skuId);
+}
+void BaseChannel::queryPurchaseHistory() {
+    LogUtil::Log("[BaseChannel]查询订阅购买历史");
+}
+
+void CoreSDK::logAd(const std::string& sdk, const std::string& type, const std::string&,
+                    const std::string& name, const std::string& eventName, double) {
+    LogUtil::Log("[CoreSDK]logAd " + sdk + " " + type + " " + name + " " + eventName);
 }
 
 }  // namespace pelorim

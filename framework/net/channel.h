@@ -40,8 +40,6 @@ class BaseChannel {
     virtual std::string umid();
     virtual std::string idfa();
     virtual std::string aid();
-    // The install referrer; empty when the channel has none.
-    virtual std::string installReferrer();
 
     // Base64 of the AES cipher of `text` under the app configuration's key and IV; `name` and
     // `key` are the native side's business and ignored here.
@@ -71,17 +69,27 @@ class BaseChannel {
     // Whether the player is signed in to the publisher's platform account; the desktop never is.
     virtual bool isLogin();
 
-    // Adverts. The desktop has none: a rewarded video reports false at once, no interstitial is
-    // ever allowed or loaded, and asking to show one reports false.
-    virtual void showVideoAd(std::function<void(bool)> onDone);
-    virtual bool canShowInterstitial();
-    virtual bool isCloseInterstitialReady();
-    virtual void showCloseInterstitial(std::function<void(bool)> onDone);
-
-    // Analytics: an event with a value, with one parameter, and a standard app event.
-    virtual void logEventValue(const std::string& name, int64_t value);
-    virtual void logEventParam(const std::string& name, const std::string& value);
-    virtual void logFBEvent(const std::string& name);
+    // The native calls of the analytics and ad facade, named after them.
+    virtual std::string getAdWords();
+    virtual void share(const std::string& jsonShareContent);
+    virtual void toast(const std::string& s);
+    virtual void reportError(const std::string& error);
+    virtual void preLoadInterstitialAd(const std::string& placementKey);
+    virtual bool isPreLoadIntersititialAd(const std::string& placementKey);
+    virtual void showInterstitialAd(const std::string& placementKey);
+    virtual void preLoadVideoAd(const std::string& placementKey);
+    virtual bool isPreLoadVideoAdSuccess(const std::string& placementKey);
+    virtual void showVideoAd(const std::string& placementKey, int32_t viewId);
+    virtual void onEvent(const std::string& key);
+    virtual void onEventParam(const std::string& key, const std::string& value);
+    virtual void onEventValue(const std::string& key, int64_t value, bool logFlag);
+    virtual void onFBEvent(const std::string& key);
+    virtual void onFBEvent(const std::string& key, double value);
+    virtual void onFBEvent(const std::string& key, const std::string& value);
+    virtual void onFBEvent(const std::string& key, double valueToSum,
+                           const std::string& parametersJson);
+    virtual void clickInAppBtn(const std::string& skuId);
+    virtual void queryPurchaseHistory();
 };
 
 class Channel {
@@ -97,6 +105,9 @@ class CoreSDK {
     static void onLoginSuccess(const std::string& uid, const std::string& url) {
         Channel::Current().onLoginSuccess(uid, url);
     }
+    // An advert was shown or clicked.
+    static void logAd(const std::string& sdk, const std::string& type, const std::string& id,
+                      const std::string& name, const std::string& eventName, double revenue);
 };
 
 }  // namespace pelorim

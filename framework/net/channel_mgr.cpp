@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 
 #include "framework/app/app_facade.h"
@@ -182,7 +183,7 @@ void ChannelMgr::EndTimedEvent(const std::string& key, double cap, bool logFlag)
     const double elapsed = NowMs() - it->second;
     starts_.erase(it);
     if (elapsed <= 0 || elapsed > cap) return;
-    Ch().onEventValue(key, static_cast<int64_t>(elapsed), logFlag);
+    Ch().onEventValue(key, static_cast<int32_t>(std::min<double>(elapsed, INT32_MAX)), logFlag);
 }
 
 void ChannelMgr::CancelTimedEvent(const std::string& key) {
@@ -192,7 +193,7 @@ void ChannelMgr::CancelTimedEvent(const std::string& key) {
 void ChannelMgr::SendAdEvent(const std::string& sdk, const std::string& type, const std::string& id,
                              const std::string& name, const std::string& eventName,
                              double revenue) {
-    CoreSDK::logAd(sdk, type, id, name, eventName, revenue);
+    CoreSDK::Current().logAd(sdk, type, id, name, eventName, revenue);
     const std::string event = type + "_sdk_" + eventName;
     Ch().onEventParam(event, sdk);
     LogUtil::Log("[ChannelMgr]SendAdEvent:" + event + " | " + sdk);

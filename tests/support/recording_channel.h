@@ -33,18 +33,15 @@ class RecordingChannel : public BaseChannel {
         Note("setIntstitlAdInterval(" + std::to_string(s) + ")");
     }
     void setAdConfig(const std::string& json) override { Note("setAdConfig(" + json + ")"); }
-    void onLoginSuccess(const std::string& uid, const std::string& url) override {
-        Note("onLoginSuccess(" + uid + "," + url + ")");
-    }
-    void onEventValue(const std::string& name, int64_t value, bool) override {
+    void onEventValue(const std::string& name, int32_t value, bool) override {
         Note("event(" + name + "," + std::to_string(value) + ")");
     }
     void onEventParam(const std::string& name, const std::string& value) override {
         Note("event(" + name + "," + value + ")");
     }
     void onEvent(const std::string& name) override { Note("event(" + name + ")"); }
-    void onFBEvent(const std::string& name) override { Note("event(" + name + ")"); }
     using BaseChannel::onFBEvent;
+    void onFBEvent(const std::string& name) override { Note("event(" + name + ")"); }
 
     bool Called(const std::string& line) const {
         for (auto& c : calls)

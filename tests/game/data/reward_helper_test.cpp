@@ -37,6 +37,7 @@ class FakeResReceiveModel final : public ResReceiveModelBase {
 class VideoChannel : public RecordingChannel {
   public:
     bool watched = true;
+    bool isPreLoadVideoAdSuccess(const std::string&) override { return true; }
     void showVideoAd(const std::string& key, int32_t) override {
         calls.push_back("showVideoAd");
         if (watched)

@@ -213,6 +213,8 @@ TEST_F(RewardHelperTest, AClaimRunsVideoThenFlyInThenGrantRequestThenCounters) {
     request.row = DiamondOutputVOModel::Instance()->GetVO(1);
     request.tag = "DiamondValue";
 
+    // The video's answer comes in a frame: let the login's own replies land first.
+    for (int i = 0; i < 5; ++i) Frame();
     RewardHelper::WatchVideoSucceed(
         [&] { RewardHelper::ShowDiamondAnim([&] { RewardHelper::ReceiveDiamond(request); }, 8); });
     Frame();

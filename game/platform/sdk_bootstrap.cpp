@@ -1,7 +1,10 @@
 #include "game/platform/sdk_bootstrap.h"
 
 #include "framework/net/channel.h"
+#include "game/platform/channel_android.h"
+#include "game/platform/channel_ios.h"
 #include "game/platform/platform_os.h"
+#include "game/platform/sdk_core.h"
 
 namespace pelorim {
 
@@ -25,9 +28,15 @@ SDKBootstrap::Choice SDKBootstrap::Sort(const std::vector<std::shared_ptr<ISDK>>
 
 void SDKBootstrap::Init() {
     Choice choice = Sort(FrameworkAppConfig().SdkObjects);
+    // A kind the list lacks gets the Android object: off Android its calls fail softly.
     PlatformOSMgr::Init(std::move(choice.platformOS));
-    Channel::Init(std::move(choice.channel));
-    CoreSDK::Init(std::move(choice.coreSdk));
+    Channel::Init(choice.channel ? std::move(choice.channel) : std::make_shared<AndroidChannel>());
+    CoreSDK::Init(choice.coreSdk ? std::move(choice.coreSdk) : std::make_shared<AndroidCoreSDK>());
+}
+
+std::vector<std::shared_ptr<ISDK>> SDKBootstrap::IosSdkObjects() {
+    return {std::make_shared<iOSChannel>(), std::make_shared<iOSPlatformOS>(),
+            std::make_shared<iOSCoreSDK>()};
 }
 
 std::vector<std::shared_ptr<ISDK>> SDKBootstrap::DesktopSdkObjects() {

@@ -1,7 +1,7 @@
 // Start-up of the three native-side objects: the platform OS, the channel (with its callback
 // receiver, channel type and release flag) and the core analytics SDK, in that order, each on its
 // bracket-named object under the framework root. The objects come from the SDK list of the
-// framework's copy of the app configuration; a kind the list lacks gets its default.
+// framework's copy of the app configuration; a kind the list lacks gets its Android object.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,9 @@ class SDKBootstrap {
     static void Init();
     static Choice Sort(const std::vector<std::shared_ptr<ISDK>>& objects);
 
+    // An iOS build: the iOS channel, platform OS and core SDK. (An Android build lists its
+    // channel only; the platform OS and core SDK are then the Android defaults.)
+    static std::vector<std::shared_ptr<ISDK>> IosSdkObjects();
     // A desktop run: the base channel, the Windows platform OS and the base core SDK.
     static std::vector<std::shared_ptr<ISDK>> DesktopSdkObjects();
 };

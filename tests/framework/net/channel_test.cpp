@@ -144,6 +144,7 @@ TEST_F(BaseChannelTest, OperationsWriteTheirLogLines) {
          "[BaseChannel]获取现在的购买价格: productID:p price:US$0"},
         {[&] { channel.rate(); }, "[BaseChannel]跳转Google Play商店 pg:com.pelorim.dicegame"},
         {[&] { channel.copy("abc", "h"); }, "[BaseChannel]拷贝到剪切板 copy:abc hint：h"},
+        {[&] { channel.toast("hi"); }, "[BaseChannel]消息框:hi"},
     };
     for (auto& [call, line] : cases) {
         log_.Clear();

@@ -9,7 +9,9 @@
 #include "framework/core/framework_app_config.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_callback_api.h"
+#include "game/platform/channel_android.h"
 #include "game/platform/platform_os.h"
+#include "game/platform/sdk_core.h"
 #include "tests/support/framework_fixture.h"
 
 namespace pelorim {
@@ -64,7 +66,7 @@ TEST_F(SdkBootstrapTest, InitSetsUpPlatformOsThenChannelThenCoreSdkUnderTheRoot)
 
     EXPECT_EQ(PlatformOSMgr::GetPlatformKind(), PlatformKind::Window);
     EXPECT_EQ(Channel::ChannelName(), "Later");
-    EXPECT_EQ(CoreSDK::ChannelName(), "Base");  // none configured: the holder's default
+    EXPECT_EQ(CoreSDK::ChannelName(), "Android");  // none configured: the Android object
 
     const engine::Transform* root = FrameObjects().FrameRoot->transform();
     for (engine::GameObject* obj :
@@ -91,9 +93,24 @@ TEST_F(SdkBootstrapTest, TheDesktopRunsTheBaseChannelWithTheWindowsOsAndTheBaseC
     EXPECT_EQ(Channel::CallBackApi()->ChannelDefine(), "Base");
 }
 
-TEST_F(SdkBootstrapTest, AMissingPlatformOsDefaultsToAndroid) {
+TEST_F(SdkBootstrapTest, WithoutAListEveryKindIsTheAndroidObjectWhoseCallsFailSoftly) {
     SDKBootstrap::Init();
     EXPECT_EQ(PlatformOSMgr::GetPlatformKind(), PlatformKind::Android);
+    EXPECT_EQ(typeid(Channel::Current()), typeid(AndroidChannel));
+    EXPECT_EQ(typeid(CoreSDK::Current()), typeid(AndroidCoreSDK));
+    EXPECT_EQ(Channel::CallBackApi()->ChannelDefine(), "Android");
+    // Off Android the type and release flag come from the failed queries' defaults.
+    EXPECT_EQ(Channel::GetChannelType(), ChannelType::NetRelease);
+    EXPECT_FALSE(Channel::IsRelease());
+    EXPECT_TRUE(log_.ContainsSubstring("[AndroidChannel]CallReturnApi Exception: "));
+}
+
+TEST_F(SdkBootstrapTest, TheIosListGivesTheThreeIosObjects) {
+    FrameworkAppConfig().SdkObjects = SDKBootstrap::IosSdkObjects();
+    SDKBootstrap::Init();
+    EXPECT_EQ(PlatformOSMgr::GetPlatformKind(), PlatformKind::iOS);
+    EXPECT_EQ(Channel::ChannelName(), "iOS");
+    EXPECT_EQ(CoreSDK::ChannelName(), "iOS");
 }
 
 }  // namespace

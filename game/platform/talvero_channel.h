@@ -6,14 +6,11 @@
 
 #include <string>
 
-#include "framework/net/channel.h"
+#include "game/platform/channel_android.h"
 
 namespace pelorim {
 
-// The Android channel once it is built; until then the desktop channel stands under it.
-using TalveroChannelBase = BaseChannel;
-
-class TalveroChannel : public TalveroChannelBase {
+class TalveroChannel : public AndroidChannel {
   public:
     void InitName() override;
     void clickInAppBtn(const std::string& skuId) override;

@@ -468,6 +468,7 @@ void ChannelMgr::SharePayPalTrial() {
 void ChannelMgr::SendPushMessage(const std::string& type, const std::string& content,
                                  const std::string& title, int64_t start, int64_t end,
                                  int32_t interval, const char* logName) {
+    // The generated message writes every member; an unset one goes out as 0.
     proto::C2S_push message;
     auto& data = *message.data;
     data.type = type;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "framework/net/channel_mgr.h"
+#include "game/platform/ad_facade_hooks.h"
 #include "tests/game/data/game_data_fixture.h"
+#include "tests/support/recording_channel.h"
 
 namespace pelorim::test {
 namespace {
@@ -42,6 +44,29 @@ TEST_F(ChannelPushTest, OptionalMembersAreWrittenOnlyWhenSet) {
     std::vector<json::Json> cleared = ReceivedData("C2S_clear_push");
     ASSERT_EQ(cleared.size(), 1u) << "a null list sends nothing";
     EXPECT_EQ(cleared[0].at("types"), json::Json::array({"daily", "weekly"}));
+}
+
+class ShareChannel : public RecordingChannel {
+  public:
+    std::vector<std::string> shared;
+    void share(const std::string& json) override { shared.push_back(json); }
+};
+
+TEST_F(ChannelPushTest, ASharedCodeUsesTheTablesTextWithTheProductCodeAndTheLinks) {
+    auto channel = std::make_shared<ShareChannel>();
+    Channel::Set(channel);
+    AdFacadeHooks::Install();
+    LogIn();
+    ChannelMgr::Instance()->Share("AB12", true);
+    ASSERT_EQ(channel->shared.size(), 1u);
+    const json::Json shared = json::Json::parse(channel->shared[0]);
+    const std::string text = shared.at("whatsapp");
+    EXPECT_EQ(text.rfind("The Best Mobile Game. Free Cash Rewards, just on pel! Then Download and "
+                         "Input My Referral Code: AB12 to Win Cash!",
+                         0),
+              0u)
+        << text;
+    EXPECT_TRUE(text.ends_with("AB12"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
@@ -150,6 +151,29 @@ TEST_F(ChannelMgrTest, TheOverlaysTimeOutEndsTheRequestWithItsToastAndFalse) {
     Post(ChannelRawMsg::OnVideoAdRewarded);
     Frame();
     EXPECT_EQ(third, std::vector<bool>{true});
+}
+
+TEST_F(ChannelMgrTest, AWatcherHearsWhenTheVideoBecomesReadyAndTheCheckThenStops) {
+    channel_->videoLoaded = false;
+    std::vector<bool> heard;
+    mgr_->WatchVideoReady([&](bool ready) { heard.push_back(ready); });
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    EXPECT_TRUE(mgr_->IsVideoCheckOn());
+    const size_t preloads = std::count(channel_->calls.begin(), channel_->calls.end(),
+                                       "preLoadVideoAd(RewardVideo_fs_mediation)");
+    EXPECT_EQ(preloads, 1u);
+    for (int i = 0; i < 24; ++i) Frame(0.25f);
+    EXPECT_EQ(heard.size(), 1u) << "still loading: only preloads";
+    EXPECT_GT(std::count(channel_->calls.begin(), channel_->calls.end(),
+                         "preLoadVideoAd(RewardVideo_fs_mediation)"),
+              1);
+    channel_->videoLoaded = true;
+    for (int i = 0; i < 24; ++i) Frame(0.25f);
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(mgr_->IsVideoCheckOn());
+    mgr_->UnwatchVideoReady();
+    mgr_->WatchVideoReady([&](bool ready) { heard.push_back(ready); });
+    EXPECT_EQ(heard, (std::vector<bool>{false, true, true})) << "already ready";
 }
 
 TEST_F(ChannelMgrTest, ATimedEventIsSentUpToItsCapAndOnlyOnce) {

@@ -25,6 +25,7 @@
 #include "framework/update/version_update_mgr.h"
 #include "game/data/config_mgr.h"
 #include "game/data/preferences_mgr.h"
+#include "game/lobby/info_ctrl.h"
 #include "game/shell/app_config.h"
 
 namespace pelorim {
@@ -86,8 +87,8 @@ void MainScene::OnExit() {
 }
 
 void MainScene::OnSwitchSceneComplete(const std::any&) {
-    Channel::Current().onEvent("init_loading_page");
     ChannelMgr* channel = ChannelMgr::Instance();
+    channel->LogEvent("init_loading_page");
     channel->StartTimedEvent("login_succeed");
     if (IsNewInstall()) channel->StartTimedEvent("new_user_login_succeed");
     channel->StartTimedEvent("loading_time");
@@ -212,11 +213,13 @@ void MainScene::OnProgressComplete() {
 }
 
 void MainScene::ShowLobby() {
+    if (InfoCtrl* info = InfoCtrl::Instance()) info->UploadPushToken();
     ChannelMgr* channel = ChannelMgr::Instance();
+    channel->ReportSdkChannel();
     channel->EndTimedEvent("loading_time", LoadingTimeCapMs, false);
     if (IsNewInstall()) channel->EndTimedEvent("new_user_loading_time", LoadingTimeCapMs, false);
-    Channel::Current().onEvent("init_main_page");
-    if (IsNewInstall()) Channel::Current().onEvent("new_user_init_main_page");
+    channel->LogEvent("init_main_page");
+    if (IsNewInstall()) channel->LogEvent("new_user_init_main_page");
     if (AudioMgr* audio = AudioMgr::Instance()) {
         audio->InitDefaultButtonClickSound("ui_ButtonDefault");
         audio->PlayBGM("bgm_MainScene", true);

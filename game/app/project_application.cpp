@@ -1,5 +1,6 @@
 #include "game/app/project_application.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/application.h"
@@ -24,6 +25,7 @@
 #include "framework/net/ws_socket.h"
 #include "game/app/manager_setup.h"
 #include "game/platform/sdk_bootstrap.h"
+#include "game/platform/talvero_channel.h"
 #include "game/shell/app_config.h"
 
 namespace pelorim {
@@ -156,7 +158,12 @@ void ProjectApplication::StartUpGameMain() {
         GameMgr::Instance()->InitialMain();
 }
 
+std::vector<std::shared_ptr<ISDK>> AppMain::ShippedSdkObjects() {
+    return {std::make_shared<TalveroChannel>()};
+}
+
 void AppMain::PreLaunch() {
+    if (AppConfig().SdkObjects.empty()) AppConfig().SdkObjects = ShippedSdkObjects();
     AppConfigRecord::PreLaunch();
     SDKBootstrap::PreInit();
 }

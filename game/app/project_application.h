@@ -7,7 +7,11 @@
 // default) are read at every start-up; their setters store them at once.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "framework/app/zc_application.h"
+#include "framework/core/framework_app_config.h"
 
 namespace pelorim {
 
@@ -54,6 +58,9 @@ class AppMain {
     // Before the launch builds the frame root: the app configuration's pre-launch hook and the
     // SDK holders' pre-initialisation.
     static void PreLaunch();
+    // The SDK objects the game ships with: one publisher channel. A host that runs elsewhere (the
+    // desktop, a test) sets its own list in the app configuration before the launch.
+    static std::vector<std::shared_ptr<ISDK>> ShippedSdkObjects();
     // The name the entry is known by.
     static constexpr const char* TypeName = "ProjectApp.Main.AppMain";
     static void Main();

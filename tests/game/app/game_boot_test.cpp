@@ -19,10 +19,12 @@
 #include "game/app/loading_ui.h"
 #include "game/app/manager_setup.h"
 #include "game/app/module_setup.h"
+#include "game/app/project_application.h"
 #include "game/app/scene_setup.h"
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
 #include "game/data/preferences_mgr.h"
+#include "game/platform/talvero_channel.h"
 #include "tests/game/app/game_boot_fixture.h"
 
 namespace pelorim {
@@ -254,6 +256,12 @@ TEST_F(GameBoot, TheLobbyAndGameStagesPreloadAndShowThemselves) {
     }
     // Leaving a stage released its preload, so entering it again preloaded anew.
     EXPECT_FALSE(log_.ContainsSubstring("[LoadPipelineMgr]Error:Repeat PreLoad"));
+}
+
+TEST(ShippedSdkObjects, AreOnePublisherChannel) {
+    const auto objects = AppMain::ShippedSdkObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<TalveroChannel>(objects.front()), nullptr);
 }
 
 }  // namespace

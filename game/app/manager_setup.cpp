@@ -9,6 +9,7 @@
 #include "framework/res/asset_bundle_mgr.h"
 #include "framework/res/res_mgr.h"
 #include "framework/ui/ui_mgr.h"
+#include "game/app/feature_wiring.h"
 #include "game/app/module_setup.h"
 #include "game/app/scene_setup.h"
 #include "game/data/config_tables.gen.h"
@@ -35,6 +36,7 @@ void ManagerSetup::RunRegistries() {
     ShippedConfigAssets::Install(resources);
     UIPackageSetup::BindAll();
     UIPackageCommon::RegisterCommonPackages();
+    FeatureWiring::Install();
 }
 
 void AppSetup::RunSetup() {

@@ -23,16 +23,6 @@
 
 namespace pelorim::test {
 
-size_t RecordingReports::Count(const std::string& line) const {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
-std::shared_ptr<RecordingReports> RecordingReports::Install() {
-    auto sink = std::make_shared<RecordingReports>();
-    ReportSink::Set(sink);
-    return sink;
-}
-
 namespace {
 
 json::Json Sample(const std::string& name) {

@@ -57,9 +57,9 @@ TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent)
     // A feature that is not built is never faked: asking for it fails as for any unknown name.
     EXPECT_EQ(mgr->GetModel(ModelNames::MainModel), nullptr);
     EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
-    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 46 model(s)"));
+    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 45 model(s)"));
     const auto missing = ModuleSetup::NotPresent(ModuleKind::Ctrl);
-    EXPECT_EQ(missing.size(), 53u - 8u);
+    EXPECT_EQ(missing.size(), 53u - 11u);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "LoginCtrl"), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/app_facade.h"
+#include "framework/core/app_const.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/msg_ids.gen.h"
@@ -15,6 +16,8 @@
 #include "framework/net/login_model.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"
+#include "framework/ui/module_mgr.h"
+#include "game/data/player_facade.h"
 #include "tests/game/platform/iap_fixture.h"
 
 namespace pelorim::test {
@@ -284,6 +287,95 @@ TEST_F(IAPCtrlTest, BillingNotReadyStartsNothing) {
     EXPECT_TRUE(overlay_.empty());
     EXPECT_EQ(reports_->lines, std::vector<std::string>{});
     EXPECT_EQ(store_->calls.back(), "history");
+}
+
+}  // namespace
+}  // namespace pelorim::test
+
+namespace pelorim::test {
+namespace {
+
+class IAPQuestionsTest : public IAPSessionTest {
+  protected:
+    void SetUp() override {
+        IAPSessionTest::SetUp();
+        LogIn();
+    }
+    LoginModel& Login() {
+        return *dynamic_cast<LoginModel*>(ModuleMgr::Instance()->GetModel(LoginModel::Name));
+    }
+    void GiveItem(const std::string& id, int64_t start, int64_t expire) {
+        auto& basic = Info().infoData.basic;
+        if (!basic) basic.emplace();
+        if (!basic->IAP_items) basic->IAP_items.emplace();
+        data::IAPItem item;
+        item.id = id;
+        item.start_time = start;
+        item.expire_time = expire;
+        basic->IAP_items->push_back(item);
+    }
+};
+
+TEST_F(IAPQuestionsTest, TheOfferGateAsksCountryThenLoginDaysThenBalance) {
+    struct Case {
+        const char* country;
+        int32_t days;
+        float balance;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{"BR", 30, 100.0f, false}, Case{"CA", 30, 0.0f, false}, Case{"US", 3, 0.0f, true},
+          Case{"US", 2, 10.0f, true}, Case{"US", 2, 9.5f, false}}) {
+        Login().loginData->ip_country = c.country;
+        Login().loginData->login_days = c.days;
+        PlayerFacade::Instance()->SetPayPalBalance(c.balance);
+        EXPECT_EQ(iap_->IsPurchaseOfferAllowed(3, 10.0f), c.allowed)
+            << c.country << " " << c.days << " " << c.balance;
+    }
+}
+
+TEST_F(IAPQuestionsTest, SubscribedDaysCountWholeDaysFromTheStart) {
+    TimeMgr::Instance()->SetServerTime(kServerNow);
+    GiveItem(kVip, kServerNow - (10 * 86400 + 2 * 3600), kServerNow + 86400);
+    EXPECT_EQ(iap_->GetCurrSubscribeDays(kVip), 10);
+    // Past the expiry and its grace, the count stops at the expiry.
+    TimeMgr::Instance()->SetServerTime(kServerNow + 5 * 86400);
+    EXPECT_EQ(iap_->GetCurrSubscribeDays(kVip), 11);
+    EXPECT_EQ(iap_->GetCurrSubscribeDays("pelorim.debug.other"), 0);
+}
+
+TEST_F(IAPQuestionsTest, AReleaseBuildUsesTheReleaseProductIds) {
+    ShowLobby();
+    EXPECT_EQ(iap_->GetProductDetails().subs_list, std::vector<std::string>{kVip});
+    EXPECT_NE(iap_->GetIAPRowByProductId(kStarter), nullptr);
+    AppConst().DefaultBuildType = static_cast<int32_t>(BuildType::Release);
+    ShowLobby();
+    EXPECT_EQ(iap_->GetProductDetails().subs_list, std::vector<std::string>{"pelorim.vip_weekly"});
+    EXPECT_EQ(iap_->GetIAPRowByProductId(kStarter), nullptr);
+    ASSERT_NE(iap_->GetIAPRowByProductId("pelorim.starter_pack"), nullptr);
+    TimeMgr::Instance()->SetServerTime(kServerNow);
+    GiveItem("pelorim.vip_weekly", kServerNow, kServerNow + 60);
+    EXPECT_TRUE(iap_->IsSubscribe(iap_->GetSubscribeRowIds().front()));
+    EXPECT_EQ(store_->calls.back(), "history");
+}
+
+class IAPOtherRowsTest : public IAPSessionTest {
+  protected:
+    void SetUp() override {
+        iapRows_ = json::Json::parse(
+            R"([{"id": 1, "productType": "Gift", "debug_productId": "d", "productId": "p"}])");
+        IAPSessionTest::SetUp();
+    }
+};
+
+TEST_F(IAPOtherRowsTest, ATableWithoutGoodsOrSubscriptionsQueriesNothingAndTriesAgainAtLogin) {
+    ShowLobby();
+    EXPECT_FALSE(iap_->IsInitialized());
+    EXPECT_NE(iap_->GetIAPRowByProductId("d"), nullptr) << "other rows are only indexed";
+    LogIn();
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::ReloginSucceeded);
+    EXPECT_FALSE(iap_->IsInitialized());
+    EXPECT_TRUE(store_->calls.empty());
 }
 
 }  // namespace

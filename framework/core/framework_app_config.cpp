@@ -34,6 +34,7 @@ void FrameworkAppConfigTable::ApplySettings(const Settings& settings) {
     WsEndpoints = settings.wsEndpoints;
     ServerHost = WsEndpoints.empty() ? std::string() : HostOf(WsEndpoints.front());
     IsWeakNetworkEnabled = settings.weakNetwork;
+    SimulatedChannelAnswers = settings.simulatedChannelAnswers;
 }
 
 const std::string& CryptoKeys::Key() {

@@ -4,12 +4,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pelorim {
 
 struct Settings;
+
+// Marks the native-side objects the app configuration lists in one array: the channel, the core
+// analytics SDK and the platform OS. The SDK bootstrap sorts them by their kind.
+class ISDK {
+  public:
+    virtual ~ISDK() = default;
+};
 
 inline constexpr const char* kDefaultPackageName = "com.pelorim.dicegame";
 
@@ -30,15 +38,22 @@ struct FrameworkAppConfigTable {
     std::string CrashReporterAndroidId = "NoUseThisID!";
     std::string CrashReporterIosId = "NoUseThisID!";
     bool IsWeakNetworkEnabled = false;
+    // The channel, core-SDK and platform-OS objects of this build, in order; a later object of a
+    // kind replaces an earlier one.
+    std::vector<std::shared_ptr<ISDK>> SdkObjects;
     // When false a platform channel answers the release build type without asking.
     bool QueryBuildType = true;
+    // The desktop channel's simulated account answers (a test login, a verified phone, a rewarded
+    // video, a bought subscription). Off unless a test setting turns them on, so that nothing
+    // fake reaches a real account.
+    bool SimulatedChannelAnswers = false;
     // Start-up hooks run by AppFacade; absent ones do nothing.
     std::function<void()> EnableHook;
     std::function<void()> SetupHook;
     std::function<void()> LaunchDoneHook;
 
-    // Takes the AES key and IV, the endpoints (and the server host they name) and the
-    // weak-network switch from the settings.
+    // Takes the AES key and IV, the endpoints (and the server host they name), the weak-network
+    // switch and the simulated channel answers from the settings.
     void ApplySettings(const Settings& settings);
 };
 

@@ -62,6 +62,7 @@ Settings Settings::Parse(const std::string& text, const std::string& origin) {
     ReadKey(doc, "wsEndpoints", s.wsEndpoints, origin);
     ReadKey(doc, "trustStore", s.trustStore, origin);
     ReadKey(doc, "weakNetwork", s.weakNetwork, origin);
+    ReadKey(doc, "simulatedChannelAnswers", s.simulatedChannelAnswers, origin);
     s.source = origin;
     return s;
 }
@@ -81,6 +82,8 @@ void Settings::ApplyEnvironment() {
     if (const char* v = Env("PELORIM_TRUST_STORE")) trustStore = v;
     if (const char* v = Env("PELORIM_WEAK_NETWORK"))
         weakNetwork = ParseBool(v, "PELORIM_WEAK_NETWORK");
+    if (const char* v = Env("PELORIM_SIMULATED_CHANNEL_ANSWERS"))
+        simulatedChannelAnswers = ParseBool(v, "PELORIM_SIMULATED_CHANNEL_ANSWERS");
 }
 
 void Settings::Validate() const {

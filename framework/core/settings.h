@@ -4,11 +4,13 @@
 // Source: the JSON file named by the environment variable PELORIM_SETTINGS, else the development
 // file assets/settings.dev.json (relative to the working folder). Single values may then be
 // overridden by PELORIM_AES_KEY, PELORIM_AES_IV, PELORIM_WS_ENDPOINTS (comma-separated),
-// PELORIM_TRUST_STORE and PELORIM_WEAK_NETWORK ("true"/"false"/"1"/"0").
+// PELORIM_TRUST_STORE, PELORIM_WEAK_NETWORK and PELORIM_SIMULATED_CHANNEL_ANSWERS
+// ("true"/"false"/"1"/"0").
 //
 // File keys: "aesKey", "aesIv" (16 characters each), "wsEndpoints" (list of texts), "trustStore"
-// (text, may be empty: the system's store), "weakNetwork" (bool). Errors name the key, never its
-// value, so that no secret reaches a log line.
+// (text, may be empty: the system's store), "weakNetwork" (bool), "simulatedChannelAnswers" (bool,
+// a test setting: the desktop channel's fake account answers; off when absent). Errors name the
+// key, never its value, so that no secret reaches a log line.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +33,7 @@ struct Settings {
     std::vector<std::string> wsEndpoints;
     std::string trustStore;
     bool weakNetwork = false;
+    bool simulatedChannelAnswers = false;
     // The file the values came from.
     std::filesystem::path source;
 

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/native/native_messenger.h"
 #include "engine/object.h"
 #include "framework/core/observable_value.h"
 
@@ -27,7 +28,7 @@ namespace pelorim {
 class ChannelDispatcher;
 struct NetConstTable;
 
-class ChannelCallBackApi : public engine::Component {
+class ChannelCallBackApi : public engine::Component, public engine::native::NativeMessageReceiver {
   public:
     // Main thread, once: stores the channel name and, for "Base", starts the reachability watch.
     void InitCallBack(const std::string& channelDefine);
@@ -36,6 +37,10 @@ class ChannelCallBackApi : public engine::Component {
     // Delivers a callback by its name, as the engine delivers a native message to the method of
     // that name. An unknown name is logged and dropped. Returns whether the name was known.
     bool Receive(std::string_view method, std::string_view argument);
+    // The native side's messages to "[Channel]" (engine/native's messenger) arrive here.
+    bool ReceiveNativeMessage(std::string_view method, std::string_view argument) override {
+        return Receive(method, argument);
+    }
 
     void networkStatusChanged(std::string_view param);
     void onSdkChannel(std::string_view sdkChannel);

@@ -1,5 +1,8 @@
 #include "framework/net/channel_mgr.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/engine.h"
 #include "framework/core/log_util.h"
 #include "framework/net/channel.h"
@@ -18,7 +21,9 @@ void ChannelMgr::EndTimedEvent(const std::string& name, int64_t limitMs, bool lo
     const int64_t elapsed = engine::Engine::Get().UtcNowMs() - it->second;
     starts_.erase(it);
     if (log) LogUtil::LogFormat("[ChannelMgr]EndTimedEvent {0}: {1}", name, elapsed);
-    if (elapsed > 0 && elapsed <= limitMs) Channel::Current().logEventValue(name, elapsed);
+    if (elapsed > 0 && elapsed <= limitMs)
+        Channel::Current().onEventValue(
+            name, static_cast<int32_t>(std::min<int64_t>(elapsed, INT32_MAX)), log);
 }
 
 void ChannelMgr::CancelTimedEvent(const std::string& name) {
@@ -26,15 +31,15 @@ void ChannelMgr::CancelTimedEvent(const std::string& name) {
 }
 
 void ChannelMgr::LogEventParam(const std::string& name, const std::string& value) {
-    Channel::Current().logEventParam(name, value);
+    Channel::Current().onEventParam(name, value);
 }
 
 void ChannelMgr::LogFBEvent(const std::string& name) {
-    Channel::Current().logFBEvent(name);
+    Channel::Current().onFBEvent(name);
 }
 
 void ChannelMgr::ShowVideoAd(std::function<void(bool)> onDone) {
-    Channel::Current().showVideoAd(std::move(onDone));
+    Channel::Current().showRewardedVideo(std::move(onDone));
 }
 
 bool ChannelMgr::CanShowInterstitial() {
@@ -50,7 +55,7 @@ void ChannelMgr::ShowCloseInterstitial(std::function<void(bool)> onDone) {
 }
 
 void ChannelMgr::OnSendAdwords() {
-    const std::string referrer = Channel::Current().installReferrer();
+    const std::string referrer = Channel::Current().getAdWords();
     if (referrer.empty()) return;
     proto::C2S_adwords message;
     message.data.emplace().referrer = referrer;

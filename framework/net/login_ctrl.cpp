@@ -280,8 +280,8 @@ void LoginCtrl::FinishLogin() {
                      (data ? data->invite_code.value_or("") : std::string()));
         channel->OnSendAdwords();
         const auto& session = AppFacade::Session();
-        CoreSDK::onLoginSuccess(session ? session->Uid : std::string(),
-                                WSNetMgr::Instance()->CurrentUrl());
+        CoreSDK::Current().onLoginSuccess(session ? session->Uid : std::string(),
+                                          WSNetMgr::Instance()->CurrentUrl());
         if (isRelogin)
             DispatchCtrl(CtrlMsg::ReloginSucceeded, std::any(loginCount));
         else

@@ -190,7 +190,7 @@ bool PlayerFacade::IsLongOffline() const {
 }
 
 bool PlayerFacade::IsPlatformLoggedIn() const {
-    const bool loggedIn = Channel::Current().isLogin();
+    const bool loggedIn = Channel::Current().firebaseIsLogin();
     LogUtil::Log(std::string("登陆公共平台状态  + ") + (loggedIn ? "True" : "False"));
     return loggedIn;
 }

@@ -15,6 +15,7 @@ AppConfigRecord AppConfigRecord::FromSettings(const Settings& settings) {
     record.AesKey = settings.aesKey;
     record.AesIv = settings.aesIv;
     record.UseWeakNetwork = settings.weakNetwork;
+    record.SimulatedChannelAnswers = settings.simulatedChannelAnswers;
     return record;
 }
 
@@ -53,9 +54,11 @@ void AppConfigSetup::CopyConfig() {
     fw.DebugPath = app.DebugPath;
     fw.SecondProductCode = app.NativeCallPrefix;
     fw.IsWeakNetworkEnabled = app.UseWeakNetwork;
+    fw.SdkObjects = app.SdkObjects;
     fw.QueryBuildType = app.QueryBuildType;
     fw.CrashReporterAndroidId = app.CrashReportAndroidId;
     fw.CrashReporterIosId = app.CrashReportIosId;
+    fw.SimulatedChannelAnswers = app.SimulatedChannelAnswers;
     fw.EnableHook = [] { AppConfigRecord::OnEnable(); };
     fw.SetupHook = [] { AppConfigRecord::OnSetup(); };
     fw.LaunchDoneHook = [] { AppConfigRecord::OnLaunchDone(); };

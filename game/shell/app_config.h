@@ -6,8 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "framework/core/framework_app_config.h"
 
 namespace pelorim {
 
@@ -17,6 +20,9 @@ struct AppConfigRecord {
     // "wss://" and a host of the game server's domain, from the settings.
     std::vector<std::string> ServerUrls;
     bool UseWeakNetwork = false;
+    // The channel, core-SDK and platform-OS objects the SDK bootstrap sorts; empty here, filled
+    // by the build's host from the platform layer (the bootstrap's desktop or phone lists).
+    std::vector<std::shared_ptr<ISDK>> SdkObjects;
     // When false the Android channel answers build type 3 without asking the native side.
     bool QueryBuildType = true;
     std::string ProductCode = "pel";
@@ -30,9 +36,11 @@ struct AppConfigRecord {
     // The "NoUseThisID!" marker keeps the crash reporter off.
     std::string CrashReportAndroidId = "NoUseThisID!5d1c0e7a93";
     std::string CrashReportIosId = "NoUseThisID!";
+    // Test setting: the desktop channel's simulated account answers, from the settings.
+    bool SimulatedChannelAnswers = false;
 
     // The record of a build: the fixed values above with the settings' server addresses, key,
-    // initialisation vector and weak-network switch.
+    // initialisation vector, weak-network switch and simulated channel answers.
     static AppConfigRecord FromSettings(const Settings& settings);
 
     // Hooks; as shipped they do nothing.

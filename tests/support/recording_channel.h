@@ -20,7 +20,7 @@ class RecordingChannel : public BaseChannel {
     std::string ver() override { return verName; }
     int32_t ver_code() override { return verCode; }
     std::string aid() override { return "aid-1"; }
-    std::string installReferrer() override { return referrer; }
+    std::string getAdWords() override { return referrer; }
 
     void sendUID(const std::string& uid) override { Note("sendUID(" + uid + ")"); }
     void onProfileSignIn(const std::string& code) override {
@@ -33,16 +33,14 @@ class RecordingChannel : public BaseChannel {
         Note("setIntstitlAdInterval(" + std::to_string(s) + ")");
     }
     void setAdConfig(const std::string& json) override { Note("setAdConfig(" + json + ")"); }
-    void onLoginSuccess(const std::string& uid, const std::string& url) override {
-        Note("onLoginSuccess(" + uid + "," + url + ")");
-    }
-    void logEventValue(const std::string& name, int64_t value) override {
+    void onEventValue(const std::string& name, int32_t value, bool) override {
         Note("event(" + name + "," + std::to_string(value) + ")");
     }
-    void logEventParam(const std::string& name, const std::string& value) override {
+    void onEventParam(const std::string& name, const std::string& value) override {
         Note("event(" + name + "," + value + ")");
     }
-    void logFBEvent(const std::string& name) override { Note("event(" + name + ")"); }
+    using BaseChannel::onFBEvent;
+    void onFBEvent(const std::string& name) override { Note("event(" + name + ")"); }
 
     bool Called(const std::string& line) const {
         for (auto& c : calls)

@@ -101,7 +101,7 @@ class SettingsTest : public FrameworkTest {
     void TearDown() override {
         for (const char* v :
              {"PELORIM_SETTINGS", "PELORIM_AES_KEY", "PELORIM_AES_IV", "PELORIM_WS_ENDPOINTS",
-              "PELORIM_TRUST_STORE", "PELORIM_WEAK_NETWORK"})
+              "PELORIM_TRUST_STORE", "PELORIM_WEAK_NETWORK", "PELORIM_SIMULATED_CHANNEL_ANSWERS"})
             unsetenv(v);
         FrameworkTest::TearDown();
     }
@@ -117,6 +117,7 @@ TEST_F(SettingsTest, TheShippedDevelopmentFileIsValid) {
     EXPECT_NO_THROW(s.Validate());
     EXPECT_EQ(s.wsEndpoints.size(), 3u);
     EXPECT_FALSE(s.weakNetwork);
+    EXPECT_FALSE(s.simulatedChannelAnswers);
 }
 
 TEST_F(SettingsTest, EnvironmentOverridesSingleValues) {
@@ -129,6 +130,7 @@ TEST_F(SettingsTest, EnvironmentOverridesSingleValues) {
     setenv("PELORIM_WS_ENDPOINTS", "wss://x.example, wss://y.example", 1);
     setenv("PELORIM_WEAK_NETWORK", "1", 1);
     setenv("PELORIM_TRUST_STORE", "/etc/ssl/certs/ca.pem", 1);
+    setenv("PELORIM_SIMULATED_CHANNEL_ANSWERS", "true", 1);
     Settings s = Settings::Load();
     EXPECT_EQ(s.aesKey, "0123456789abcdef");
     EXPECT_EQ(s.wsEndpoints, (std::vector<std::string>{"wss://x.example", "wss://y.example"}));
@@ -138,6 +140,7 @@ TEST_F(SettingsTest, EnvironmentOverridesSingleValues) {
     FrameworkAppConfig().ApplySettings(s);
     EXPECT_EQ(FrameworkAppConfig().ServerHost, "x.example");
     EXPECT_TRUE(FrameworkAppConfig().IsWeakNetworkEnabled);
+    EXPECT_TRUE(FrameworkAppConfig().SimulatedChannelAnswers);
     EXPECT_EQ(CryptoKeys::Key(), "0123456789abcdef");
     EXPECT_EQ(CryptoKeys::IV(), "fedcba9876543210");
 }

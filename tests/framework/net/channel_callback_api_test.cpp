@@ -69,6 +69,21 @@ TEST_F(ChannelCallBackApiTest, CallbacksLogAndPostTheirIdsAndArriveOnTheNextDrai
     EXPECT_TRUE(log_.Contains("[ChannelCB]响应网络连接状态变化:已连接"));
 }
 
+TEST_F(ChannelCallBackApiTest, TheNativeSidesMessagesToTheChannelObjectReachTheReceiver) {
+    Init("Android");
+    Listen({ChannelRawMsg::OnVideoAdClosed});
+    engine::native::NativeMessenger::Post("[Channel]", "onVideoAdClosed", "admob");
+    engine::native::NativeMessenger::Post("[Channel]", "noSuchCallback", "x");
+    Frame();
+    Frame();
+    EXPECT_EQ(
+        got_,
+        (std::vector<std::pair<uint32_t, std::string>>{{ChannelRawMsg::OnVideoAdClosed, "admob"}}));
+    const auto handled = engine::native::NativeMessenger::Get().handled();
+    ASSERT_EQ(handled.size(), 2u);
+    EXPECT_EQ(handled[1].outcome, engine::native::NativeMessage::Outcome::NoReceiver);
+}
+
 TEST_F(ChannelCallBackApiTest, AMalformedArgumentIsLoggedAndDroppedNeverThrown) {
     Init("Talvero");
     Listen({ChannelRawMsg::ShareSuccess, ChannelRawMsg::NetworkConnected,

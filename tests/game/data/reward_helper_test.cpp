@@ -33,7 +33,7 @@ class FakeResReceiveModel final : public ResReceiveModelBase {
 class VideoChannel : public RecordingChannel {
   public:
     bool watched = true;
-    void showVideoAd(std::function<void(bool)> onDone) override {
+    void showRewardedVideo(std::function<void(bool)> onDone) override {
         calls.push_back("showVideoAd");
         onDone(watched);
     }

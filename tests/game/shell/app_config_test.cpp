@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/core/app_const.h"
 #include "framework/core/framework_app_config.h"
 #include "framework/core/settings.h"
@@ -19,6 +21,8 @@ TEST_F(AppConfigTest, TheSetUpCopiesTheRecordSettingsIncludedIntoTheFramework) {
             "trustStore":"","weakNetwork":false})",
         "test");
     AppConfig() = AppConfigRecord::FromSettings(settings);
+    auto sdk = std::make_shared<ISDK>();
+    AppConfig().SdkObjects = {sdk};
     AppConfigSetup::Run();
     BuildVersionStamp::Run();
     const FrameworkAppConfigTable& fw = FrameworkAppConfig();
@@ -31,6 +35,9 @@ TEST_F(AppConfigTest, TheSetUpCopiesTheRecordSettingsIncludedIntoTheFramework) {
     EXPECT_EQ(fw.DebugPath, "/8056/");
     EXPECT_TRUE(fw.QueryBuildType);
     EXPECT_FALSE(fw.IsWeakNetworkEnabled);
+    EXPECT_FALSE(fw.SimulatedChannelAnswers);
+    ASSERT_EQ(fw.SdkObjects.size(), 1u);
+    EXPECT_EQ(fw.SdkObjects.front(), sdk);
     EXPECT_EQ(CryptoKeys::Key(), "K123456789abcdef");
     EXPECT_EQ(CryptoKeys::IV(), "I123456789abcdef");
     EXPECT_NE(fw.CrashReporterAndroidId.find("No"), std::string::npos);

@@ -1,8 +1,7 @@
 #include "game/platform/iap_billing.h"
 
 #include "framework/core/engine_state.h"
-#include "framework/core/json_util.h"
-#include "framework/core/log_util.h"
+#include "framework/net/channel.h"
 
 namespace pelorim {
 
@@ -26,26 +25,23 @@ void IAPBilling::Set(std::shared_ptr<IAPBilling> billing) {
 }
 
 bool ChannelBilling::isBillingInitSuccess() {
-    LogUtil::Log("[BaseChannel]内购/订阅是否初始化状态: False");
-    return false;
+    return Channel::Current().isBillingInitSuccess();
 }
 
 std::string ChannelBilling::getBillingProductPrice(const std::string& productId) {
-    LogUtil::LogFormat("[BaseChannel]获取现在的购买价格: productID:{0} price:{1}", productId,
-                       "US$0");
-    return "US$0";
+    return Channel::Current().getBillingProductPrice(productId);
 }
 
-void ChannelBilling::queryBillingProductDetails(const data::ProductDetailsData&) {
-    LogUtil::Log("[BaseChannel]登录后查询商品属性");
+void ChannelBilling::queryBillingProductDetails(const data::ProductDetailsData& details) {
+    Channel::Current().queryBillingProductDetails(details);
 }
 
 void ChannelBilling::queryBillingPurchaseHistory() {
-    LogUtil::Log("[BaseChannel]查询订阅购买历史");
+    Channel::Current().queryBillingPurchaseHistory();
 }
 
 void ChannelBilling::launchBillingFlow(const std::string& productId) {
-    LogUtil::LogFormat("[BaseChannel]调起IAP: productID:{0}", productId);
+    Channel::Current().launchBillingFlow(productId);
 }
 
 }  // namespace pelorim

@@ -4,7 +4,8 @@
 // an `IapPurchaseData` for a one-time product, 10003 with a `PurchaseData` for a subscription).
 //
 // One billing per engine: `ChannelBilling` (the active channel's billing calls) until another is
-// installed; tests install a simulated store. Main thread only.
+// installed; tests install a simulated store behind the channel's callback receiver. Main thread
+// only.
 #pragma once
 
 #include <memory>
@@ -33,8 +34,7 @@ class IAPBilling {
     static void Set(std::shared_ptr<IAPBilling> billing);
 };
 
-// The active channel's billing. The desktop has no store: it is never ready, so no purchase
-// starts, and the queries only write their line.
+// The active channel's billing calls (the desktop channel answers with its fixed defaults).
 class ChannelBilling final : public IAPBilling {
   public:
     bool isBillingInitSuccess() override;

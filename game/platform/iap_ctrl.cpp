@@ -129,8 +129,7 @@ std::string IAPCtrl::GetPriceText(const std::string& productId) const {
 }
 
 std::string IAPCtrl::GetProductId(const IAPVO& row) {
-    return Channel::Current().buildType() == BuildType::Release ? row.productId
-                                                                : row.debug_productId;
+    return Channel::IsRelease() ? row.productId : row.debug_productId;
 }
 
 const IAPCtrl::Items* IAPCtrl::GetIAPItems() const {

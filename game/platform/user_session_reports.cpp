@@ -26,15 +26,15 @@ void ReportSink::Set(std::shared_ptr<ReportSink> sink) {
 }
 
 void ReportSink::LogEvent(const std::string& name) {
-    LogUtil::Log("[ChannelMgr]LogEvent " + name);
+    Channel::Current().onEvent(name);
 }
 
 void ReportSink::LogEventParam(const std::string& name, const std::string& value) {
     ChannelMgr::Instance()->LogEventParam(name, value);
 }
 
-void ReportSink::LogEventValue(const std::string& name, int64_t value, int32_t) {
-    Channel::Current().logEventValue(name, value);
+void ReportSink::LogEventValue(const std::string& name, int64_t value, int32_t logFlag) {
+    Channel::Current().onEventValue(name, static_cast<int32_t>(value), logFlag != 0);
 }
 
 void ReportSink::LogSpentCredits(const std::string& kind, const std::string& contentId,
@@ -44,11 +44,11 @@ void ReportSink::LogSpentCredits(const std::string& kind, const std::string& con
 }
 
 void ReportSink::logUserStatus(const std::string& name, const std::string& value) {
-    LogUtil::LogFormat("[BaseCoreSDK]logUserStatus name:{0} value:{1}", name, value);
+    CoreSDK::Current().logUserStatus(name, value);
 }
 
 void ReportSink::logUserEvent(const std::string& e, int32_t times) {
-    LogUtil::LogFormat("[BaseCoreSDK]logUserEvent e:{0} times:{1}", e, times);
+    CoreSDK::Current().logUserEvent(e, times);
 }
 
 }  // namespace pelorim

@@ -8,16 +8,19 @@
 #include "framework/app/app_facade.h"
 #include "framework/core/app_const.h"
 #include "framework/core/dispatchers.h"
+#include "framework/core/framework_app_config.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/prefs_util.h"
 #include "framework/core/time_mgr.h"
+#include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_model.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
+#include "game/platform/iap_billing.h"
 #include "tests/game/platform/iap_fixture.h"
 
 namespace pelorim::test {
@@ -349,6 +352,8 @@ TEST_F(IAPQuestionsTest, AReleaseBuildUsesTheReleaseProductIds) {
     EXPECT_EQ(iap_->GetProductDetails().subs_list, std::vector<std::string>{kVip});
     EXPECT_NE(iap_->GetIAPRowByProductId(kStarter), nullptr);
     AppConst().DefaultBuildType = static_cast<int32_t>(BuildType::Release);
+    Channel::Init(channel_);  // the holder takes the release flag from the channel's answer
+    ASSERT_TRUE(Channel::IsRelease());
     ShowLobby();
     EXPECT_EQ(iap_->GetProductDetails().subs_list, std::vector<std::string>{"pelorim.vip_weekly"});
     EXPECT_EQ(iap_->GetIAPRowByProductId(kStarter), nullptr);
@@ -376,6 +381,35 @@ TEST_F(IAPOtherRowsTest, ATableWithoutGoodsOrSubscriptionsQueriesNothingAndTries
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::ReloginSucceeded);
     EXPECT_FALSE(iap_->IsInitialized());
     EXPECT_TRUE(store_->calls.empty());
+}
+
+}  // namespace
+}  // namespace pelorim::test
+
+namespace pelorim::test {
+namespace {
+
+class IAPChannelBillingTest : public IAPSessionTest {};
+
+// Without an installed store the purchase controller talks to the active channel. The desktop
+// channel has no store unless its simulated answers are on; then a "subs_" product's flow reports
+// a subscription purchase that the server, which never sold it, refuses.
+TEST_F(IAPChannelBillingTest, TheDesktopChannelsStoreIsReachedThroughTheChannel) {
+    IAPBilling::Set(nullptr);
+    Channel::Init(channel_);
+    LogIn();
+    ShowLobby();
+    EXPECT_TRUE(log_.ContainsSubstring("[BaseChannel]登录后查询商品属性"));
+    EXPECT_FALSE(iap_->BuyGoods(kStarter)) << "no store on the desktop";
+
+    FrameworkAppConfig().SimulatedChannelAnswers = true;
+    ASSERT_TRUE(iap_->Subscribe("subs_vip"));
+    EXPECT_TRUE(log_.ContainsSubstring("[BaseChannel]调起IAP: productID:subs_vip"));
+    ASSERT_TRUE(Settle([&] { return !subscriptionNotices_.empty(); }));
+    EXPECT_EQ(ReceivedData("C2S_verify_token").at(0)["productId"], "subs_vip");
+    EXPECT_FALSE(subscriptionNotices_[0].status);
+    EXPECT_EQ(reports_->Count("event(IAPSubscribe_err)"), 1u);
+    EXPECT_EQ(overlay_.back(), AppMsg::HideGameLoadingUI);
 }
 
 }  // namespace

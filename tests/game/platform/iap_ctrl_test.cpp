@@ -20,6 +20,7 @@
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
+#include "game/platform/channel_simulated_plugin.h"
 #include "game/platform/iap_billing.h"
 #include "tests/game/platform/iap_fixture.h"
 
@@ -410,6 +411,44 @@ TEST_F(IAPChannelBillingTest, TheDesktopChannelsStoreIsReachedThroughTheChannel)
     EXPECT_FALSE(subscriptionNotices_[0].status);
     EXPECT_EQ(reports_->Count("event(IAPSubscribe_err)"), 1u);
     EXPECT_EQ(overlay_.back(), AppMsg::HideGameLoadingUI);
+}
+
+}  // namespace
+}  // namespace pelorim::test
+
+namespace pelorim::test {
+namespace {
+
+class IAPAndroidStoreTest : public IAPSessionTest {
+  protected:
+    void SetUp() override {
+        androidStore_ = true;
+        IAPSessionTest::SetUp();
+    }
+};
+
+// The shipped road on a phone without a phone: the Android channel's Java calls reach the
+// simulated channel object, whose store answers through "[Channel]" on a later frame.
+TEST_F(IAPAndroidStoreTest, AOneTimePurchaseThroughTheAndroidChannelShipsOnce) {
+    LogIn();
+    ShowLobby();
+    ASSERT_TRUE(iap_->BuyGoods(kStarter));
+    ASSERT_TRUE(Settle([&] { return reports_->Count("event(IAPGoods_succeed)") == 1; }));
+    ASSERT_EQ(Shipped().size(), 1u);
+    EXPECT_EQ(Shipped()[0].IAPItem->order_id, "sim-order-1");
+    EXPECT_EQ(Shipped()[0].IAPItem->id, kStarterItem);
+    EXPECT_TRUE(ledger_->IsDelivered("sim-order-1"));
+    EXPECT_EQ(ReceivedOf("C2S_consume_IAP_item"), 1u);
+
+    // Cancelled in the store: nothing verified, nothing shipped.
+    ChannelSimulatedPlugin::Install().settings().billingResultCode =
+        ChannelSimulatedPlugin::kBillingUserCanceled;
+    ASSERT_TRUE(iap_->BuyGoods(kStarter));
+    ASSERT_TRUE(Settle(
+        [&] { return overlay_.back() == AppMsg::HideGameLoadingUI && overlay_.size() >= 4; }));
+    PumpFrames(30);
+    EXPECT_EQ(ReceivedOf("C2S_iap_verify_token"), 1u);
+    EXPECT_EQ(Shipped().size(), 1u);
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/native/java_runtime.h"
+#include "engine/native/native_messenger.h"
 #include "engine/resources.h"
 #include "framework/core/app_const.h"
 #include "framework/core/framework_app_config.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/session.h"
+#include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/json_encrypt_util.h"
 #include "framework/net/login_ctrl.h"
@@ -19,6 +22,8 @@
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
 #include "game/data/player_facade.h"
+#include "game/platform/channel_android.h"
+#include "game/platform/channel_simulated_plugin.h"
 #include "game/platform/iap_billing.h"
 
 namespace pelorim::test {
@@ -77,12 +82,32 @@ void IAPSessionTest::LoadIAPTable(const json::Json& rows) {
 
 void IAPSessionTest::InstallPlatform() {
     standIns_.Clear();
-    auto* channelObject = engine::GameObject::Create("[Channel]");
-    receiver_ = channelObject->AddComponent<ChannelCallBackApi>();
-    receiver_->InitCallBack("Talvero");
-    store_->SetReceiver(receiver_);
-    IAPBilling::Set(store_);
     reports_ = RecordingReports::Install();
+    if (androidStore_) {
+        engine::native::JavaRuntime::Get().SetAttached(true);
+        engine::native::NativeMessenger::Get();
+        ChannelSimulatedPlugin::Install();
+        Channel::Init(std::make_shared<AndroidChannel>());
+        receiver_ = Channel::CallBackApi();
+        IAPBilling::Set(nullptr);
+        standIns_ += ChannelDispatcher::Instance()->Subscribe(
+            ChannelRawMsg::OnBillingIapPurchased, AnyListener(this, [this](const std::any& text) {
+                auto iap =
+                    JsonUtil::FromJson<data::IapPurchaseData>(std::any_cast<std::string>(text));
+                auto sold = JsonUtil::FromJson<data::PurchaseData>(iap.purchaseData.value_or("{}"));
+                server::StorePurchase p;
+                p.orderId = sold.orderId.value_or("");
+                p.productId = sold.productId.value_or("");
+                p.purchaseToken = sold.purchaseToken.value_or("");
+                ledger_->StoreIssued(p);
+            }));
+    } else {
+        auto* channelObject = engine::GameObject::Create("[Channel]");
+        receiver_ = channelObject->AddComponent<ChannelCallBackApi>();
+        receiver_->InitCallBack("Talvero");
+        store_->SetReceiver(receiver_);
+        IAPBilling::Set(store_);
+    }
 
     // The channel manager's re-post of the purchase callbacks as records.
     ChannelDispatcher* channel = ChannelDispatcher::Instance();

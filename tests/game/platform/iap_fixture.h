@@ -62,6 +62,10 @@ class IAPSessionTest : public SessionTest {
     std::vector<data::PurchaseIAPItem> subscriptionNotices_;
     std::vector<uint32_t> overlay_;  // AppMsg 19 (shown) and 20 (hidden), in order
     json::Json iapRows_;
+    // Set before SetUp: the Android channel with the simulated channel object stands in for the
+    // phone's store (no SimulatedStore); what that object sells is made known to the ledger, as
+    // the store's verification service would answer the server.
+    bool androidStore_ = false;
 
   private:
     SubscriptionList standIns_;

@@ -137,6 +137,18 @@ TEST_F(BroadcastTest, TheStripSlidesOutOnceTheLastTextHasLeft) {
     EXPECT_EQ(WatchUntilClosed(), std::vector<std::string>{"again"});
 }
 
+TEST_F(BroadcastTest, ABroadcastDuringTheSlideOutOpensANewStripLater) {
+    Push(1, "first");
+    ASSERT_TRUE(Pump([&] { return ctrl_->View() && ctrl_->View()->IsClosing(); }));
+    const float start = engine::Time::time();
+    Push(1, "second");
+    ASSERT_TRUE(Pump([&] { return ctrl_->View() == nullptr; }));
+    EXPECT_EQ(model_->QueuedCount(), 1u) << "it waits for the new strip";
+    ASSERT_TRUE(Pump([&] { return ctrl_->View() != nullptr; }));
+    EXPECT_GE(engine::Time::time() - start, 1.5f - 0.05f);
+    EXPECT_EQ(WatchUntilClosed(), std::vector<std::string>{"second"});
+}
+
 TEST_F(BroadcastTest, ABroadcastWaitsWhileTheAppHasNoFocusOrBroadcastsAreNotAllowed) {
     App().OnApplicationFocus(false);
     Push(1, "later");

@@ -260,6 +260,16 @@ TEST_F(IAPCtrlTest, ASubscriptionIsVerifiedAndHoldsForTheGraceAfterExpiry) {
     EXPECT_FALSE(iap_->IsSubscribe(kVip)) << "7 s after expiry";
     EXPECT_FALSE(iap_->IsSubscribe(iap_->GetGoodsRowIds().front())) << "a Goods row";
 
+    // The store reports the subscription again (its purchase history) while the account's item
+    // is still valid: recorded, not verified again.
+    time->SetServerTime(kServerNow);
+    store_->queryBillingPurchaseHistory();
+    PumpFrames(10);
+    EXPECT_EQ(ReceivedOf("C2S_verify_token"), 1u);
+    ASSERT_EQ(iap_->GetPendingSubscriptions().size(), 1u);
+    EXPECT_TRUE(iap_->GetPendingSubscriptions()[0].second);
+    time->SetServerTime(expiry + 7);
+
     // Each server-time sync re-verifies an expired recorded subscription.
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::HeartbeatNotice);
     ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_verify_token") == 2; }));

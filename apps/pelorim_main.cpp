@@ -1,6 +1,7 @@
-// The desktop host: runs the engine stand-in and boots the development application inside it
-// through the whole life cycle: entry, launcher, application Init and Enable, the managers'
-// start-up and the login against the configured game server, frames, then a clean quit
+// The desktop host: runs the engine stand-in and boots the game inside it through its whole life
+// cycle: the entry scene "0_Main", the launcher, the game's entry and application object (its
+// managers, registries and start-up), stage 0 with the loading screen, the login against the
+// configured game server, the save record and the tables, the lobby; frames, then a clean quit
 // (modules, then managers).
 //
 //   pelorim [--seconds N] [--frames N] [--fixed-delta S [--frame-wait MS]] [--data DIR]
@@ -13,6 +14,7 @@
 //                  run leaves the network threads time to answer (default 0)
 // --data DIR       the persistent-data folder (default pelorim-data)
 // Ctrl-C quits cleanly too. The log goes to standard error, the object tree to standard output.
+#include <any>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,12 +23,16 @@
 #include <string>
 #include <thread>
 
-#include "apps/dev_application.h"
 #include "engine/engine.h"
 #include "framework/app/app_facade.h"
 #include "framework/app/main_launcher.h"
+#include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
 #include "framework/core/settings.h"
+#include "framework/net/game_msg_ids.gen.h"
+#include "game/app/project_application.h"
+#include "game/platform/sdk_bootstrap.h"
+#include "game/shell/app_config.h"
 
 namespace {
 
@@ -95,14 +101,24 @@ int main(int argc, char** argv) {
     cfg.realTime = !opt.fixedDelta;
     cfg.persistentDataPath = opt.dataDir;
     engine::Engine eng(cfg);
-    pelorim::MainLauncher::RegisterAppMain(pelorim::dev::DevAppMain);
+    // A desktop: the base channel, the desktop platform OS and the base core SDK.
+    pelorim::AppConfig().SdkObjects = pelorim::SDKBootstrap::DesktopSdkObjects();
+    pelorim::MainLauncher::RegisterPreLaunch(pelorim::AppMain::PreLaunch);
+    pelorim::MainLauncher::RegisterAppMain(pelorim::AppMain::Main);
     pelorim::MainLauncher::Install();
+
+    long frames = 0;
+    // The frame at which the start-up reached the lobby stage, for the whole-client checks.
+    pelorim::Subscription lobbyShown = pelorim::CtrlMsgDispatcher::Instance()->Subscribe(
+        pelorim::CtrlMsg::LaunchEnterLobby,
+        pelorim::Listener<std::any>(&frames, [&frames](const std::any&) {
+            pelorim::LogUtil::LogFormat("[Pelorim]Lobby stage at frame {0}", frames);
+        }));
     eng.LoadScene(pelorim::MainLauncher::EntryScene);
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
-    long frames = 0;
     auto limitReached = [&] {
         if (opt.frames && frames >= *opt.frames) return true;
         if (!opt.seconds) return false;
@@ -132,6 +148,7 @@ int main(int argc, char** argv) {
         }
         ++frames;
     }
+    lobbyShown = {};
     eng.Shutdown();
     return eng.app().quitExitCode;
 }

@@ -15,3 +15,17 @@ function(pelorim_shell_registry target)
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs})
 endfunction()
+
+# pelorim_manager_list(<target>): generates the code that adds the game's managers to the global
+# list from game/app/manager_list.json, and adds it to the target.
+function(pelorim_manager_list target)
+  set(out_dir ${PROJECT_BINARY_DIR}/generated/game/app)
+  set(list ${PROJECT_SOURCE_DIR}/game/app/manager_list.json)
+  add_custom_command(
+    OUTPUT ${out_dir}/manager_list.gen.cpp
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/manager_list.py ${list} ${out_dir}
+    DEPENDS ${list} ${PROJECT_SOURCE_DIR}/codegen/manager_list.py
+    COMMENT "Generating the game's manager list"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out_dir}/manager_list.gen.cpp)
+endfunction()

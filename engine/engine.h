@@ -84,6 +84,13 @@ struct AppSettings {
     int sleepTimeout = -2;  // -1 never sleep, -2 system setting
     bool autoSimulation2D = true;
     bool autoSimulation3D = true;
+    bool autoSyncTransforms2D = false;
+    bool autoSyncTransforms3D = false;
+    // The log filter's mask of passing kinds (7: every kind).
+    int logFilter = 7;
+    float lodBias = 2;
+    int antiAliasing = 2;
+    bool fullScreen = true;
     int qualityLevel = 0;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string clipboard;

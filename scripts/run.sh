@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs its main job: the local game server on 127.0.0.1 over wss:// (with a
 # development certificate authority made in ./pelorim-data on first run), and the desktop host,
-# headless, logging in to it for a few seconds. Extra arguments go to the host (pelorim).
+# headless, booting the game against it to the lobby stage and running it for a few seconds. Extra
+# arguments go to the host (pelorim).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

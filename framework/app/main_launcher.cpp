@@ -17,6 +17,7 @@ namespace pelorim {
 namespace {
 struct EntryState {
     std::function<void()> appMain;
+    std::function<void()> preLaunch;
     bool ran = false;
 };
 EntryState& Entry() {
@@ -36,24 +37,38 @@ void MainLauncher::RegisterAppMain(std::function<void()> main) {
     Entry().appMain = std::move(main);
 }
 
+void MainLauncher::RegisterPreLaunch(std::function<void()> preLaunch) {
+    Entry().preLaunch = std::move(preLaunch);
+}
+
 void MainLauncher::Install() {
-    engine::Engine::Get().AddAfterSceneLoadHook([](const std::string& scene) { SceneMain(scene); });
+    engine::Engine::Get().AddAfterSceneLoadHook([](const std::string& scene) {
+        SceneMain(scene);
+        SceneLoadAfter(scene);
+    });
 }
 
 void MainLauncher::SceneMain(const std::string& scene) {
-    if (scene != EntryScene || Entry().ran) return;
+    if (scene != EntryScene) return;
+    LogUtil::Log("[MainLauncher]SceneMain");
+    if (Entry().ran) return;
     Entry().ran = true;
     Main();
+}
+
+void MainLauncher::SceneLoadAfter(const std::string& scene) {
+    if (scene == EntryScene) LogUtil::Log("[MainLauncher]SceneLoadAfter");
 }
 
 void MainLauncher::Main() {
     LogUtil::Log("[MainLauncher]Main");
     const std::string& version = engine::Application::engineVersion();
     if (version.rfind(BuiltWithEngineVersion, 0) != 0)
-        LogUtil::LogWarning("[MainLauncher]Engine version " + version +
-                            " differs from the built-with version " + BuiltWithEngineVersion);
+        LogUtil::Log("[MainLauncher]Engine version " + version +
+                     " differs from the built-with version " + BuiltWithEngineVersion);
     AppConst().StartTime = std::chrono::system_clock::time_point(
         std::chrono::milliseconds(engine::Engine::Get().UtcNowMs()));
+    if (Entry().preLaunch) Entry().preLaunch();
     engine::GameObject* frame = engine::GameObject::Create(FrameObjectsTable::FrameRootName);
     frame->AddComponent<ZephrinFrame>();
     FrameObjects().FrameRoot = frame;

@@ -16,10 +16,17 @@ class MainLauncher {
 
     // The application's main (the game's AppMain::Main), run by the launch's continuation.
     static void RegisterAppMain(std::function<void()> main);
-    // Calls SceneMain after every scene load of the current engine.
+    // Run by the launch before the frame root exists: the app configuration's pre-launch hook and
+    // the SDK holders' pre-initialisation.
+    static void RegisterPreLaunch(std::function<void()> preLaunch);
+    // Calls SceneMain, then SceneLoadAfter, after every scene load of the current engine (the
+    // engine's scene becomes the active one only once its load has begun, so the launch waits for
+    // the load).
     static void Install();
-    // Acts only in the entry scene, once per run.
+    // Acts only in the entry scene: logs "[MainLauncher]SceneMain" and launches, once per run.
     static void SceneMain(const std::string& scene);
+    // Only logs "[MainLauncher]SceneLoadAfter", in the entry scene.
+    static void SceneLoadAfter(const std::string& scene);
 
   private:
     static void Main();

@@ -55,6 +55,8 @@ class WSNetMgr final : public BaseMgr<WSNetMgr> {
     // Registration, before any connection. The first class registered under a name wins.
     void RegisterC2SProto(const std::string& typeName, const proto::C2SProtoClass& cls);
     void RegisterS2CProto(const std::string& typeName, const proto::S2CProtoClass& cls);
+    size_t SendTypeCount() const { return sendTypes_.size(); }
+    size_t ReceiveTypeCount() const { return receiveTypes_.size(); }
     // Types whose sends / successful receipts are not logged.
     void IgnoreSendLog(const std::string& typeName);
     void IgnoreReceiveLog(const std::string& typeName);

@@ -59,7 +59,7 @@ TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent)
     EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
     EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 45 model(s)"));
     const auto missing = ModuleSetup::NotPresent(ModuleKind::Ctrl);
-    EXPECT_EQ(missing.size(), 53u - 11u);
+    EXPECT_EQ(missing.size(), 53u - 12u);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "LoginCtrl"), 0);
 }
 

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "framework/app/global_mgr.h"
+#include "framework/core/app_paths.h"
+#include "framework/core/frame_objects.h"
+#include "framework/core/prefs_util.h"
+#include "framework/net/channel.h"
+#include "framework/net/protocol_setup.h"
+#include "framework/net/ws_net_mgr.h"
+#include "framework/ui/module_mgr.h"
+#include "framework/ui/scene_mgr.h"
+#include "game/app/gp_mgr_entry.h"
+#include "game/app/loading_ui.h"
+#include "game/app/manager_setup.h"
+#include "game/app/module_setup.h"
+#include "game/app/scene_setup.h"
+#include "game/data/config_mgr.h"
+#include "game/data/config_tables.gen.h"
+#include "game/data/preferences_mgr.h"
+#include "tests/game/app/game_boot_fixture.h"
+
+namespace pelorim {
+namespace {
+
+class GameBoot : public test::GameBootTest {};
+
+TEST_F(GameBoot, RunsStageZeroToTheLobbyBehindTheLoadingScreen) {
+    ASSERT_TRUE(BootToLobby());
+    EXPECT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30, 60, 70, 80, 100}));
+    EXPECT_EQ(ctrl_,
+              (std::vector<uint32_t>{CtrlMsg::LoginSucceeded, CtrlMsg::PreferencesReady,
+                                     CtrlMsg::LaunchPreloadDone, CtrlMsg::LaunchShowScene,
+                                     CtrlMsg::LaunchEnterLobby, CtrlMsg::LaunchCreateWorld}));
+    // No running game is stored, so the board manager opens the lobby.
+    EXPECT_EQ(game_, (std::vector<uint32_t>{GameMsg::WorldCreated, GameMsg::EnterLobby}));
+    EXPECT_EQ(shown_, 1);
+    EXPECT_EQ(hidden_, 1);
+    auto* loading = dynamic_cast<LoadingUICtrl*>(ModuleMgr::Instance()->GetUICtrl("LoadingUICtrl"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->View(), nullptr);
+    EXPECT_TRUE(OnlineState().IsStartUpDone);
+    EXPECT_EQ(SceneMgr::Instance()->CurrentSceneId(), 0);
+    // Logged in, with the save record and every table loaded.
+    EXPECT_TRUE(PreferencesMgr::Instance()->HasRecord());
+    EXPECT_EQ(ConfigMgr::Instance()->ClientParsedCount(), 27);
+    EXPECT_EQ(ConfigMgr::Instance()->LocalParsedCount(), 1);
+    for (const char* line :
+         {"[MainLauncher]SceneMain", "[MainLauncher]Main", "[MainLauncher]SceneLoadAfter",
+          "[Application]Init pel", "[Application]Enable pel", "[Application]StartUpGameMain",
+          "[MainScene]Start Up App Process", "[MainScene]Init Assets", "[MainScene]ShowScene"})
+        EXPECT_TRUE(log_.Contains(line)) << line;
+    engine::GameObject* frame = FrameObjects().FrameRoot.get();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FrameObjects().Launcher->parent(), frame);
+    EXPECT_EQ(FrameObjects().Application->parent(), frame);
+    EXPECT_EQ(FrameObjects().Application->name(), "[Application]");
+}
+
+TEST_F(GameBoot, A32ManagerListAllInitialisedBeforeAnyStartsUp) {
+    size_t listed = 0;
+    struct Probe final : IMgr {
+        std::vector<std::string> faults;
+        void Init() override {
+            for (IMgr* m : GlobalMgr::Instance()->Managers())
+                if (auto* f = dynamic_cast<MgrFlags*>(m); f && f->IsStartUp())
+                    faults.push_back("a manager started up before every Init ran");
+        }
+        void StartUp() override {
+            for (IMgr* m : GlobalMgr::Instance()->Managers())
+                if (auto* f = dynamic_cast<MgrFlags*>(m); f && !f->IsInit())
+                    faults.push_back("a manager starts up uninitialised");
+        }
+        void DisposeBefore() override {}
+        void Dispose() override {}
+    };
+    auto probe = std::make_shared<Probe>();
+    ASSERT_TRUE(BootToLobby([&] {
+        const auto& managers = GlobalMgr::Instance()->Managers();
+        listed = managers.size();
+        ASSERT_EQ(managers.size(), ManagerList::Entries().size());
+        EXPECT_EQ(managers.front(), ModuleMgr::Existing());
+        EXPECT_EQ(managers.back(), GpMgrEntry::Existing());
+        for (size_t i = 0; i < managers.size(); ++i) {
+            const bool isComponent = dynamic_cast<engine::Component*>(managers[i]) != nullptr;
+            EXPECT_EQ(isComponent, ManagerList::Entries()[i].engineObject)
+                << ManagerList::Entries()[i].name;
+            EXPECT_EQ(ManagerList::Entries()[i].appSetup, i >= 28)
+                << ManagerList::Entries()[i].name;
+        }
+        GlobalMgr::Instance()->AddMgr(probe.get());
+    }));
+    EXPECT_EQ(listed, 32u);
+    EXPECT_TRUE(probe->faults.empty()) << probe->faults.front();
+    EXPECT_STREQ(ManagerList::Entries()[27].name, "DelayCallMgr");
+    EXPECT_EQ(GpMgrEntry::Existing()->gameObject()->name(), "GpMgr");
+    ASSERT_NE(GpMgrEntry::Existing()->Board(), nullptr);
+    EXPECT_NE(GpMgrEntry::Existing()->Board()->world, nullptr);
+    // Off the list before quit, so that the managers' disposal does not reach the probe.
+    const_cast<std::vector<IMgr*>&>(GlobalMgr::Instance()->Managers()).pop_back();
+}
+
+TEST_F(GameBoot, RegistriesHoldTheirCountsAndASecondRegistrationKeepsTheFirst) {
+    ASSERT_TRUE(BootToLobby());
+    SceneMgr* scenes = SceneMgr::Instance();
+    ConfigMgr* config = ConfigMgr::Instance();
+    WSNetMgr* net = WSNetMgr::Instance();
+    EXPECT_EQ(scenes->SceneCount(), 3);
+    EXPECT_EQ(config->ConfigCount(), 28u);
+    EXPECT_EQ(net->SendTypeCount(), 54u);
+    EXPECT_EQ(net->ReceiveTypeCount(), 51u);
+    ASSERT_NE(dynamic_cast<LobbyScene*>(scenes->GetScene(1).get()), nullptr);
+    ASSERT_NE(dynamic_cast<GameScene*>(scenes->GetScene(2).get()), nullptr);
+    const auto stage0 = scenes->GetScene(0);
+    ASSERT_NE(dynamic_cast<MainScene*>(stage0.get()), nullptr);
+
+    SceneSetup::RegisterStages();
+    ConfigTableSetup::RegisterTables();
+    ProtocolSetup::Setup();
+    EXPECT_EQ(scenes->SceneCount(), 3);
+    EXPECT_EQ(scenes->GetScene(0), stage0);
+    EXPECT_EQ(config->ConfigCount(), 28u);
+    EXPECT_EQ(net->SendTypeCount(), 54u);
+    EXPECT_EQ(net->ReceiveTypeCount(), 51u);
+
+    // Every listed module is either registered or reported as not present.
+    size_t total = 0;
+    for (auto kind : {ModuleKind::Model, ModuleKind::View, ModuleKind::Ctrl, ModuleKind::UICtrl})
+        total += ModuleSetup::Entries(kind).size();
+    EXPECT_EQ(total, 221u);
+    EXPECT_NE(ModuleMgr::Instance()->GetCtrl("LanguageCtrl"), nullptr);
+    EXPECT_NE(ModuleMgr::Instance()->GetUICtrl("LoadingUICtrl"), nullptr);
+    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: "));
+}
+
+TEST_F(GameBoot, ALateSecondLoginDoesNotRestartTheChain) {
+    ASSERT_TRUE(BootToLobby());
+    const auto percents = percents_;
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LoginSucceeded);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::PreferencesReady);
+    PumpFrames(120);
+    EXPECT_EQ(percents_, percents);
+    EXPECT_EQ(log_.Count("[MainScene]ShowScene"), 1u);
+}
+
+TEST_F(GameBoot, AnOfflineLoginLeadsOnLikeAnOnlineOne) {
+    server_->On("C2S_reg_login",
+                [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
+    Boot();
+    PumpFrames(120);
+    ASSERT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30}));
+    // Without a login the chain waits at 30 percent.
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::WeakNetworkLoginDone);
+    ASSERT_TRUE(Pump([this] { return Saw(CtrlMsg::LaunchCreateWorld); }));
+    EXPECT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30, 60, 70, 80, 100}));
+}
+
+TEST_F(GameBoot, WithTheWeakNetworkSwitchAStalledLoginAsksForTheReconnectWindowAfterSixSeconds) {
+    server_->On("C2S_reg_login",
+                [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
+    AppConfig().UseWeakNetwork = true;
+    int reconnects = 0;
+    Boot([&] {
+        UICtrlMsgDispatcher::Instance()->AddListener(
+            UICtrlMsg::OpenReconnectUIForLaunch,
+            Listener<std::any>(this, [&](const std::any&) { ++reconnects; }));
+    });
+    ASSERT_TRUE(Pump([this] { return percents_.size() == 4; }));
+    PumpFrames(5 * 60);
+    EXPECT_EQ(reconnects, 0);
+    PumpFrames(90);
+    // No offline cache yet, so no offline login: the reconnect window is asked for once.
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_FALSE(log_.Contains("[MainScene]Can Offline Login"));
+    PumpFrames(8 * 60);
+    EXPECT_EQ(reconnects, 1);
+}
+
+TEST_F(GameBoot, TheEntryActsOnlyInTheEntrySceneAndLaunchesOnce) {
+    ASSERT_TRUE(BootToLobby());
+    MainLauncher::SceneMain("Other");
+    MainLauncher::SceneMain(MainLauncher::EntryScene);
+    EXPECT_EQ(log_.Count("[MainLauncher]SceneMain"), 2u);
+    EXPECT_EQ(log_.Count("[MainLauncher]Main"), 1u);
+    EXPECT_EQ(log_.Count("[Application]Init pel"), 1u);
+}
+
+TEST_F(GameBoot, AFirstRunReportsTheLaunchEventsWithTheirNewUserTwinsAndHidesTheSplash) {
+    ASSERT_TRUE(BootToLobby());
+    PumpFrames(60);
+    EXPECT_EQ(&Channel::Current(), channel_.get());
+    for (const char* line : {"event(init_loading_page)", "event(init_main_page)",
+                             "event(new_user_init_main_page)", "hideSplashPage"})
+        EXPECT_TRUE(channel_->Called(line)) << line;
+    for (const char* prefix : {"event(login_succeed,", "event(new_user_login_succeed,",
+                               "event(loading_time,", "event(new_user_loading_time,"})
+        EXPECT_TRUE(channel_->CalledWithPrefix(prefix)) << prefix;
+}
+
+TEST_F(GameBoot, BothDisplayModesAreOnByDefaultAndTheirSettersStoreThem) {
+    ASSERT_TRUE(BootToLobby());
+    auto* app = ProjectApplication::Instance();
+    EXPECT_TRUE(app->IsNewInstall());
+    EXPECT_EQ(PrefsUtil::ReadInt(ProjectApplication::NewInstallKey, 0), 1);
+    EXPECT_TRUE(app->IsHDMode());
+    EXPECT_TRUE(app->IsHFRMode());
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    const engine::Vector2 native = ScreenConst().ScreenSize;
+    EXPECT_EQ(engine::Screen::width(), static_cast<int>(native.x));
+
+    app->SetIsHDMode(false);
+    app->SetIsHFRMode(false);
+    EXPECT_EQ(engine::Application::targetFrameRate(), 45);
+    EXPECT_FALSE(PrefsUtil::ReadBool(ProjectApplication::HDModeKey, true));
+    EXPECT_FALSE(PrefsUtil::ReadBool(ProjectApplication::HFRModeKey, true));
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    PumpFrames(1);
+    // Cameras are off for the frame in which the resolution changes.
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_EQ(engine::Screen::width(), static_cast<int>(native.x * 0.9f));
+    EXPECT_EQ(engine::Screen::height(), static_cast<int>(native.y * 0.9f));
+    PumpFrames(2);
+    EXPECT_TRUE(camera->enabled());
+}
+
+TEST_F(GameBoot, AStoredInstallMarkMeansALaterRun) {
+    PrefsUtil::WriteInt(ProjectApplication::NewInstallKey, 1);
+    ASSERT_TRUE(BootToLobby());
+    EXPECT_FALSE(ProjectApplication::Instance()->IsNewInstall());
+    EXPECT_TRUE(channel_->CalledWithPrefix("event(loading_time,"));
+    EXPECT_FALSE(channel_->CalledWithPrefix("event(new_user_"));
+}
+
+TEST_F(GameBoot, TheLobbyAndGameStagesPreloadAndShowThemselves) {
+    ASSERT_TRUE(BootToLobby());
+    for (int32_t id : {LobbyScene::Id, GameScene::Id, LobbyScene::Id}) {
+        percents_.clear();
+        const std::string line =
+            id == LobbyScene::Id ? "[LobbyScene]ShowScene" : "[GameScene]ShowScene";
+        const size_t before = log_.Count(line);
+        const int hiddenBefore = hidden_;
+        SceneMgr::Instance()->SwitchScene(id);
+        ASSERT_TRUE(Pump([&] { return log_.Count(line) > before; }));
+        EXPECT_EQ(SceneMgr::Instance()->CurrentSceneId(), id);
+        EXPECT_EQ(percents_, (std::vector<int32_t>{0}));
+        PumpFrames(2);
+        EXPECT_GT(hidden_, hiddenBefore);
+    }
+    // Leaving a stage released its preload, so entering it again preloaded anew.
+    EXPECT_FALSE(log_.ContainsSubstring("[LoadPipelineMgr]Error:Repeat PreLoad"));
+}
+
+}  // namespace
+}  // namespace pelorim

@@ -284,6 +284,7 @@ void UiController::SetSelectedIndexQuietly(int index) {
 
 UiTransition::~UiTransition() {
     if (tween_) tween_->Kill(false);
+    for (auto& call : hookCalls_) call->Kill(false);
 }
 
 void UiTransition::Play(std::function<void()> onComplete, int times, float delay) {
@@ -291,6 +292,20 @@ void UiTransition::Play(std::function<void()> onComplete, int times, float delay
     onComplete_ = std::move(onComplete);
     ++playCount_;
     int rounds = times < 1 ? 1 : times;
+    for (int round = 0; round < rounds; ++round)
+        for (auto& l : labels_) {
+            if (!l.hook) continue;
+            const std::string label = l.name;
+            hookCalls_.push_back(Tweens::DelayedCall(
+                delay + duration * static_cast<float>(round) + l.time, [this, label] {
+                    for (auto& each : labels_)
+                        if (each.name == label && each.hook) {
+                            auto hook = each.hook;
+                            hook();
+                            return;
+                        }
+                }));
+        }
     tween_ = Tweens::DelayedCall(delay + duration * static_cast<float>(rounds), [this] {
         tween_.reset();
         auto done = std::move(onComplete_);
@@ -300,6 +315,8 @@ void UiTransition::Play(std::function<void()> onComplete, int times, float delay
 }
 
 void UiTransition::Stop(bool runCompletion) {
+    for (auto& call : hookCalls_) call->Kill(false);
+    hookCalls_.clear();
     if (!tween_) return;
     tween_->Kill(false);
     tween_.reset();
@@ -310,6 +327,12 @@ void UiTransition::Stop(bool runCompletion) {
 
 bool UiTransition::playing() const {
     return tween_ && tween_->IsActive();
+}
+
+bool UiTransition::HasLabel(const std::string& label) const {
+    for (auto& l : labels_)
+        if (l.name == label) return true;
+    return false;
 }
 
 float UiTransition::GetLabelTime(const std::string& label) const {
@@ -323,6 +346,15 @@ void UiTransition::SetValue(const std::string& label, std::vector<float> values)
     for (auto& l : labels_)
         if (l.name == label) {
             l.values = std::move(values);
+            return;
+        }
+    Debug::LogError(Format("[UiTransition]No label {0} in {1}", label, name));
+}
+
+void UiTransition::SetHook(const std::string& label, std::function<void()> hook) {
+    for (auto& l : labels_)
+        if (l.name == label) {
+            l.hook = std::move(hook);
             return;
         }
     Debug::LogError(Format("[UiTransition]No label {0} in {1}", label, name));

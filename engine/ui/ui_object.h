@@ -224,22 +224,29 @@ class UiTransition {
     int playCount() const { return playCount_; }
 
     void AddLabel(std::string label, float time) {
-        labels_.push_back({std::move(label), time, {}});
+        labels_.push_back({std::move(label), time, {}, {}});
     }
+    bool HasLabel(const std::string& label) const;
     // The time of the label, or -1 with an error line when there is none.
     float GetLabelTime(const std::string& label) const;
     void SetValue(const std::string& label, std::vector<float> values);
     // Empty when the label is unknown.
     std::vector<float> GetValue(const std::string& label) const;
+    // Runs `hook` each time a play passes the label (at the label's time after the play's
+    // delay); a second hook on a label replaces the first, an empty one removes it. Stopping a
+    // play drops the hooks still due.
+    void SetHook(const std::string& label, std::function<void()> hook);
 
   private:
     struct Label {
         std::string name;
         float time;
         std::vector<float> values;
+        std::function<void()> hook;
     };
     std::vector<Label> labels_;
     std::shared_ptr<Tween> tween_;
+    std::vector<std::shared_ptr<Tween>> hookCalls_;
     std::function<void()> onComplete_;
     int playCount_ = 0;
 };

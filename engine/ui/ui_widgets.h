@@ -10,6 +10,10 @@
 #include "engine/object.h"
 #include "engine/ui/ui_object.h"
 
+namespace engine {
+struct Sprite;
+}
+
 namespace engine::ui {
 
 // A button takes touches over its whole area. While pressed with the "scale" effect it shrinks
@@ -112,6 +116,8 @@ class UiLoader : public UiObject {
     // Loads the item of that URL; the content is none when the URL names no item.
     void set_url(std::string url);
     UiObject* content() const { return content_.get(); }
+    // A picture shown in place of a package item (set by code, not by the package).
+    std::shared_ptr<const Sprite> texture;
 
   private:
     std::string url_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 namespace pelorim {
 
@@ -22,5 +23,23 @@ enum class NetState : int32_t {
     PreferencesParseError = 10,
     ConfigParseError = 11,
 };
+
+// The member's name as written above; the connection windows show it to the player as it is.
+inline const char* NetStateName(NetState state) {
+    static constexpr const char* names[] = {"None",
+                                            "NoNetwork",
+                                            "Connecting",
+                                            "Connected",
+                                            "Closed",
+                                            "Exception",
+                                            "Logining",
+                                            "LoginSuccess",
+                                            "LoginFailed_MustDelay",
+                                            "SendLoginError",
+                                            "PreferencesParseError",
+                                            "ConfigParseError"};
+    const auto i = static_cast<int32_t>(state);
+    return i >= 0 && i < static_cast<int32_t>(std::size(names)) ? names[i] : "";
+}
 
 }  // namespace pelorim

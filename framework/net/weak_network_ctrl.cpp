@@ -10,6 +10,7 @@
 #include "framework/net/login_ctrl.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/preferences_store.h"
+#include "framework/net/reconnect_ctrl.h"
 #include "framework/net/ws_net_mgr.h"
 
 namespace pelorim {
@@ -100,9 +101,14 @@ bool WeakNetworkCtrl::IsOfflineModeUnavailable() const {
 
 bool WeakNetworkCtrl::CheckOffline() {
     if (!IsEnabled() || IsOnline()) return false;
-    // The player's remembered choice (NetworkErrorModel) is not kept yet: the notice is shown, as
-    // it is while no choice is remembered.
-    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::OpenNetworkError);
+    // The player's choice in the network-error window: asked again unless remembered.
+    NetworkErrorCtrl* choice = NetworkErrorCtrl::Instance();
+    const NetworkErrorModel* model = choice ? choice->Model() : nullptr;
+    if (!model || !model->isRememberChoice) {
+        CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::OpenNetworkError);
+    } else if (model->isAutoReconnect) {
+        Reconnect();
+    }
     return true;
 }
 

@@ -41,6 +41,12 @@ class RecordingChannel : public BaseChannel {
     }
     using BaseChannel::onFBEvent;
     void onFBEvent(const std::string& name) override { Note("event(" + name + ")"); }
+    void feedback(const std::string& text) override { Note("feedback(" + text + ")"); }
+    void updateApp(const std::string& json) override { Note("updateApp(" + json + ")"); }
+    void openAppInGooglePlayByPg(const std::string& pg) override {
+        Note("openAppInGooglePlayByPg(" + pg + ")");
+    }
+    void queryPurchaseHistory() override { Note("queryPurchaseHistory()"); }
 
     bool Called(const std::string& line) const {
         for (auto& c : calls)

@@ -57,9 +57,15 @@ TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent)
     // A feature that is not built is never faked: asking for it fails as for any unknown name.
     EXPECT_EQ(mgr->GetModel(ModelNames::MainModel), nullptr);
     EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
-    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 45 model(s)"));
+    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 39 model(s)"));
     const auto missing = ModuleSetup::NotPresent(ModuleKind::Ctrl);
-    EXPECT_EQ(missing.size(), 53u - 12u);
+    // Every controller is either built or reported; the session's eight and the
+    // start-up's own are among the built.
+    const auto entries = ModuleSetup::Entries(ModuleKind::Ctrl);
+    const auto built = static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.present; }));
+    EXPECT_GE(built, 9u);
+    EXPECT_EQ(missing.size(), 53u - built);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "LoginCtrl"), 0);
 }
 

@@ -1,0 +1,121 @@
+// The basic-info strip on the real "com_basicInfo" package: off as shipped; with its switch on it
+// opens with the scene, binds its parts from "com_propertyInfo", drops balance redraws while a
+// reward animation plays, and its buttons lead where they should.
+#include <gtest/gtest.h>
+
+#include "framework/core/dispatchers.h"
+#include "framework/core/time_mgr.h"
+#include "framework/net/game_msg_ids.gen.h"
+#include "framework/net/info_model.h"
+#include "framework/net/login_model.h"
+#include "framework/ui/ui_mgr.h"
+#include "game/data/player_facade.h"
+#include "game/data/preferences_mgr.h"
+#include "game/lobby/basic_info_ui_ctrl.h"
+#include "game/shell/feature_switches.h"
+#include "game/shell/ui_globals.h"
+#include "tests/game/lobby/windows_fixture.h"
+
+namespace pelorim::test {
+namespace {
+
+class BasicInfoUITest : public WindowsTest {
+  protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        login = StartModel<LoginModel>();
+        info = StartModel<InfoModel>();
+        login->loginData.emplace();
+        info->infoData.basic.emplace();
+        PreferencesMgr::Instance()->LoadFromLogin();
+        PlayerFacade::Instance()->Init();
+        WatchUI({UICtrlMsg::OpenRedeemUI, UICtrlMsg::OpenInviteUI});
+        WatchCtrl({CtrlMsg::ApplyMoneyBarLayout});
+    }
+    void ShowScene() {
+        CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchShowScene);
+        Frame();
+    }
+    void Diamonds(int32_t n) {
+        PreferencesMgr::Instance()->SetCredit(n);
+        ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::DiamondsChanged);
+    }
+
+    std::shared_ptr<LoginModel> login;
+    std::shared_ptr<InfoModel> info;
+};
+
+TEST_F(BasicInfoUITest, OffAsShippedItNeverOpens) {
+    ASSERT_FALSE(FeatureSwitches().BasicInfoOn);
+    auto ctrl = Start<BasicInfoUICtrl>();
+    ShowScene();
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenBasicInfoUI);
+    Frame();
+    EXPECT_EQ(ctrl->View(), nullptr);
+    EXPECT_FALSE(UIMgr::Instance()->IsExistUI(BasicInfoUI::Name));
+}
+
+TEST_F(BasicInfoUITest, SwitchedOnItOpensWithTheSceneAndHoldsBalancesBackDuringAnimations) {
+    FeatureSwitches().BasicInfoOn = true;
+    auto ctrl = Start<BasicInfoUICtrl>();
+    Diamonds(12);
+    ShowScene();
+    ASSERT_NE(ctrl->View(), nullptr);
+    BasicInfoUI& view = *ctrl->View();
+    ASSERT_NE(view.diamondText, nullptr);
+    ASSERT_NE(view.cashButton, nullptr);
+    ASSERT_NE(view.redeemButton, nullptr);
+    EXPECT_EQ(view.coinText, nullptr);  // not bound by this strip
+    EXPECT_EQ(view.diamondText->text, "12");
+    EXPECT_EQ(CtrlCount(CtrlMsg::ApplyMoneyBarLayout), 1u);
+    const auto& targets = std::any_cast<const BasicInfoFlyTargets&>(ctrl_.back().second);
+    EXPECT_EQ(targets.diamondText, view.diamondText);
+    EXPECT_EQ(targets.coinText, nullptr);
+
+    UIGlobals::SetUIAnimationPlaying(true);
+    Diamonds(20);
+    EXPECT_EQ(view.diamondText->text, "12");
+    UIGlobals::SetUIAnimationPlaying(false);  // redraws the switches and targets, not balances
+    EXPECT_EQ(CtrlCount(CtrlMsg::ApplyMoneyBarLayout), 2u);
+    EXPECT_EQ(view.diamondText->text, "12");
+    Diamonds(21);
+    EXPECT_EQ(view.diamondText->text, "21");
+
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CloseBasicInfoUI);
+    Frame();
+    EXPECT_EQ(ctrl->View(), nullptr);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenBasicInfoUI);
+    Frame();
+    EXPECT_NE(ctrl->View(), nullptr);
+}
+
+TEST_F(BasicInfoUITest, TheButtonsFollowTheGiftsSwitchAndTheCashEventNameKeepsItsS) {
+    FeatureSwitches().BasicInfoOn = true;
+    auto ctrl = Start<BasicInfoUICtrl>();
+    ShowScene();
+    BasicInfoUI& view = *ctrl->View();
+
+    // Gifts off: the diamond button invites, the redeem shortcut does nothing and stores nothing.
+    Tap(view.diamondButton);
+    EXPECT_EQ(UICount(UICtrlMsg::OpenInviteUI), 1u);
+    EXPECT_TRUE(channel_->Called("event(basicInfo_diamond_btn_click,)"));
+    Tap(view.redeemButton);
+    EXPECT_EQ(UICount(UICtrlMsg::OpenRedeemUI), 0u);
+    EXPECT_EQ(PreferencesMgr::Instance()->GetLastRedeemTitleTime(), 0);
+
+    Tap(view.cashButton);
+    EXPECT_EQ(UICount(UICtrlMsg::OpenRedeemUI), 1u);
+    EXPECT_TRUE(channel_->Called("event(sbasicInfo_cash_btn_click,)"));
+
+    // Gifts on: the diamond button and the shortcut (cash page) open the redeem store.
+    info->infoData.basic->gifts_switch = true;
+    Tap(view.diamondButton);
+    Tap(view.redeemButton);
+    EXPECT_EQ(UICount(UICtrlMsg::OpenRedeemUI), 3u);
+    EXPECT_EQ(std::any_cast<int32_t>(ui_.back().second), 2);
+    EXPECT_EQ(PreferencesMgr::Instance()->GetLastRedeemTitleTime(),
+              TimeMgr::Instance()->GetLocalUnixSeconds());
+}
+
+}  // namespace
+}  // namespace pelorim::test

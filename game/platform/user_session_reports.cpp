@@ -1,7 +1,7 @@
 #include "game/platform/user_session_reports.h"
 
 #include "framework/core/engine_state.h"
-#include "framework/core/log_util.h"
+#include "framework/core/json_record.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
 
@@ -39,8 +39,9 @@ void ReportSink::LogEventValue(const std::string& name, int64_t value, int32_t l
 
 void ReportSink::LogSpentCredits(const std::string& kind, const std::string& contentId,
                                  double amount) {
-    LogUtil::LogFormat("[AppEventHelper]fb_mobile_spent_credits {0} {1} {2}", kind, contentId,
-                       amount);
+    const json::Json parameters = {{"fb_content_type", kind}, {"fb_content_id", contentId}};
+    Channel::Current().onFBEvent("fb_mobile_spent_credits", static_cast<float>(amount),
+                                 parameters.dump());
 }
 
 void ReportSink::logUserStatus(const std::string& name, const std::string& value) {

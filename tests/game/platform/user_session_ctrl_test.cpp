@@ -8,10 +8,13 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/prefs_util.h"
+#include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_model.h"
 #include "framework/ui/module_mgr.h"
+#include "game/platform/user_session_reports.h"
 #include "tests/game/platform/iap_fixture.h"
+#include "tests/support/framework_fixture.h"
 
 namespace pelorim::test {
 namespace {
@@ -137,6 +140,46 @@ TEST_F(UserSessionTest, AFactStoredAtBackgroundAndSentAfterResumeIsNotSentAgain)
     EnterLobby();
     StepSeconds(5);
     EXPECT_EQ(SentEvents(), std::vector<std::string>{"PayPal_impression:1"});
+}
+
+}  // namespace
+}  // namespace pelorim::test
+
+namespace pelorim::test {
+namespace {
+
+// A channel that records the analytics calls the default sink makes.
+class EventChannel final : public BaseChannel {
+  public:
+    std::vector<std::string> calls;
+    void onEvent(const std::string& key) override { calls.push_back("onEvent(" + key + ")"); }
+    void onEventValue(const std::string& key, int32_t value, bool log) override {
+        calls.push_back("onEventValue(" + key + "," + std::to_string(value) + "," +
+                        (log ? "log" : "quiet") + ")");
+    }
+    void onFBEvent(const std::string& key, double value, const std::string& json) override {
+        calls.push_back("onFBEvent(" + key + "," + std::to_string(int(value)) + "," + json + ")");
+    }
+};
+
+class DefaultSinkTest : public test::FrameworkTest {};
+
+TEST_F(DefaultSinkTest, EventsGoToTheChannelAndUserReportsToTheCoreSdk) {
+    auto channel = std::make_shared<EventChannel>();
+    Channel::Set(channel);
+    ReportSink& sink = ReportSink::Current();
+    sink.LogEvent("IAPGoods_click");
+    sink.LogEventValue("gifts_switch_open_duration", 12, 1);
+    sink.LogSpentCredits("Coin", "Coin_Null", -3);
+    sink.logUserEvent("PayPal_click", 1);
+    sink.logUserStatus("PayPal_turn_on", "1");
+    EXPECT_EQ(
+        channel->calls,
+        (std::vector<std::string>{
+            "onEvent(IAPGoods_click)", "onEventValue(gifts_switch_open_duration,12,log)",
+            R"(onFBEvent(fb_mobile_spent_credits,-3,{"fb_content_type":"Coin","fb_content_id":"Coin_Null"}))"}));
+    EXPECT_TRUE(log_.ContainsSubstring("[BaseCoreSDK]logUserEvent e:PayPal_click times:1"));
+    EXPECT_TRUE(log_.ContainsSubstring("[BaseCoreSDK]logUserStatus name:PayPal_turn_on value:1"));
 }
 
 }  // namespace

@@ -94,6 +94,17 @@ class Component:
         strictly_ascending(self.transitions, f"{self.where} transitions")
         if any(not isinstance(p, int) or p < 1 for p in self.pages):
             raise SpecError(f"{self.where}: a page group has at least one page")
+        # Names that code looks controllers and transitions up by, by index; the others are
+        # named by their index.
+        names = raw.get("names", {})
+        unknown = set(names) - {"controllers", "transitions"}
+        if unknown:
+            raise SpecError(f"{self.where}: names: unknown keys {sorted(unknown)}")
+        self.controller_names = {int(k): v for k, v in names.get("controllers", {}).items()}
+        self.transition_names = {int(k): v for k, v in names.get("transitions", {}).items()}
+        if not set(self.controller_names) <= set(self.controllers) or not set(
+                self.transition_names) <= set(self.transitions):
+            raise SpecError(f"{self.where}: a name for a controller or transition it does not bind")
 
     @property
     def cls(self):
@@ -108,12 +119,17 @@ class Package:
         if not PACKAGE_ID.fullmatch(self.id):
             raise SpecError(f"{self.name}: bad package id {self.id!r}")
         self.components = [Component(self, c) for c in raw["components"]]
+        # Items of the package that the editor did not export: they get a descriptor, so that a
+        # plainly bound child can be made of one, but no binding class and no registration.
+        self.unexported = [Component(self, c) for c in raw.get("unexported", [])]
         self.by_name = {}
-        for c in self.components:
-            if c.name in self.by_name:
+        self.all_by_name = {}
+        for c in self.components + self.unexported:
+            if c.name in self.all_by_name:
                 raise SpecError(f"{c.where}: declared twice")
-            self.by_name[c.name] = c
-        items = [c.item for c in self.components]
+            self.all_by_name[c.name] = c
+        self.by_name = {c.name: c for c in self.components}
+        items = [c.item for c in self.components + self.unexported]
         if len(set(items)) != len(items):
             raise SpecError(f"{self.name}: an item id is used twice")
 
@@ -131,7 +147,7 @@ class Model:
         if len(set(ids)) != len(ids):
             raise SpecError("a package id is used twice")
         for p in self.packages:
-            for c in p.components:
+            for c in p.components + p.unexported:
                 for index, kind, extra in c.children:
                     self.member_type(c, kind)
                     if "instance" in extra:
@@ -148,9 +164,9 @@ class Model:
     def find(self, ref, where, own=None):
         pkg_name, _, comp = ref.rpartition("/")
         pkg = self.by_name.get(pkg_name) if pkg_name else own
-        if pkg is None or comp not in pkg.by_name:
+        if pkg is None or comp not in pkg.all_by_name:
             raise SpecError(f"{where}: names no component: {ref!r}")
-        return pkg.by_name[comp]
+        return pkg.all_by_name[comp]
 
     # C++ type of a child member: a toolkit kind, or the binding class of the same package.
     def member_type(self, comp, kind):
@@ -250,7 +266,7 @@ def emit_source(model):
 def descriptor(model, pkg):
     deps = []
     items = []
-    for comp in pkg.components:
+    for comp in pkg.components + pkg.unexported:
         bound = {index: (kind, extra) for index, kind, extra in comp.children}
         children = []
         for index in range(max(bound) + 1 if bound else 0):
@@ -273,11 +289,12 @@ def descriptor(model, pkg):
             children.append(child)
         count = max((comp.controllers[-1] + 1) if comp.controllers else 0, len(comp.pages))
         controllers = [
-            {"name": f"c{i}", "pages": comp.pages[i] if i < len(comp.pages) else DEFAULT_PAGES}
+            {"name": comp.controller_names.get(i, f"c{i}"),
+             "pages": comp.pages[i] if i < len(comp.pages) else DEFAULT_PAGES}
             for i in range(count)
         ]
         transitions = [
-            {"name": f"t{i}", "duration": TRANSITION_DURATION}
+            {"name": comp.transition_names.get(i, f"t{i}"), "duration": TRANSITION_DURATION}
             for i in range((comp.transitions[-1] + 1) if comp.transitions else 0)
         ]
         item = {"id": comp.item, "name": comp.name, "kind": BASES[comp.base]}

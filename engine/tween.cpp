@@ -51,6 +51,8 @@ float EaseValue(Ease ease, float t) {
             float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
         }
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::InOutBack: {
             float s = kBack * 1.525f;
             return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((s + 1) * 2 * t - s)) / 2

@@ -33,6 +33,7 @@ enum class Ease {
     InBack,
     OutBack,
     InOutBack,
+    InQuart,
 };
 
 // The eased fraction of `t` in [0, 1]; the back eases overshoot past 0 or 1 between the ends.

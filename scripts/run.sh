@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game and runs its main job: the local game server on 127.0.0.1 over wss:// (with a
 # development certificate authority made in ./pelorim-data on first run), and the desktop host,
-# headless, booting the game against it to the lobby stage and running it for a few seconds. Extra
-# arguments go to the host (pelorim).
+# headless, booting the game against it to the lobby, playing a game from the lobby's play button to
+# game over and back to the lobby (--play), for ten seconds. Extra arguments go to the host
+# (pelorim) and win over these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(bash scripts/jobs.sh)" --target pelorim game_server >/dev/null
 exec bash scripts/with_local_server.sh --server ./build/default/apps/game_server --data pelorim-data \
-  -- ./build/default/apps/pelorim --data pelorim-data "$@"
+  -- ./build/default/apps/pelorim --data pelorim-data --play --seconds 10 "$@"

@@ -89,6 +89,13 @@ void ChannelCallBackApi::Text(uint32_t id, std::string_view prefix, std::string_
     Post(id, std::any(std::string(arg)));
 }
 
+void ChannelCallBackApi::SecretText(uint32_t id, std::string_view prefix, std::string_view arg) {
+    // Phone numbers, sign-in tokens and purchase records are personal or secret: the log keeps
+    // only their length, the listeners get the text itself.
+    LogUtil::Log(std::string(prefix) + "[redacted, " + std::to_string(arg.size()) + " chars]");
+    Post(id, std::any(std::string(arg)));
+}
+
 void ChannelCallBackApi::Malformed(std::string_view callback, std::string_view arg) {
     LogUtil::LogErrorFormat("[ChannelCB]{0}: malformed argument \"{1}\", dropped", callback, arg);
 }
@@ -155,10 +162,10 @@ void ChannelCallBackApi::onSdkChannel(std::string_view s) {
     Text(ChannelRawMsg::OnSdkChannel, "[ChannelCB]响应SDK渠道回调 sdkChannel: ", s);
 }
 void ChannelCallBackApi::onAccountKitMobile(std::string_view s) {
-    Text(ChannelRawMsg::OnAccountKitMobile, "[ChannelCB]响应验证手机号 mobile: ", s);
+    SecretText(ChannelRawMsg::OnAccountKitMobile, "[ChannelCB]响应验证手机号 mobile: ", s);
 }
 void ChannelCallBackApi::onLoginBindToken(std::string_view s) {
-    Text(ChannelRawMsg::OnLoginBindToken, "[ChannelCB]响应登入后绑定Token info: ", s);
+    SecretText(ChannelRawMsg::OnLoginBindToken, "[ChannelCB]响应登入后绑定Token info: ", s);
 }
 void ChannelCallBackApi::onAndroidLifecycleListener(std::string_view) {}
 
@@ -225,7 +232,8 @@ void ChannelCallBackApi::onAdEvent(std::string_view s) {
     Text(ChannelRawMsg::OnAdEvent, "", s);
 }
 void ChannelCallBackApi::onHandlePurchase(std::string_view s) {
-    Text(ChannelRawMsg::OnHandlePurchase, "[ChannelCB]订阅回调 onHandlePurchase originalJson:", s);
+    SecretText(ChannelRawMsg::OnHandlePurchase,
+               "[ChannelCB]订阅回调 onHandlePurchase originalJson:", s);
 }
 
 void ChannelCallBackApi::onBillingPurchasesResult(std::string_view s) {
@@ -236,11 +244,12 @@ void ChannelCallBackApi::onBillingPurchasesResult(std::string_view s) {
 }
 
 void ChannelCallBackApi::onBillingSubscribePurchased(std::string_view s) {
-    Text(ChannelRawMsg::OnBillingSubscribePurchased,
-         "[ChannelCB]订阅回调 onBillingSubscribePurchased originalJson:", s);
+    SecretText(ChannelRawMsg::OnBillingSubscribePurchased,
+               "[ChannelCB]订阅回调 onBillingSubscribePurchased originalJson:", s);
 }
 void ChannelCallBackApi::onBillingIapPurchased(std::string_view s) {
-    Text(ChannelRawMsg::OnBillingIapPurchased, "[ChannelCB]内购回调 onBillingIapPurchased:", s);
+    SecretText(ChannelRawMsg::OnBillingIapPurchased,
+               "[ChannelCB]内购回调 onBillingIapPurchased:", s);
 }
 
 }  // namespace pelorim

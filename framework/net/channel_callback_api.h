@@ -80,6 +80,8 @@ class ChannelCallBackApi : public engine::Component, public engine::native::Nati
   private:
     void Post(uint32_t id, std::any payload);
     void Text(uint32_t id, std::string_view prefix, std::string_view arg);
+    // As Text, logging only the argument's length.
+    void SecretText(uint32_t id, std::string_view prefix, std::string_view arg);
     void Malformed(std::string_view callback, std::string_view arg);
     void OnEngineNetChange(engine::NetworkReachability oldValue,
                            engine::NetworkReachability newValue);

@@ -19,9 +19,9 @@
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
-#include "framework/net/info_ctrl.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_config_sync.h"
+#include "framework/net/login_info_merge.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/login_model.h"
 #include "framework/net/login_request_builder.h"
@@ -261,9 +261,7 @@ void LoginCtrl::UpdateLoginModel(const proto::S2C_reg_login& reply) {
     loginModel_->isNewUser = data.login_cnt == 1 && data.login_days == 1;
     loginModel_->loginDays = data.login_days;
     loginModel_->loginCnt = data.login_cnt;
-    infoModel_->infoData.basic = data.basic;
-    infoModel_->infoData.personal = data.personal;
-    InfoCtrl::MergeLoginInfo(*infoModel_, reply);
+    LoginInfoMerge::Run(*infoModel_, reply);
 }
 
 void LoginCtrl::FinishLogin() {

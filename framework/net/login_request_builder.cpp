@@ -45,7 +45,7 @@ void LoginRequestBuilder::Fill(proto::C2S_reg_login_data& data,
     data.crypt_info = std::move(crypt);
 
     std::vector<std::string> extra = {"invite_wakeup", "invite", "redeem_spec_coin_history"};
-    if (FeatureSwitches.PPRedeemEnabled) {
+    if (ConnectionFeatureSwitches().PPRedeemEnabled) {
         extra.push_back("SPEC_COINs");
         extra.push_back("SPEC_COIN_records");
     }

@@ -9,10 +9,9 @@
 #include <memory>
 
 #include "engine/tween.h"
+#include "game/data/reward_records.h"
 
 namespace pelorim {
-
-enum class CurrencyKind : int32_t { coin = 1, diamond = 2, cash = 3, other = 4 };
 
 class NumberRollTween {
   public:

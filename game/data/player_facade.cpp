@@ -276,7 +276,7 @@ void PlayerFacade::RequestRewardFly(CurrencyKind kind, double from, double to,
                                     engine::Vector3 position, std::any textObject,
                                     std::any component, const std::string& text,
                                     std::function<void()> callback) {
-    if (!FeatureSwitches.RewardFlyIn) {
+    if (!ConnectionFeatureSwitches().RewardFlyIn) {
         if (callback) callback();
         return;
     }
@@ -296,7 +296,7 @@ void PlayerFacade::RequestRewardFly(CurrencyKind kind, double from, double to,
 void PlayerFacade::RequestRewardFlyToTarget(double from, double to, engine::Vector3 position,
                                             RewardFlyTarget target, std::any component,
                                             int32_t flag) {
-    if (!FeatureSwitches.RewardFlyIn && target.callback) {
+    if (!ConnectionFeatureSwitches().RewardFlyIn && target.callback) {
         target.callback();
         return;
     }
@@ -333,7 +333,7 @@ std::shared_ptr<const RewardsMaxVO> PlayerFacade::GetRewardsMaxRow() const {
 
 void PlayerFacade::ShowCongratulateView(const std::string& iconName, int32_t amount,
                                         const std::string& text, std::function<void()> callback) {
-    if (!FeatureSwitches.CongratulationView) {
+    if (!ConnectionFeatureSwitches().CongratulationView) {
         if (callback) callback();
         return;
     }
@@ -349,7 +349,7 @@ void PlayerFacade::ShowCongratulateView(const std::string& iconName, int32_t amo
 void PlayerFacade::ShowInterstitialCongratulateView(const std::string& iconName, int32_t amount,
                                                     const std::string& text,
                                                     std::function<void()> callback) {
-    if (!FeatureSwitches.CongratulationView) {
+    if (!ConnectionFeatureSwitches().CongratulationView) {
         TryShowInterstitial(0);
         if (callback) callback();
         return;

@@ -72,7 +72,7 @@ TaskAchievementConfigModel::TaskPtr TaskAchievementConfigModel::GetTask(int32_t 
 }
 
 void TaskAchievementConfigModel::OnReadData() {
-    if (!FeatureSwitches.TaskEnabled) return;
+    if (!ConnectionFeatureSwitches().TaskEnabled) return;
     dailyTasks.clear();
     achievements.clear();
     taskModel = TaskVOModel::Instance();

@@ -10,6 +10,7 @@
 #include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
+#include "game/lobby/session_start_up_answers.h"
 #include "game/shell/feature_switches.h"
 
 namespace pelorim {
@@ -19,7 +20,7 @@ using AnyListener = Listener<std::any>;
 
 struct HelpersSlot {
     std::shared_ptr<StartUpSessionHelpers> installed;
-    StartUpSessionHelpers defaults;
+    SessionStartUpAnswers defaults;
 };
 
 // The probability of the VIP offer by the parity of the start count: odd starts (1, 0), even

@@ -18,9 +18,9 @@
 namespace pelorim {
 
 // What the start-up controllers ask of the session helpers (check-in rules, invitations, task
-// counters). The lobby's session helpers install the real answers; until then the defaults ask
-// nothing: the check-in counts as settled, the player as not invited, and task counters are left
-// as they are.
+// counters). Unless other answers are installed (tests do), the lobby's session helpers answer
+// (SessionStartUpAnswers); the base class's own answers ask nothing: the check-in counts as
+// settled, the player as not invited, and task counters are left as they are.
 class StartUpSessionHelpers {
   public:
     virtual ~StartUpSessionHelpers() = default;

@@ -6,6 +6,8 @@
 #include "framework/core/engine_state.h"
 #include "framework/core/framework_app_config.h"
 #include "framework/core/settings.h"
+#include "framework/net/feature_switches.h"
+#include "game/shell/feature_switches.h"
 
 namespace pelorim {
 
@@ -32,6 +34,17 @@ void AppConfigSetup::Run() {
     CopyConfig();
     CopyPackageId();
     CopyKeys();
+    CopyFeatureSwitches();
+}
+
+void AppConfigSetup::CopyFeatureSwitches() {
+    // The connection and the game data sit below the game's switch table and read their own copy.
+    const FeatureSwitchesTable& game = FeatureSwitches();
+    ConnectionFeatureSwitchesTable& below = ConnectionFeatureSwitches();
+    below.PPRedeemEnabled = game.RedeemOn;
+    below.RewardFlyIn = game.RewardFlyOn;
+    below.CongratulationView = game.CongratulateViewOn;
+    below.TaskEnabled = game.TaskAchievementOn;
 }
 
 void AppConfigSetup::CopyConfig() {

@@ -55,11 +55,13 @@ AppConfigRecord& AppConfig();
 
 class AppConfigSetup {
   public:
-    // CopyConfig, CopyPackageId, CopyKeys.
+    // CopyConfig, CopyPackageId, CopyKeys, CopyFeatureSwitches.
     static void Run();
     static void CopyConfig();
     static void CopyPackageId();
     static void CopyKeys();
+    // The feature switches the connection and the game data read, from the game's table.
+    static void CopyFeatureSwitches();
 };
 
 class BuildVersionStamp {

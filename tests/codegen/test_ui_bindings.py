@@ -24,7 +24,7 @@ def run(table):
 
 def component(table, package, name):
     pkg = next(p for p in table["packages"] if p["name"] == package)
-    return next(c for c in pkg["components"] if c["name"] == name)
+    return next(c for c in pkg["components"] + pkg.get("unexported", []) if c["name"] == name)
 
 
 class UiBindingGenerator(unittest.TestCase):
@@ -53,13 +53,25 @@ class UiBindingGenerator(unittest.TestCase):
         def list_item_on_a_button(t):
             component(t, "G001_main", "com_main")["children"][2].append({"listItem": "btn_play"})
 
+        def name_of_an_unbound_controller(t):
+            component(t, "G001_main", "btn_payPalEntry")["names"]["controllers"]["1"] = "cont_x"
+
+        def unknown_names_key(t):
+            component(t, "G001_main", "btn_payPalEntry")["names"]["pages"] = {}
+
+        def unexported_as_a_child_class(t):
+            component(t, "G001_main", "com_main")["children"][5] = [10, "btn_payPalEntry"]
+
         cases = [(kind_naming_no_component, "G001_main/com_top"),
                  (children_out_of_order, "G001_main/com_top children"),
                  (item_id_twice, "G001_main: an item id is used twice"),
                  (bad_package_id, "bad package id"),
                  (unknown_instance, "G002_pause/com_pause"),
                  (instance_of_another_kind, "cannot be bound as 'button'"),
-                 (list_item_on_a_button, "only a list has items")]
+                 (list_item_on_a_button, "only a list has items"),
+                 (name_of_an_unbound_controller, "G001_main/btn_payPalEntry: a name for"),
+                 (unknown_names_key, "names: unknown keys"),
+                 (unexported_as_a_child_class, "unknown child kind 'btn_payPalEntry'")]
         for breaker, message in cases:
             with self.subTest(breaker.__name__):
                 table = copy.deepcopy(TABLE)

@@ -69,6 +69,26 @@ TEST_F(ChannelCallBackApiTest, CallbacksLogAndPostTheirIdsAndArriveOnTheNextDrai
     EXPECT_TRUE(log_.Contains("[ChannelCB]响应网络连接状态变化:已连接"));
 }
 
+TEST_F(ChannelCallBackApiTest,
+       PhoneNumbersTokensAndPurchasesReachListenersButOnlyTheirLengthIsLogged) {
+    Init("Android");
+    const std::pair<uint32_t, const char*> cases[] = {
+        {ChannelRawMsg::OnAccountKitMobile, "onAccountKitMobile"},
+        {ChannelRawMsg::OnLoginBindToken, "onLoginBindToken"},
+        {ChannelRawMsg::OnHandlePurchase, "onHandlePurchase"},
+        {ChannelRawMsg::OnBillingSubscribePurchased, "onBillingSubscribePurchased"},
+        {ChannelRawMsg::OnBillingIapPurchased, "onBillingIapPurchased"},
+    };
+    for (auto [id, method] : cases) Listen({id});
+    const std::string secret = "+15551234567-tok-abcdef";
+    for (auto [id, method] : cases) EXPECT_TRUE(api_->Receive(method, secret));
+    Frame();
+    ASSERT_EQ(got_.size(), std::size(cases));
+    for (const auto& [id, text] : got_) EXPECT_EQ(text, secret);
+    EXPECT_FALSE(log_.ContainsSubstring("5551234567"));
+    EXPECT_TRUE(log_.Contains("[ChannelCB]响应验证手机号 mobile: [redacted, 23 chars]"));
+}
+
 TEST_F(ChannelCallBackApiTest, TheNativeSidesMessagesToTheChannelObjectReachTheReceiver) {
     Init("Android");
     Listen({ChannelRawMsg::OnVideoAdClosed});

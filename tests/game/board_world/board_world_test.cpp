@@ -416,7 +416,7 @@ TEST_F(BoardWorldTest, NumberRollStyleOneIsSlowThenFastThenRests) {
     float completed = -1;
     const float t0 = Now();
     NumberRollTween roll(
-        0, 1000, [&](CurrencyKind, double v, const std::any&) { shown = v; }, CurrencyKind::coin,
+        0, 1000, [&](CurrencyKind, double v, const std::any&) { shown = v; }, CurrencyKind::Coin,
         std::any(), [&] { completed = Now() - t0; }, 1);
     EXPECT_EQ(shown, 0);
     Frame(0.1f);
@@ -437,7 +437,7 @@ TEST_F(BoardWorldTest, NumberRollStyleOneIsSlowThenFastThenRests) {
     EXPECT_TRUE(roll.isFinished());
     int count = 0;
     NumberRollTween never(
-        5, 9, nullptr, CurrencyKind::coin, std::any(), [&] { ++count; }, 0);
+        5, 9, nullptr, CurrencyKind::Coin, std::any(), [&] { ++count; }, 0);
     for (int i = 0; i < 100; ++i) Frame();
     EXPECT_EQ(count, 0) << "never played, never completes";
     never.Stop();

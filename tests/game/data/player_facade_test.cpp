@@ -19,10 +19,6 @@ using json::Json;
 
 class PlayerFacadeTest : public PlayerDataTest {
   protected:
-    void TearDown() override {
-        FeatureSwitches = FeatureSwitchesTable{};
-        PlayerDataTest::TearDown();
-    }
     static int64_t Now() { return TimeMgr::Instance()->GetServerUnixSeconds(); }
     static void SetVipExpiry(std::optional<int64_t> expiry) {
         auto& items = Basic().IAP_items.emplace();
@@ -152,7 +148,7 @@ TEST_F(PlayerFacadeTest, AFlyInIsRequestedWhileItsSwitchIsOnAndOtherwiseOnlyItsC
     sent[0].callback();
     EXPECT_EQ(ran, 1);
 
-    FeatureSwitches.RewardFlyIn = false;
+    ConnectionFeatureSwitches().RewardFlyIn = false;
     Facade().RequestRewardFly(CurrencyKind::Coin, 10, 25, [&] { ++ran; });
     EXPECT_EQ(ran, 2);
     RewardFlyTarget withCallback;

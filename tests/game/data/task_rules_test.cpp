@@ -28,10 +28,6 @@ class TaskRulesTest : public PlayerDataTest {
             {{"Language",
               Json::array({{{"id", 1}, {"key", "Play_games"}, {"en", "Play {0} games"}}})}});
     }
-    void TearDown() override {
-        FeatureSwitches = FeatureSwitchesTable{};
-        PlayerDataTest::TearDown();
-    }
     static Json Task(int32_t id, int32_t type, const std::string& key, int32_t value) {
         return {{"id", id},       {"type", type}, {"taskKey", key},  {"desc", ""},
                 {"value", value}, {"joinId", 0},  {"rewardType", 2}, {"reward", 20 * id}};
@@ -96,7 +92,7 @@ TEST_F(TaskRulesTest, TheModelSplitsTheTableInOrderAndOnlyWithTheTaskSwitchOn) {
     EXPECT_EQ(model->dailyTasks.size(), 2u) << "rebuilt, not appended";
     EXPECT_EQ(model->GetTask(4)->taskKey, "Binding_phone");
 
-    FeatureSwitches.TaskEnabled = false;
+    ConnectionFeatureSwitches().TaskEnabled = false;
     auto off = std::make_shared<TaskAchievementConfigModel>();
     off->ReadData();
     EXPECT_TRUE(off->dailyTasks.empty());

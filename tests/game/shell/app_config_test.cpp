@@ -7,6 +7,8 @@
 #include "framework/core/app_const.h"
 #include "framework/core/framework_app_config.h"
 #include "framework/core/settings.h"
+#include "framework/net/feature_switches.h"
+#include "game/shell/feature_switches.h"
 #include "tests/support/framework_fixture.h"
 
 namespace pelorim {
@@ -45,6 +47,19 @@ TEST_F(AppConfigTest, TheSetUpCopiesTheRecordSettingsIncludedIntoTheFramework) {
     fw.LaunchDoneHook();
     EXPECT_EQ(AppConst().ConfigVersion, "20210219180455");
     EXPECT_EQ(AppConst().WssConfigVersionBuiltIn, "20210219180455");
+}
+
+TEST_F(AppConfigTest, TheConnectionAndGameDataReadTheGamesFeatureSwitches) {
+    FeatureSwitches().RedeemOn = true;
+    FeatureSwitches().RewardFlyOn = false;
+    FeatureSwitches().CongratulateViewOn = true;
+    FeatureSwitches().TaskAchievementOn = false;
+    AppConfigSetup::Run();
+    const ConnectionFeatureSwitchesTable& below = ConnectionFeatureSwitches();
+    EXPECT_TRUE(below.PPRedeemEnabled);
+    EXPECT_FALSE(below.RewardFlyIn);
+    EXPECT_TRUE(below.CongratulationView);
+    EXPECT_FALSE(below.TaskEnabled);
 }
 
 TEST_F(AppConfigTest, WithoutAnExplicitRecordTheCurrentSettingsSupplyTheSecrets) {

@@ -8,6 +8,7 @@
 #include "framework/net/info_model.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/preferences_record.gen.h"
+#include "game/lobby/main_feature_queries.h"
 #include "game/platform/user_session_ctrl.h"
 #include "game/platform/user_session_reports.h"
 
@@ -33,10 +34,15 @@ StatisticCtrl* StatisticCtrl::Instance() {
 void StatisticCtrl::OnInit() {
     InstanceSlot() = this;
     infoModel_ = dynamic_cast<InfoModel*>(Refs().moduleMgr->GetModel(InfoModel::Name));
+    // The lobby reports its PayPal home page through its feature table.
+    LobbyFeatureQueries::Current().logPayPalHomepage = [] {
+        if (StatisticCtrl* stats = Instance()) stats->LogPayPalHomepage();
+    };
 }
 
 void StatisticCtrl::OnDispose() {
     if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    LobbyFeatureQueries::Current().logPayPalHomepage = nullptr;
     infoModel_ = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/net/login_ctrl.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/preferences_record.gen.h"
+#include "game/lobby/main_feature_queries.h"
 #include "game/platform/user_session_ctrl.h"
 #include "server/purchase_script.h"
 #include "tests/game/platform/recording_reports.h"

@@ -29,7 +29,7 @@ function(pelorim_config_tables target)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/config_tables.py ${schema} ${out}
-    DEPENDS ${PROJECT_SOURCE_DIR}/codegen/config_tables.py ${schema}
+    DEPENDS ${PROJECT_SOURCE_DIR}/codegen/config_tables.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py ${schema}
     COMMENT "Generating the configuration table classes"
     VERBATIM)
 

@@ -17,6 +17,8 @@ import json
 import os
 import re
 import sys
+from codegen_util import fail
+from codegen_util import write_if_changed as write
 
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 TYPES = {
@@ -39,10 +41,6 @@ KEYWORDS = {
 }
 BASE_MEMBERS = {"voModel", "index", "id", "key", "staticKey", "staticValue", "ReadRow"}
 
-
-def fail(message):
-    sys.stderr.write("config_tables.py: %s\n" % message)
-    sys.exit(1)
 
 
 def snake(name):
@@ -347,16 +345,6 @@ def registry_source(doc, headers):
     out += ["}", "", "}  // namespace pelorim", ""]
     return "\n".join(out)
 
-
-def write(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main():

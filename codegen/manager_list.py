@@ -13,6 +13,7 @@ import json
 import os
 import re
 import sys
+from codegen_util import fail, write_if_changed
 
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 CALL = re.compile(r"^[A-Za-z_][A-Za-z0-9_:]*\(\)$")
@@ -20,20 +21,6 @@ SETUPS = ("ManagerSetup", "AppSetup")
 KINDS = ("object", "engine object")
 
 
-def fail(message):
-    sys.stderr.write("manager_list.py: %s\n" % message)
-    sys.exit(1)
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main(argv):

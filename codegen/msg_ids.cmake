@@ -7,7 +7,7 @@ function(pelorim_msg_ids target data header)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/msg_ids.py ${data} ${out}
-    DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/msg_ids.py
+    DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/msg_ids.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating ${header}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})

@@ -12,14 +12,11 @@ Usage: msg_ids.py DATA.json OUTPUT.h
 import json
 import re
 import sys
+from codegen_util import fail
 
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 UINT32_MAX = 0xFFFFFFFF
 
-
-def fail(message):
-    sys.stderr.write("msg_ids.py: %s\n" % message)
-    sys.exit(1)
 
 
 def check_ident(table, ident):

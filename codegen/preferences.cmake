@@ -11,7 +11,7 @@ function(pelorim_preferences_record target data)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/preferences.py ${data} ${out_dir}
-    DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/preferences.py
+    DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/preferences.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the save record"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs})

@@ -15,6 +15,7 @@ import json
 import os
 import re
 import sys
+from codegen_util import fail, write_if_changed
 
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 CPP_TYPE = re.compile(r"^[A-Za-z_][A-Za-z0-9_:<>, ]*$")
@@ -29,10 +30,6 @@ SCALARS = {
 }
 KEY_PREFIX = "Preferences_"
 
-
-def fail(message):
-    sys.stderr.write("preferences.py: %s\n" % message)
-    sys.exit(1)
 
 
 def check(data):
@@ -343,16 +340,6 @@ def accessor_source(fields, source):
     out += ["}  // namespace pelorim", ""]
     return "\n".join(out)
 
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main():

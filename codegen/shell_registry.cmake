@@ -10,7 +10,7 @@ function(pelorim_shell_registry target)
     OUTPUT ${outputs}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/shell_registry.py
             ${modules} ${messages} ${tables} ${out_dir}
-    DEPENDS ${modules} ${messages} ${tables} ${PROJECT_SOURCE_DIR}/codegen/shell_registry.py
+    DEPENDS ${modules} ${messages} ${tables} ${PROJECT_SOURCE_DIR}/codegen/shell_registry.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the game's name tables and module registration"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs})
@@ -24,7 +24,7 @@ function(pelorim_manager_list target)
   add_custom_command(
     OUTPUT ${out_dir}/manager_list.gen.cpp
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/manager_list.py ${list} ${out_dir}
-    DEPENDS ${list} ${PROJECT_SOURCE_DIR}/codegen/manager_list.py
+    DEPENDS ${list} ${PROJECT_SOURCE_DIR}/codegen/manager_list.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the game's manager list"
     VERBATIM)
   target_sources(${target} PRIVATE ${out_dir}/manager_list.gen.cpp)

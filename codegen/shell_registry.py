@@ -15,6 +15,7 @@ import json
 import os
 import re
 import sys
+from codegen_util import fail, write_if_changed
 
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 KINDS = [
@@ -25,10 +26,6 @@ KINDS = [
     ("uictrls", "UICtrlNames", "AddUICtrl", "UICtrl"),
 ]
 
-
-def fail(message):
-    sys.stderr.write("shell_registry.py: %s\n" % message)
-    sys.exit(1)
 
 
 def load(path):
@@ -60,16 +57,6 @@ def name_table(out, table, names):
     out.append("};")
     out.append("")
 
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main(argv):

@@ -526,23 +526,6 @@ void BaseChannel::launchBillingFlow(const std::string& productID) {
 
 void BaseChannel::reportError(const std::string&) {}
 
-// ---- the channel manager's advert requests
-
-void BaseChannel::showRewardedVideo(std::function<void(bool)> onDone) {
-    LogUtil::Log("[BaseChannel]showRewardedVideo");
-    if (onDone) onDone(false);
-}
-bool BaseChannel::canShowInterstitial() {
-    return false;
-}
-bool BaseChannel::isCloseInterstitialReady() {
-    return false;
-}
-void BaseChannel::showCloseInterstitial(std::function<void(bool)> onDone) {
-    LogUtil::Log("[BaseChannel]showCloseInterstitial");
-    if (onDone) onDone(false);
-}
-
 // ---- Channel
 
 BaseChannel& Channel::Current() {

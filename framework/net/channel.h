@@ -168,14 +168,6 @@ class BaseChannel : public ISDK {
     virtual void launchBillingFlow(const std::string& productID);
     virtual void reportError(const std::string& error);
 
-    // ---- the channel manager's advert requests until it handles the advert callbacks itself.
-    // The desktop has none: a rewarded video reports false at once, no interstitial is ever
-    // allowed or loaded, and asking to show one reports false.
-    virtual void showRewardedVideo(std::function<void(bool)> onDone);
-    virtual bool canShowInterstitial();
-    virtual bool isCloseInterstitialReady();
-    virtual void showCloseInterstitial(std::function<void(bool)> onDone);
-
   protected:
     // The local encryption of the desktop channel, for subclasses that fall back on it.
     std::string LocalEncrypt(std::string_view text) const;

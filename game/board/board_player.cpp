@@ -3,6 +3,7 @@
 #include "framework/core/log_util.h"
 #include "framework/net/info_model.h"
 #include "framework/ui/module_mgr.h"
+#include "game/data/reward_helper.h"
 
 namespace pelorim {
 
@@ -12,7 +13,7 @@ bool PlayerBoardPlayer::IsGiftsSwitchOn() const {
 }
 
 void PlayerBoardPlayer::WatchVideoSucceed(std::function<void()> onSuccess) {
-    LogUtil::LogWarning("[GpPlaySys]No rewarded video can be shown here; nothing is granted");
+    RewardHelper::WatchVideoSucceed(std::move(onSuccess));
 }
 
 }  // namespace pelorim

@@ -19,9 +19,8 @@ class BoardPlayer {
     virtual void WatchVideoSucceed(std::function<void()> onSuccess) = 0;
 };
 
-// The account's gifts switch (false before any account info arrived). No rewarded video can be
-// shown until the platform bridge is there: the offer reports a failure (logged) and grants
-// nothing.
+// The account's gifts switch (false before any account info arrived); the rewarded video of the
+// ad facade, whose success also counts the watched video in the save record.
 class PlayerBoardPlayer final : public BoardPlayer {
   public:
     bool IsGiftsSwitchOn() const override;

@@ -39,6 +39,7 @@ class RecordingChannel : public BaseChannel {
     void onEventParam(const std::string& name, const std::string& value) override {
         Note("event(" + name + "," + value + ")");
     }
+    void onEvent(const std::string& name) override { Note("event(" + name + ")"); }
     using BaseChannel::onFBEvent;
     void onFBEvent(const std::string& name) override { Note("event(" + name + ")"); }
     void feedback(const std::string& text) override { Note("feedback(" + text + ")"); }

@@ -18,7 +18,10 @@
 #include "framework/components/engine_event_system.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/frame_objects.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
 #include "framework/core/timer_mgr.h"
+#include "framework/net/channel_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
@@ -33,19 +36,22 @@
 
 namespace pelorim::test {
 
-// A recording channel whose rewarded videos wait until the test answers them.
+// A recording channel whose rewarded videos are loaded and wait until the test answers them; an
+// answer arrives as the native callbacks do and is delivered at once.
 class VideoChannel : public RecordingChannel {
   public:
-    std::vector<std::function<void(bool)>> videos;
-    void showRewardedVideo(std::function<void(bool)> onDone) override {
-        videos.push_back(std::move(onDone));
-    }
+    std::vector<std::string> videos;
+    bool isPreLoadVideoAdSuccess(const std::string&) override { return true; }
+    void showVideoAd(const std::string& key, int32_t) override { videos.push_back(key); }
     // Answers the oldest waiting video.
     void Answer(bool watched) {
         ASSERT_FALSE(videos.empty());
-        auto done = std::move(videos.front());
+        const std::string key = videos.front();
         videos.erase(videos.begin());
-        done(watched);
+        ChannelDispatcher* d = ChannelDispatcher::Instance();
+        if (watched) d->Dispatch(ChannelRawMsg::OnVideoAdRewarded, std::any(key));
+        d->Dispatch(ChannelRawMsg::OnVideoAdClosed, std::any(key));
+        d->Update();
     }
 };
 
@@ -73,6 +79,7 @@ class BoardUiTest : public FrameworkTest {
         TimerMgr::Instance()->Init();
         channel_ = std::make_shared<VideoChannel>();
         Channel::Set(channel_);
+        ChannelMgr::Instance()->Init();
         login_ = std::make_shared<LoginModel>();
         login_->loginData.emplace();
         ModuleMgr::Instance()->AddModel(LoginModel::Name, login_);

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
 #include "framework/core/time_mgr.h"
+#include "framework/net/channel_mgr.h"
 #include "framework/net/feature_switches.h"
 #include "tests/game/data/player_fixture.h"
 
@@ -167,30 +170,36 @@ TEST_F(PlayerFacadeTest, AFlyInIsRequestedWhileItsSwitchIsOnAndOtherwiseOnlyItsC
     EXPECT_FALSE(sent[1].callback);
 }
 
+// A channel whose interstitial closes as soon as it is shown.
 class InterstitialChannel : public RecordingChannel {
   public:
     bool ready = true;
-    bool canShowInterstitial() override { return true; }
-    bool isCloseInterstitialReady() override { return ready; }
-    void showCloseInterstitial(std::function<void(bool)> onDone) override {
-        calls.push_back("showCloseInterstitial");
-        onDone(true);
+    bool isPreLoadIntersititialAd(const std::string&) override { return ready; }
+    void showInterstitialAd(const std::string& key) override {
+        calls.push_back("showInterstitialAd(" + key + ")");
+        ChannelDispatcher::Instance()->Dispatch(ChannelRawMsg::OnInterstitialAdClose,
+                                                std::any(key));
     }
 };
 
 TEST_F(PlayerFacadeTest, TheClosingInterstitialShowsOnlyForANonVipWhenTheChannelHasOneReady) {
     auto channel = std::make_shared<InterstitialChannel>();
     Channel::Set(channel);
+    ChannelMgr::Instance()->Init();
+    Login().loginData->basic.emplace().IDP = 100;
     std::vector<bool> heard;
     auto record = [&](bool shown) { heard.push_back(shown); };
     EXPECT_TRUE(Facade().TryShowInterstitial(0, record));
+    Frame();
     channel->ready = false;
     EXPECT_FALSE(Facade().TryShowInterstitial(0, record));
     channel->ready = true;
     SetVipExpiry(Now() + 60);
     EXPECT_FALSE(Facade().TryShowInterstitial(0, record));
+    Frame();
     EXPECT_EQ(heard, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(channel->calls, std::vector<std::string>{"showCloseInterstitial"});
+    EXPECT_EQ(channel->calls, (std::vector<std::string>{"showInterstitialAd(Interstitial_fs_close)",
+                                                        "event(interstitial_ad_show)"}));
     EXPECT_TRUE(log_.ContainsSubstring("播放插屏广告"));
 }
 

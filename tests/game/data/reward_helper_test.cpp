@@ -12,6 +12,9 @@
 
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/net/channel_mgr.h"
 #include "tests/game/data/player_fixture.h"
 #include "tests/support/scripted_random.h"
 
@@ -30,12 +33,17 @@ class FakeResReceiveModel final : public ResReceiveModelBase {
     void OnDispose() override {}
 };
 
+// A channel whose rewarded video ends at once, watched to the end or skipped.
 class VideoChannel : public RecordingChannel {
   public:
     bool watched = true;
-    void showRewardedVideo(std::function<void(bool)> onDone) override {
+    bool isPreLoadVideoAdSuccess(const std::string&) override { return true; }
+    void showVideoAd(const std::string& key, int32_t) override {
         calls.push_back("showVideoAd");
-        onDone(watched);
+        if (watched)
+            ChannelDispatcher::Instance()->Dispatch(ChannelRawMsg::OnVideoAdRewarded,
+                                                    std::any(key));
+        ChannelDispatcher::Instance()->Dispatch(ChannelRawMsg::OnVideoAdClosed, std::any(key));
     }
 };
 
@@ -196,6 +204,7 @@ TEST_F(RewardHelperTest, WithoutATopLayoutMoneyBarAFlyInOnlyRunsItsCallback) {
 TEST_F(RewardHelperTest, AClaimRunsVideoThenFlyInThenGrantRequestThenCounters) {
     auto channel = std::make_shared<VideoChannel>();
     Channel::Set(channel);
+    ChannelMgr::Instance()->Init();
     LogIn();
     OpenMoneyBar("MoneyViewUI", true);
     ResReceiveRequest request;
@@ -204,8 +213,11 @@ TEST_F(RewardHelperTest, AClaimRunsVideoThenFlyInThenGrantRequestThenCounters) {
     request.row = DiamondOutputVOModel::Instance()->GetVO(1);
     request.tag = "DiamondValue";
 
+    // The video's answer comes in a frame: let the login's own replies land first.
+    for (int i = 0; i < 5; ++i) Frame();
     RewardHelper::WatchVideoSucceed(
         [&] { RewardHelper::ShowDiamondAnim([&] { RewardHelper::ReceiveDiamond(request); }, 8); });
+    Frame();
     EXPECT_EQ(prefs_->GetWatchAdCount(), 1);
     std::vector<RewardFlyRequest> flights = Flights();
     ASSERT_EQ(flights.size(), 1u);
@@ -222,6 +234,7 @@ TEST_F(RewardHelperTest, AClaimRunsVideoThenFlyInThenGrantRequestThenCounters) {
     channel->watched = false;
     bool acted = false;
     RewardHelper::WatchVideoSucceed([&] { acted = true; });
+    Frame();
     EXPECT_FALSE(acted);
     EXPECT_EQ(prefs_->GetWatchAdCount(), 1);
 

@@ -1,0 +1,55 @@
+// Keeps the server's list of purchased one-time items drained: once the lobby has been entered,
+// every account-info reply that lists an "iap_" item with a positive count sends a consume
+// request for it by product id (no memory of what was sent: each qualifying reply asks again).
+// It also starts a purchase through the channel's purchase button with a short poll of the
+// store's purchase history: 2, 4, 6, 8 and 10 s after the start, ended early by a consume answer
+// of the server or a locally confirmed publisher item. Main thread only.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <string>
+
+#include "framework/core/timer.h"
+#include "framework/ui/base_ctrl.h"
+
+namespace pelorim {
+
+namespace proto {
+struct Basic;
+}
+
+class InAppCtrl final : public BaseCtrl {
+  public:
+    static constexpr float PollSeconds = 2;
+    static constexpr int32_t maxPolls = 5;
+
+    static InAppCtrl* Instance();
+
+    // The consume sweep over one basic section.
+    static void ConsumeIAPItems(const proto::Basic* basic);
+    void BuyThroughChannel(const std::string& productId);
+
+    bool LobbyEntered() const { return lobbyEntered_; }
+    bool IsPolling() const { return pollTimer_ != nullptr; }
+    int32_t PollCount() const { return pollCount_; }
+
+  protected:
+    void OnInit() override;
+    void OnDispose() override;
+    void AddListener() override;
+    void AddNetListener() override;
+
+  private:
+    void OnEnterLobby();
+    void PollPurchaseHistory();
+    void StopPurchasePoll();
+
+    bool lobbyEntered_ = false;
+    TimerRecordPtr pollTimer_;
+    int32_t pollCount_ = 0;
+    int32_t pollRuns_ = 0;
+    float pollStart_ = 0;
+};
+
+}  // namespace pelorim

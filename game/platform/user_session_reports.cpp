@@ -1,9 +1,9 @@
 #include "game/platform/user_session_reports.h"
 
 #include "framework/core/engine_state.h"
-#include "framework/core/json_record.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
+#include "game/platform/analytics_events.h"
 
 namespace pelorim {
 
@@ -26,7 +26,7 @@ void ReportSink::Set(std::shared_ptr<ReportSink> sink) {
 }
 
 void ReportSink::LogEvent(const std::string& name) {
-    Channel::Current().onEvent(name);
+    ChannelMgr::Instance()->LogEvent(name);
 }
 
 void ReportSink::LogEventParam(const std::string& name, const std::string& value) {
@@ -34,14 +34,13 @@ void ReportSink::LogEventParam(const std::string& name, const std::string& value
 }
 
 void ReportSink::LogEventValue(const std::string& name, int64_t value, int32_t logFlag) {
-    Channel::Current().onEventValue(name, static_cast<int32_t>(value), logFlag != 0);
+    ChannelMgr::Instance()->LogEventValue(name, static_cast<int32_t>(value), logFlag != 0);
 }
 
 void ReportSink::LogSpentCredits(const std::string& kind, const std::string& contentId,
                                  double amount) {
-    const json::Json parameters = {{"fb_content_type", kind}, {"fb_content_id", contentId}};
-    Channel::Current().onFBEvent("fb_mobile_spent_credits", static_cast<float>(amount),
-                                 parameters.dump());
+    AppEventHelper::LogSpentCredits(
+        kind == "Credit" ? SpendCurrencyType::Credit : SpendCurrencyType::Coin, contentId, amount);
 }
 
 void ReportSink::logUserStatus(const std::string& name, const std::string& value) {

@@ -1,8 +1,8 @@
 // Where the purchase, statistics and user-session reporters send what they report: the channel
 // facade's analytics events and the core SDK's user reports. One sink per engine; the default
-// sends the events to the active channel's analytics calls (the spent-credits app event as the
-// channel's standard event with its two parameters) and the user reports to the active core SDK.
-// Tests install a recording sink. Main thread only.
+// sends the events to the channel facade (ChannelMgr, the spent-credits app event through
+// AppEventHelper) and the user reports to the active core SDK. Tests install a recording sink.
+// Main thread only.
 #pragma once
 
 #include <cstdint>

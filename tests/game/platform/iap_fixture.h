@@ -3,9 +3,9 @@
 // where a test asks), the channel's callback receiver on "[Channel]", the simulated store behind
 // it, a recording report sink, and the purchase controller registered and started.
 //
-// Two stand-ins take the place of features of other layers: the channel manager's re-post of the
-// purchase callbacks as records (ChannelMsg 10003 and 10004) and the account-info merge of the
-// "IAP_items" of every login reply and "S2C_info" with its CtrlMsg 8.
+// The channel manager turns the store's callbacks into records. A stand-in takes the place of the
+// account-info merge of a higher layer (the "IAP_items" of every login reply and "S2C_info", with
+// its CtrlMsg 8); tests of the lobby layer install the real one.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "framework/core/subscription.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_callback_api.h"
+#include "framework/net/channel_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/json_encrypt_util.h"
@@ -180,22 +181,8 @@ inline void IAPSessionTest::InstallPlatform() {
         IAPBilling::Set(store_);
     }
 
-    // The channel manager's re-post of the purchase callbacks as records.
-    ChannelDispatcher* channel = ChannelDispatcher::Instance();
-    standIns_ += channel->Subscribe(
-        ChannelRawMsg::OnBillingIapPurchased,
-        iap_fixture_detail::AnyListener(this, [](const std::any& text) {
-            ChannelDispatcher::Instance()->Dispatch(
-                ChannelMsg::OnBillingIapPurchased,
-                JsonUtil::FromJson<data::IapPurchaseData>(std::any_cast<std::string>(text)));
-        }));
-    standIns_ += channel->Subscribe(
-        ChannelRawMsg::OnBillingSubscribePurchased,
-        iap_fixture_detail::AnyListener(this, [](const std::any& text) {
-            ChannelDispatcher::Instance()->Dispatch(
-                ChannelMsg::OnBillingSubscribePurchased,
-                JsonUtil::FromJson<data::PurchaseData>(std::any_cast<std::string>(text)));
-        }));
+    // The channel manager turns the purchase callbacks into records (ChannelMsg 10003, 10004).
+    ChannelMgr::Instance()->Init();
     InstallInfoMerge();
 
     standIns_ += CtrlMsgDispatcher::Instance()->Subscribe(

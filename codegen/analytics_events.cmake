@@ -6,7 +6,7 @@ function(pelorim_analytics_events target)
   add_custom_command(
     OUTPUT ${out}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/analytics_events.py ${data} ${out}
-    DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/analytics_events.py
+    DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/analytics_events.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the analytics name tables"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})

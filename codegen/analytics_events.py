@@ -14,12 +14,9 @@ import os
 import re
 import sys
 
+from codegen_util import fail, write_if_changed
+
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
-
-
-def fail(message):
-    sys.stderr.write("analytics_events.py: %s\n" % message)
-    sys.exit(1)
 
 
 def c_string(text):
@@ -85,15 +82,7 @@ def main(argv):
         fail("cannot read %s: %s" % (argv[1], e))
     text = render(pairs_of(doc), os.path.basename(argv[1]))
     os.makedirs(os.path.dirname(os.path.abspath(argv[2])), exist_ok=True)
-    # Rewritten only on a change, so an unchanged vocabulary rebuilds nothing.
-    try:
-        with open(argv[2], encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(argv[2], "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(argv[2], text)
 
 
 if __name__ == "__main__":

@@ -75,6 +75,12 @@ void AccountBook::BindSession(int session, const std::string& uid) {
     sessions_[session] = uid;
 }
 
+std::string AccountBook::UidOf(int session) const {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(session);
+    return it == sessions_.end() ? std::string() : it->second;
+}
+
 bool AccountBook::MergeRecord(int session, const std::string& name, const json::Json& fields) {
     std::lock_guard lock(mutex_);
     auto uid = sessions_.find(session);

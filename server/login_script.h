@@ -43,6 +43,8 @@ class AccountBook {
     // logged in: an upload's top-level fields replace those of the stored record. Kept in the
     // file with the accounts, so a player comes back to them after a restart of the server.
     void BindSession(int session, const std::string& uid);
+    // The account a connection logged in as; empty before its login.
+    std::string UidOf(int session) const;
     // False when the connection has not logged in or `fields` is not an object.
     bool MergeRecord(int session, const std::string& name, const json::Json& fields);
     // The stored record, or null.

@@ -1,10 +1,17 @@
 #include "game/app/feature_wiring.h"
 
+#include <string>
 #include <utility>
 
+#include "framework/net/channel_mgr.h"
 #include "game/board_ui/board_ui_common.h"
+#include "game/data/vo_tables.gen.h"
+#include "game/lobby/main_feature_queries.h"
+#include "game/lobby/statistic_ctrl.h"
 #include "game/platform/ad_facade_hooks.h"
+#include "game/platform/iap_ctrl.h"
 #include "game/platform/interstitial_ctrl.h"
+#include "game/platform/user_session_ctrl.h"
 
 namespace pelorim {
 
@@ -15,7 +22,26 @@ void FeatureWiring::Install() {
     dialogs.showInterstitial = [] {
         if (InterstitialCtrl* ads = InterstitialCtrl::Instance()) ads->ShowInterstitial(nullptr);
     };
+    dialogs.reportPayPalEvent = [](const std::string& name) {
+        StatisticCtrl* stats = StatisticCtrl::Instance();
+        if (stats == nullptr) return;
+        if (name == "PayPal_impression") stats->LogPayPalImpression();
+        if (name == "PayPal_click") stats->LogPayPalClick();
+        if (name == "PayPal_reward_success") stats->LogPayPalRewardSuccess();
+    };
     DialogServices::Install(std::move(dialogs));
+
+    LobbyFeatureQueries::Current().isPurchaseOfferAllowed = [] {
+        const CommonVOStatic* common = CommonVOStatic::Instance();
+        return IAPCtrl::PurchaseOfferAllowed(common->ForceSubscriptionOpenDay,
+                                             common->OpenSubscriptionPpValue);
+    };
+
+    ChannelMgr::Instance()->SetUserStatusReporter(
+        [](const std::string& name, const std::string& value) {
+            if (UserSessionCtrl* session = UserSessionCtrl::Instance())
+                session->SetUserStatus(name, value);
+        });
 }
 
 }  // namespace pelorim

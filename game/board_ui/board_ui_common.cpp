@@ -3,6 +3,7 @@
 #include "framework/core/log_util.h"
 #include "framework/net/protocol/proto_records.gen.h"
 #include "game/data/player_facade.h"
+#include "game/platform/iap_ctrl.h"
 
 namespace pelorim {
 
@@ -26,9 +27,7 @@ void DialogServices::ShowInterstitial() {
 }
 
 bool DialogServices::IsPurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance) {
-    if (const auto& allowed = Installed().isPurchaseOfferAllowed)
-        return allowed(minLoginDays, minPayPalBalance);
-    return DefaultPurchaseOfferAllowed(minLoginDays, minPayPalBalance);
+    return IAPCtrl::PurchaseOfferAllowed(minLoginDays, minPayPalBalance);
 }
 
 void DialogServices::ReportPayPalEvent(const std::string& name) {
@@ -37,14 +36,6 @@ void DialogServices::ReportPayPalEvent(const std::string& name) {
         return;
     }
     LogUtil::Log("[DialogServices]statistics event " + name);
-}
-
-bool DialogServices::DefaultPurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance) {
-    PlayerFacade* facade = PlayerFacade::Instance();
-    if (const proto::S2C_reg_login_data* login = facade->GetLoginData())
-        if (login->ip_country == "BR" || login->ip_country == "CA") return false;
-    if (facade->GetLoginDays() >= minLoginDays) return true;
-    return facade->GetPayPalBalance() >= minPayPalBalance;
 }
 
 }  // namespace pelorim

@@ -3,10 +3,10 @@
 // only exist to be registered, and the two questions the dialogs ask of the ad and purchase side
 // (an interstitial after a dialog closes, whether the VIP offer may be shown).
 //
-// The ad and purchase controllers live in the platform layer; the application installs them
-// here (`DialogServices::Install`). Until then the interstitial goes through the channel manager
-// (`PlayerFacade::TryShowInterstitial`) and the offer test reads the login record directly.
-// Main thread only.
+// The offer test is the purchases' own gate. The interstitial policy and the statistics are
+// installed by the application (`DialogServices::Install`), so a test can watch the requests;
+// without them the interstitial goes through the channel manager
+// (`PlayerFacade::TryShowInterstitial`) and a statistics event is only logged. Main thread only.
 #pragma once
 
 #include <any>
@@ -32,21 +32,16 @@ inline constexpr engine::Color DialogMaskColor{0, 0, 0, 0.92156863f};
 struct DialogServices {
     // Asks for an interstitial ad, without a callback; the ad side applies its own gates.
     std::function<void()> showInterstitial;
-    // Whether the purchase offer (VIP subscription) may be shown: (minimum login days, minimum
-    // PayPal balance).
-    std::function<bool(int32_t, float)> isPurchaseOfferAllowed;
     // Reports a PayPal statistics event ("PayPal_impression", "PayPal_click",
     // "PayPal_reward_success") to the statistics controller.
     std::function<void(const std::string&)> reportPayPalEvent;
 
     static void Install(DialogServices services);
     static void ShowInterstitial();
+    // Whether the purchase offer (VIP subscription) may be shown: the purchases' own gate.
     static bool IsPurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance);
     // Without a statistics controller installed the event is only logged.
     static void ReportPayPalEvent(const std::string& name);
-    // The test used when nothing is installed: never for the login countries "BR" and "CA";
-    // otherwise enough login days, or else a PayPal balance of at least the minimum.
-    static bool DefaultPurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance);
 };
 
 // A view controller of one view at a time: its open id creates the view when none exists and

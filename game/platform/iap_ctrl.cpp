@@ -109,13 +109,10 @@ InfoModel* IAPCtrl::Info() const {
 
 // ---- questions ----
 
-bool IAPCtrl::IsPurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance) const {
-    auto* login = dynamic_cast<LoginModel*>(ModuleMgr::Instance()->GetModel(LoginModel::Name));
-    if (login && login->loginData) {
-        const std::string& country = login->loginData->ip_country;
-        if (country == "BR" || country == "CA") return false;
-    }
+bool IAPCtrl::PurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance) {
     PlayerFacade* player = PlayerFacade::Instance();
+    if (const proto::S2C_reg_login_data* login = player->GetLoginData())
+        if (login->ip_country == "BR" || login->ip_country == "CA") return false;
     if (player->GetLoginDays() >= minLoginDays) return true;
     return player->GetPayPalBalance() >= minPayPalBalance;
 }

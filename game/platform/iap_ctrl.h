@@ -41,8 +41,13 @@ class IAPCtrl final : public BaseCtrl {
 
     static IAPCtrl* Instance();
 
-    // The offer gate of the pause dialog, the lobby and the ad policy.
-    bool IsPurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance) const;
+    // The offer gate of the pause dialog, the lobby and the ad policy: never for the login
+    // countries "BR" and "CA"; otherwise enough login days, or else a PayPal balance of at least
+    // the minimum. It needs no instance, so a caller can ask before the controller exists.
+    static bool PurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance);
+    bool IsPurchaseOfferAllowed(int32_t minLoginDays, float minPayPalBalance) const {
+        return PurchaseOfferAllowed(minLoginDays, minPayPalBalance);
+    }
     bool IsBillingReady() const;
     std::string GetPriceText(const std::string& productId) const;
     // Start a purchase; false (and nothing else) when billing is not ready.

@@ -12,6 +12,7 @@
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/data/vo_tables.gen.h"
+#include "game/platform/iap_ctrl.h"
 
 namespace pelorim {
 
@@ -151,12 +152,9 @@ bool AdOnCloseHelper::IsVip() {
 }
 
 bool AdOnCloseHelper::IsSubscriptionOfferOpen() {
-    PlayerFacade* facade = PlayerFacade::Instance();
-    const proto::S2C_reg_login_data* login = facade->GetLoginData();
-    if (login && (login->ip_country == "BR" || login->ip_country == "CA")) return false;
     const CommonVOStatic* common = CommonVOStatic::Instance();
-    return facade->GetLoginDays() >= common->ForceSubscriptionOpenDay ||
-           facade->GetPayPalBalance() >= common->OpenSubscriptionPpValue;
+    return IAPCtrl::PurchaseOfferAllowed(common->ForceSubscriptionOpenDay,
+                                         common->OpenSubscriptionPpValue);
 }
 
 void AdOnCloseHelper::ShowClosePanelInterstitialAd(std::function<void(bool)> callback) {

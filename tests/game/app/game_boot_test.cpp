@@ -11,6 +11,7 @@
 #include "framework/core/frame_objects.h"
 #include "framework/core/prefs_util.h"
 #include "framework/net/channel.h"
+#include "framework/net/channel_mgr.h"
 #include "framework/net/protocol_setup.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
@@ -21,10 +22,13 @@
 #include "game/app/module_setup.h"
 #include "game/app/project_application.h"
 #include "game/app/scene_setup.h"
+#include "game/board_ui/board_ui_common.h"
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
 #include "game/data/preferences_mgr.h"
+#include "game/lobby/main_feature_queries.h"
 #include "game/platform/talvero_channel.h"
+#include "game/platform/user_session_reports.h"
 #include "tests/game/app/game_boot_fixture.h"
 
 namespace pelorim {
@@ -256,6 +260,31 @@ TEST_F(GameBoot, TheLobbyAndGameStagesPreloadAndShowThemselves) {
     }
     // Leaving a stage released its preload, so entering it again preloaded anew.
     EXPECT_FALSE(log_.ContainsSubstring("[LoadPipelineMgr]Error:Repeat PreLoad"));
+}
+
+TEST_F(GameBoot, TheFeaturesBesideAndAboveTheDialogsAndTheLobbyAreWiredIn) {
+    struct Statuses : ReportSink {
+        std::vector<std::pair<std::string, std::string>> got;
+        void logUserStatus(const std::string& name, const std::string& value) override {
+            got.emplace_back(name, value);
+        }
+    };
+    auto sink = std::make_shared<Statuses>();
+    ReportSink::Set(sink);
+    ASSERT_TRUE(BootToLobby());
+    // A dialog's interstitial request reaches the interstitial policy.
+    log_.Clear();
+    DialogServices::ShowInterstitial();
+    EXPECT_TRUE(log_.ContainsSubstring("[InterstitialCtrl] ShowInterstitial()"));
+    // The lobby asks the purchases' own offer gate.
+    EXPECT_TRUE(LobbyFeatureQueries::Current().isPurchaseOfferAllowed != nullptr);
+    // The attribution channel reaches the user session reporter.
+    sink->got.clear();
+    PrefsUtil::WriteString(ChannelMgr::SdkChannelKey, "facebook");
+    ChannelMgr::Instance()->ReportSdkChannel();
+    const std::vector<std::pair<std::string, std::string>> expected{{"sdkChannel", "facebook"}};
+    EXPECT_EQ(sink->got, expected);
+    ReportSink::Set(nullptr);
 }
 
 TEST(ShippedSdkObjects, AreOnePublisherChannel) {

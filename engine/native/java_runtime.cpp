@@ -322,11 +322,11 @@ std::shared_ptr<JavaObjectData> JavaRuntime::Construct(std::string_view classNam
 
 JavaObject::JavaObject(JavaRuntime& runtime, std::shared_ptr<JavaObjectData> data)
     : runtime_(&runtime), data_(std::move(data)) {
-    if (data_) runtime_->HandleOpened();
+    if (data_) life_ = runtime_->HandleOpened();
 }
 
 JavaObject::JavaObject(JavaObject&& other) noexcept
-    : runtime_(other.runtime_), data_(std::move(other.data_)) {
+    : runtime_(other.runtime_), life_(std::move(other.life_)), data_(std::move(other.data_)) {
     other.data_.reset();
 }
 
@@ -334,6 +334,7 @@ JavaObject& JavaObject::operator=(JavaObject&& other) noexcept {
     if (this != &other) {
         Dispose();
         runtime_ = other.runtime_;
+        life_ = std::move(other.life_);
         data_ = std::move(other.data_);
         other.data_.reset();
     }
@@ -341,13 +342,16 @@ JavaObject& JavaObject::operator=(JavaObject&& other) noexcept {
 }
 
 void JavaObject::Dispose() {
-    if (data_ && runtime_) runtime_->HandleReleased();
+    if (life_) --life_->handles;
+    life_.reset();
     data_.reset();
 }
 
 JavaRuntime& JavaObject::Require(std::string_view method) const {
-    if (!data_ || !runtime_)
+    if (!data_ || !runtime_ || !life_)
         throw NativeError("call of " + std::string(method) + " on a null Java object");
+    if (!life_->alive)
+        throw NativeError("call of " + std::string(method) + " after the Java runtime ended");
     runtime_->RequireAttached(method);
     return *runtime_;
 }
@@ -356,11 +360,11 @@ JavaClass::JavaClass(std::string_view className) : name_(className) {
     auto& runtime = JavaRuntime::Get();
     runtime.RequireClass(className);
     runtime_ = &runtime;
-    runtime_->HandleOpened();
+    life_ = runtime_->HandleOpened();
 }
 
 JavaClass::JavaClass(JavaClass&& other) noexcept
-    : runtime_(other.runtime_), name_(std::move(other.name_)) {
+    : runtime_(other.runtime_), life_(std::move(other.life_)), name_(std::move(other.name_)) {
     other.runtime_ = nullptr;
 }
 
@@ -368,6 +372,7 @@ JavaClass& JavaClass::operator=(JavaClass&& other) noexcept {
     if (this != &other) {
         Dispose();
         runtime_ = other.runtime_;
+        life_ = std::move(other.life_);
         name_ = std::move(other.name_);
         other.runtime_ = nullptr;
     }
@@ -375,12 +380,16 @@ JavaClass& JavaClass::operator=(JavaClass&& other) noexcept {
 }
 
 void JavaClass::Dispose() {
-    if (runtime_) runtime_->HandleReleased();
+    if (life_) --life_->handles;
+    life_.reset();
     runtime_ = nullptr;
 }
 
 JavaRuntime& JavaClass::Require(std::string_view what) const {
-    if (!runtime_) throw NativeError("call of " + std::string(what) + " on a released Java class");
+    if (!runtime_ || !life_)
+        throw NativeError("call of " + std::string(what) + " on a released Java class");
+    if (!life_->alive)
+        throw NativeError("call of " + std::string(what) + " after the Java runtime ended");
     runtime_->RequireAttached(what);
     return *runtime_;
 }

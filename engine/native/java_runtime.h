@@ -147,6 +147,7 @@ class JavaClassDef {
 class JavaRuntime {
   public:
     explicit JavaRuntime(Engine& engine);
+    ~JavaRuntime() { life_->alive = false; }
     JavaRuntime(const JavaRuntime&) = delete;
     JavaRuntime& operator=(const JavaRuntime&) = delete;
 
@@ -173,7 +174,15 @@ class JavaRuntime {
     void ClearCalls();
 
     // Handles alive now.
-    int liveHandles() const { return liveHandles_.load(); }
+    int liveHandles() const { return life_->handles.load(); }
+
+    // What a handle keeps of its runtime: the count of live handles and whether the runtime is
+    // still there. A handle can outlive the runtime (an object held by an engine service that
+    // goes after it); releasing it then touches only this block, and a call on it fails.
+    struct Life {
+        std::atomic<int> handles{0};
+        std::atomic<bool> alive{true};
+    };
 
     // Used by the handles.
     void RequireAttached(std::string_view what) const;
@@ -184,8 +193,10 @@ class JavaRuntime {
     std::shared_ptr<JavaObjectData> Construct(std::string_view className,
                                               std::vector<NativeValue> args);
     void RequireClass(std::string_view className);
-    void HandleOpened() { ++liveHandles_; }
-    void HandleReleased() { --liveHandles_; }
+    std::shared_ptr<Life> HandleOpened() {
+        ++life_->handles;
+        return life_;
+    }
 
   private:
     void DefineBuiltIns();
@@ -196,7 +207,7 @@ class JavaRuntime {
     std::vector<JavaCall> calls_;
     int64_t nextObjectId_ = 1;
     std::atomic<bool> attached_{false};
-    std::atomic<int> liveHandles_{0};
+    std::shared_ptr<Life> life_ = std::make_shared<Life>();
 };
 
 class JavaObject;
@@ -256,6 +267,7 @@ class JavaObject {
   private:
     JavaRuntime& Require(std::string_view method) const;
     JavaRuntime* runtime_ = nullptr;
+    std::shared_ptr<JavaRuntime::Life> life_;
     std::shared_ptr<JavaObjectData> data_;
 };
 
@@ -296,6 +308,7 @@ class JavaClass {
   private:
     JavaRuntime& Require(std::string_view what) const;
     JavaRuntime* runtime_ = nullptr;
+    std::shared_ptr<JavaRuntime::Life> life_;
     std::string name_;
 };
 

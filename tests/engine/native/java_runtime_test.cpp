@@ -212,3 +212,19 @@ TEST_F(AndroidEngineTest, HashMapTakesStringAndObjectEntriesThroughTheObjectPutS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AndroidEngineTest, AHandleThatOutlivesItsRuntimeIsReleasedSafelyAndRefusesCalls) {
+    java().DefineClass(kPlugin).StaticAnswer("ping", true);
+    auto object = JavaObject::New("java.lang.Object");
+    auto plugin = std::make_unique<JavaClass>(kPlugin);
+    // An engine service made before the runtime keeps its handles past the runtime's end.
+    engine_.reset();
+    EXPECT_THROW(object.Call<std::string>("toString"), NativeError);
+    EXPECT_THROW(plugin->CallStatic<bool>("ping"), NativeError);
+    object.Dispose();
+    plugin.reset();
+}
+
+}  // namespace

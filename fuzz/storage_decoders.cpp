@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EncodingError&) {
     }
     try {
-        ByteUtil::FromHexList(text);
+        (void)ByteUtil::FromHexList(text);
     } catch (const EncodingError&) {
     }
-    CompressUtil::Decompress(bytes);
+    (void)CompressUtil::Decompress(bytes);
     // As the frame codec reads it: kind byte, little-endian plain length, then the block.
     if (size >= 5) {
         int32_t plain = int32_t(uint32_t(data[1]) | uint32_t(data[2]) << 8 |
@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     LZ4Util::DecompressWithSize(bytes);
     try {
-        JsonUtil::ParseTree(text);
+        (void)JsonUtil::ParseTree(text);
     } catch (const JsonError&) {
     }
     if (size % 16 == 0) {
-        AesUtil::Decrypt(bytes, "0123456789abcdef", "fedcba9876543210");  // fixture key
+        (void)AesUtil::Decrypt(bytes, "0123456789abcdef", "fedcba9876543210");  // fixture key
     }
     return 0;
 }

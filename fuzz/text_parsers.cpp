@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StringConvert::ToULong(text);
     StringConvert::ToByte(text);
     StringConvert::ToValue(text, "sbyte");
-    StringParseUtil::ParseList(text);
-    StringParseUtil::ParseList2D(text);
+    (void)StringParseUtil::ParseList(text);
+    (void)StringParseUtil::ParseList2D(text);
     try {
-        StringParseUtil::ParseDictionary(text);
+        (void)StringParseUtil::ParseDictionary(text);
     } catch (const std::invalid_argument&) {
     }
     BigNumberFormatUtil::ToGroupedUnitString(text);

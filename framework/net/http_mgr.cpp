@@ -79,19 +79,20 @@ void HttpMgr::Send(const std::string& url, Callback callback, int32_t timeoutSec
         body = std::string("=") + (escaped ? escaped : "");
         curl_free(escaped);
     }
-    Start(url, timeoutSeconds, std::move(body), maxResponseBytes,
-          [callback = std::move(callback)](Request& req) {
-              const DownloadHandler& h = req.handler;
-              bool isError = !h.error.empty() || h.responseCode != 200;
-              if (isError) {
-                  LogUtil::LogError("[HttpMgr]" + req.url + " Error: " + h.error + " Code: " +
-                                    std::to_string(h.responseCode) + " Text: " + h.text());
-              } else if (h.text() == "error") {
-                  isError = true;
-                  LogUtil::LogError("[HttpMgr]请求失败");
-              }
-              callback(isError, h);
-          });
+    StartRequest(url, timeoutSeconds, std::move(body), maxResponseBytes,
+                 [callback = std::move(callback)](Request& req) {
+                     const DownloadHandler& h = req.handler;
+                     bool isError = !h.error.empty() || h.responseCode != 200;
+                     if (isError) {
+                         LogUtil::LogError("[HttpMgr]" + req.url + " Error: " + h.error +
+                                           " Code: " + std::to_string(h.responseCode) +
+                                           " Text: " + h.text());
+                     } else if (h.text() == "error") {
+                         isError = true;
+                         LogUtil::LogError("[HttpMgr]请求失败");
+                     }
+                     callback(isError, h);
+                 });
 }
 
 void HttpMgr::DownTexture(const std::string& url, TextureCallback callback, bool isCache) {
@@ -99,22 +100,22 @@ void HttpMgr::DownTexture(const std::string& url, TextureCallback callback, bool
         if (callback) callback(it->second);
         return;
     }
-    Start(url, kTextureTimeoutSeconds, std::nullopt, kDefaultMaxResponseBytes,
-          [this, isCache, callback = std::move(callback)](Request& req) {
-              const DownloadHandler& h = req.handler;
-              if (!h.error.empty() || h.responseCode != 200) {
-                  LogUtil::LogError("[HttpMgr]" + ErrorText(h));
-                  if (callback) callback(nullptr);
-                  return;
-              }
-              auto texture = std::make_shared<const WebTexture>(WebTexture{req.url, h.data});
-              if (callback) callback(texture);
-              if (isCache) textureCache_.emplace(req.url, texture);
-          });
+    StartRequest(url, kTextureTimeoutSeconds, std::nullopt, kDefaultMaxResponseBytes,
+                 [this, isCache, callback = std::move(callback)](Request& req) {
+                     const DownloadHandler& h = req.handler;
+                     if (!h.error.empty() || h.responseCode != 200) {
+                         LogUtil::LogError("[HttpMgr]" + ErrorText(h));
+                         if (callback) callback(nullptr);
+                         return;
+                     }
+                     auto texture = std::make_shared<const WebTexture>(WebTexture{req.url, h.data});
+                     if (callback) callback(texture);
+                     if (isCache) textureCache_.emplace(req.url, texture);
+                 });
 }
 
-void HttpMgr::Start(const std::string& url, int32_t timeoutSeconds,
-                    std::optional<std::string> postBody, size_t maxBytes, Done done) {
+void HttpMgr::StartRequest(const std::string& url, int32_t timeoutSeconds,
+                           std::optional<std::string> postBody, size_t maxBytes, Done done) {
     auto req = std::make_unique<Request>();
     req->url = url;
     req->maxBytes = maxBytes;

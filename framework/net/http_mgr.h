@@ -79,8 +79,8 @@ class HttpMgr final : public BaseMonoMgr<HttpMgr> {
     struct Request;
     using Done = std::function<void(Request&)>;
 
-    void Start(const std::string& url, int32_t timeoutSeconds, std::optional<std::string> postBody,
-               size_t maxBytes, Done done);
+    void StartRequest(const std::string& url, int32_t timeoutSeconds,
+                      std::optional<std::string> postBody, size_t maxBytes, Done done);
     void DropAll();
 
     void* multi_ = nullptr;

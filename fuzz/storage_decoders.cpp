@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteSpan bytes(data, size);
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        Base64Util::Decode(text);
+        (void)Base64Util::Decode(text);
     } catch (const EncodingError&) {
     }
     try {
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 5) {
         int32_t plain = int32_t(uint32_t(data[1]) | uint32_t(data[2]) << 8 |
                                 uint32_t(data[3]) << 16 | uint32_t(data[4]) << 24);
-        LZ4Util::Decompress(bytes, 1, 4, plain);
+        (void)LZ4Util::Decompress(bytes, 1, 4, plain);
     }
-    LZ4Util::DecompressWithSize(bytes);
+    (void)LZ4Util::DecompressWithSize(bytes);
     try {
         (void)JsonUtil::ParseTree(text);
     } catch (const JsonError&) {

@@ -417,22 +417,34 @@ void PlessorAndroid::logPlayerInfo(const std::string& text1, const std::string& 
     CallOrLogVoid("logPlayerInfo", "logPlayerInfo", text1, text2, number, text3, text4);
 }
 
+namespace {
+
+// The event's parameters as the Java HashMap the plug-in takes: always a map, empty without
+// parameters; the values as objects of `valueClass`.
+template <class Params>
+JavaObject EventParameterMap(const std::string& op, const std::optional<Params>& parameters,
+                             const char* valueClass) {
+    auto map = JavaObject::New("java.util.HashMap");
+    if (!parameters) {
+        Log("static " + op + " data is null");
+        return map;
+    }
+    Log("static " + op + " data not null");
+    for (const auto& [key, value] : *parameters) {
+        auto k = JavaObject::New("java.lang.String", key);
+        auto v = JavaObject::New(valueClass, value);
+        map.CallWithSignature<NativeValue>("put", engine::native::kHashMapPutSignature, k, v);
+    }
+    return map;
+}
+
+}  // namespace
+
 void PlessorAndroid::logCustomEvent(const std::string& eventName,
                                     const std::optional<PlessorEventParams>& parameters) {
     try {
-        auto map = JavaObject::New("java.util.HashMap");
-        if (parameters) {
-            Log("static logCustomEvent data not null");
-            for (const auto& [key, value] : *parameters) {
-                auto k = JavaObject::New("java.lang.String", key);
-                auto v = JavaObject::New("java.lang.String", value);
-                map.CallWithSignature<NativeValue>("put", engine::native::kHashMapPutSignature, k,
-                                                   v);
-            }
-        } else {
-            Log("static logCustomEvent data is null");
-        }
-        Java("logCustomEvent", eventName, map);
+        Java("logCustomEvent", eventName,
+             EventParameterMap("logCustomEvent", parameters, "java.lang.String"));
     } catch (...) {
         BridgeFailed("logCustomEvent", std::current_exception());
     }
@@ -441,19 +453,8 @@ void PlessorAndroid::logCustomEvent(const std::string& eventName,
 void PlessorAndroid::logCustomAFEvent(const std::string& eventName,
                                       const std::optional<PlessorAFEventParams>& parameters) {
     try {
-        auto map = JavaObject::New("java.util.HashMap");
-        if (parameters) {
-            Log("static logCustomAFEvent data not null");
-            for (const auto& [key, value] : *parameters) {
-                auto k = JavaObject::New("java.lang.String", key);
-                auto v = JavaObject::New("java.lang.Object", value);
-                map.CallWithSignature<NativeValue>("put", engine::native::kHashMapPutSignature, k,
-                                                   v);
-            }
-        } else {
-            Log("static logCustomAFEvent data is null");
-        }
-        Java("logCustomAFEvent", eventName, map);
+        Java("logCustomAFEvent", eventName,
+             EventParameterMap("logCustomAFEvent", parameters, "java.lang.Object"));
     } catch (...) {
         BridgeFailed("logCustomAFEvent", std::current_exception());
     }

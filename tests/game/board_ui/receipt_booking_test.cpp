@@ -11,6 +11,7 @@
 #include "game/board_ui/reward_transition_ui.h"
 #include "game/data/game_data_mgr.h"
 #include "tests/game/board_ui/board_ui_fixture.h"
+#include "tests/support/no_view_ctrl.h"
 #include "tests/support/session_fixture.h"
 
 namespace pelorim::test {
@@ -28,14 +29,6 @@ class MoneyBarStandIn final : public BaseUI {
         config.AssetName = "com_top";
         config.Layer = UILayer::Normal;
     }
-};
-
-class NoViewCtrl final : public BaseUICtrl {
-  protected:
-    void OnInit() override {}
-    void OnDispose() override {}
-    void OnOpenUI(const std::any&) override {}
-    void OnCloseUI(const std::any&) override {}
 };
 
 class ReceiptBookingTest : public SessionTest {

@@ -11,6 +11,7 @@
 #include "game/data/vo_tables.gen.h"
 #include "tests/game/board/board_test_util.h"
 #include "tests/game/lobby/lobby_fixture.h"
+#include "tests/support/no_view_ctrl.h"
 
 namespace pelorim::test {
 namespace {
@@ -26,14 +27,6 @@ class ShopStandIn final : public BaseUI {
         config.AssetName = "com_top";
         config.Layer = UILayer::Normal;
     }
-};
-
-class NoViewCtrl final : public BaseUICtrl {
-  protected:
-    void OnInit() override {}
-    void OnDispose() override {}
-    void OnOpenUI(const std::any&) override {}
-    void OnCloseUI(const std::any&) override {}
 };
 
 class MainUITest : public LobbyTest {

@@ -10,6 +10,7 @@
 #include "framework/ui/ui_mgr.h"
 #include "game/ui/bindings/ui_bindings.h"
 #include "tests/support/framework_fixture.h"
+#include "tests/support/no_view_ctrl.h"
 
 namespace pelorim {
 namespace {
@@ -29,14 +30,6 @@ class PauseView : public BaseUI {
     void OnBindView() override { bound = dynamic_cast<G002_pause::com_pause*>(RootComponent()); }
 };
 
-class NoViewCtrl : public BaseUICtrl {
-  protected:
-    void OnInit() override {}
-    void OnDispose() override {}
-    void OnOpenUI(const std::any&) override {}
-    void OnCloseUI(const std::any&) override {}
-};
-
 class UiBindingsInViews : public test::FrameworkTest {};
 
 // The view's root, opened by the UI manager from the package descriptor, is the binding class,
@@ -53,7 +46,7 @@ TEST_F(UiBindingsInViews, AnOpenedViewsRootIsItsBindingClass) {
     mgr->Init();
     mgr->StartUp();
 
-    NoViewCtrl ctrl;
+    test::NoViewCtrl ctrl;
     auto view = BaseUI::Make<PauseView>(&ctrl, "PauseUI");
     view->Open();
     for (int i = 0; i < 5; ++i) Frame();

@@ -1,6 +1,14 @@
 # Shared build settings and helpers for every target of the project.
 add_library(pelorim_options INTERFACE)
 target_compile_options(pelorim_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports out-of-bounds reads and overlapping copies inside inlined std::string code
+  # that cannot happen (known faults of that release, mended in GCC 13); which files it hits
+  # depends on inlining, so the order of the headers alone (the precompiled header) moves them.
+  # The sanitizer build checks every real access at run time.
+  target_compile_options(pelorim_options INTERFACE -Wno-array-bounds -Wno-stringop-overread
+                                                   -Wno-stringop-overflow -Wno-restrict)
+endif()
 if(PELORIM_WERROR)
   target_compile_options(pelorim_options INTERFACE -Werror)
 endif()
@@ -8,7 +16,44 @@ if(PELORIM_SANITIZE)
   target_compile_options(pelorim_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(pelorim_options INTERFACE -fsanitize=address,undefined)
 endif()
+# lld links the large test binaries several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld PELORIM_HAVE_LLD)
+if(PELORIM_HAVE_LLD)
+  target_link_options(pelorim_options INTERFACE -fuse-ld=lld)
+endif()
+# Asio and Beast are compiled once, in framework/net/asio_library.cpp.
+target_compile_definitions(pelorim_options INTERFACE BOOST_ASIO_SEPARATE_COMPILATION
+                                                     BOOST_BEAST_SEPARATE_COMPILATION)
 target_include_directories(pelorim_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+
+# Precompiled headers: the standard library and JSON headers that nearly every file includes are
+# parsed once per build into one precompiled header, which every library and program reuses
+# (REUSE_FROM needs the same compile flags, so every target takes pelorim_options and nothing
+# that changes the language). The test binaries reuse a second one that adds the test framework.
+set(PELORIM_PCH_HEADERS
+  <algorithm> <any> <array> <atomic> <charconv> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <cstring> <deque> <exception> <filesystem> <fstream> <functional> <limits> <map>
+  <memory> <mutex> <optional> <set> <span> <sstream> <stdexcept> <string> <string_view> <thread>
+  <type_traits> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
+if(PELORIM_PCH)
+  file(WRITE ${PROJECT_BINARY_DIR}/pch/pelorim_pch.cpp "// The precompiled header's own target\n")
+  add_library(pelorim_pch STATIC ${PROJECT_BINARY_DIR}/pch/pelorim_pch.cpp)
+  target_link_libraries(pelorim_pch PUBLIC pelorim_options nlohmann_json::nlohmann_json)
+  target_precompile_headers(pelorim_pch PRIVATE ${PELORIM_PCH_HEADERS})
+endif()
+
+# pelorim_use_pch(<target> [<pch target>]): the target reuses a precompiled header.
+function(pelorim_use_pch target)
+  if(NOT PELORIM_PCH)
+    return()
+  endif()
+  set(from pelorim_pch)
+  if(ARGC GREATER 1)
+    set(from ${ARGV1})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${from})
+endfunction()
 
 # pelorim_library(<target> DIRS <dir>... [DEPS <target>...] [GENERATED <file>...])
 # Every .cpp below the listed folders (not recursive) belongs to the target.
@@ -27,6 +72,7 @@ function(pelorim_library target)
   endif()
   add_library(${target} STATIC ${sources} ${ARG_GENERATED})
   target_link_libraries(${target} PUBLIC pelorim_options ${ARG_DEPS})
+  pelorim_use_pch(${target})
 endfunction()
 
 # pelorim_tests(<name> DIRS <dir>... LIBS <target>...)
@@ -42,6 +88,7 @@ function(pelorim_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pelorim_test_support GTest::gtest GTest::gmock)
+  pelorim_use_pch(${name} pelorim_test_pch)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()

@@ -15,8 +15,14 @@ function(pelorim_config_tables target)
   file(READ ${schema} schema_text)
   string(JSON table_count LENGTH "${schema_text}" tables)
   math(EXPR last "${table_count} - 1")
-  set(outputs ${out}/vo_tables.gen.h ${out}/vo_tables.gen.cpp ${out}/config_tables.gen.h
-    ${out}/config_tables.gen.cpp)
+  # The table definitions and their registration are each written as several files that compile
+  # side by side.
+  set(parts 4)
+  set(outputs ${out}/vo_tables.gen.h ${out}/config_tables.gen.h ${out}/config_tables.gen.cpp)
+  math(EXPR last_part "${parts} - 1")
+  foreach(i RANGE ${last_part})
+    list(APPEND outputs ${out}/vo_tables_${i}.gen.cpp ${out}/config_tables_${i}.gen.cpp)
+  endforeach()
   foreach(i RANGE ${last})
     string(JSON name GET "${schema_text}" tables ${i} name)
     # The generator's file names: vo_ + the table name in snake case.
@@ -28,7 +34,7 @@ function(pelorim_config_tables target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${schema})
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/config_tables.py ${schema} ${out}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/codegen/config_tables.py ${schema} ${out} ${parts}
     DEPENDS ${PROJECT_SOURCE_DIR}/codegen/config_tables.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py ${schema}
     COMMENT "Generating the configuration table classes"
     VERBATIM)

@@ -2,16 +2,19 @@
 """Turns the protocol's data file (messages.json) into C++ records, message classes and the
 catalogue lists used to register them.
 
-usage: messages.py <messages.json> <output folder>
+usage: messages.py <messages.json> <output folder> <parts>
 
-Writes proto_records.gen.h/.cpp (enums, nested records and the messages' data records with their
-JSON conversions) and proto_messages.gen.h/.cpp (one class per message type and the two catalogue
-lists). Python 3 standard library only.
+Writes proto_records.gen.h and proto_records_<i>.gen.cpp for i below <parts> (enums, nested
+records and the messages' data records with their JSON conversions, the conversions dealt into
+<parts> files that compile side by side) and proto_messages.gen.h/.cpp (one class per message type
+and the two catalogue lists). Python 3 standard library only.
 """
 import json
 import re
 import sys
 from pathlib import Path
+
+from codegen_util import parts_argument, split_evenly
 
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class",
@@ -155,7 +158,7 @@ def default_init(t, cpp, default):
     raise DataFileError(f"unsupported default {default!r}")
 
 
-def emit_records(model):
+def emit_records(model, parts):
     h = [HEADER_NOTE, "#pragma once\n\n#include <cstdint>\n#include <map>\n#include <optional>\n#include <string>\n#include <vector>\n\n",
          '#include "framework/core/json_record.h"\n']
     for hdr in sorted({e["header"] for e in model.external.values() if "header" in e}):
@@ -165,8 +168,9 @@ def emit_records(model):
         members = ", ".join(f"{ident(n)} = {v}" for n, v in e["members"])
         h.append(f"enum class {e['name']} : int32_t {{ {members} }};\n")
     h.append("\n")
-    cpp = [HEADER_NOTE, '#include "framework/net/protocol/proto_records.gen.h"\n\nnamespace pelorim::proto {\n']
+    chunks = []
     for name in model.record_order():
+        cpp = []
         fields = model.records[name]
         h.append(f"struct {name} {{\n")
         for f in fields:
@@ -186,10 +190,14 @@ def emit_records(model):
         for f in fields:
             cpp.append(f'    if (auto it = j.find("{f[0]}"); it != j.end()) ::pelorim::json::ReadField(*it, v.{ident(f[0])});\n')
         cpp.append("}\n")
+        chunks.append((len(fields) + 1, "".join(cpp)))
     h.append("}  // namespace pelorim::proto\n")
-    cpp.append("\n}  // namespace pelorim::proto\n")
-    cpp.insert(1, "#include <stdexcept>\n\n")
-    return "".join(h), "".join(cpp)
+    sources = []
+    for run in split_evenly(chunks, parts, weight=lambda chunk: chunk[0]):
+        sources.append(HEADER_NOTE + "#include <stdexcept>\n\n"
+                       + '#include "framework/net/protocol/proto_records.gen.h"\n\nnamespace pelorim::proto {\n'
+                       + "".join(text for _, text in run) + "\n}  // namespace pelorim::proto\n")
+    return "".join(h), sources
 
 
 def data_arg(m):
@@ -227,12 +235,13 @@ def emit_messages(model):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
+    parts = parts_argument(argv[3])
     try:
         model = Model(json.loads(Path(argv[1]).read_text()))
-        rec_h, rec_cpp = emit_records(model)
+        rec_h, rec_cpps = emit_records(model, parts)
         msg_h, msg_cpp = emit_messages(model)
     except (DataFileError, KeyError, ValueError) as e:
         print(f"messages.py: {argv[1]}: {e}", file=sys.stderr)
@@ -240,7 +249,8 @@ def main(argv):
     out = Path(argv[2])
     out.mkdir(parents=True, exist_ok=True)
     (out / "proto_records.gen.h").write_text(rec_h)
-    (out / "proto_records.gen.cpp").write_text(rec_cpp)
+    for index, text in enumerate(rec_cpps):
+        (out / f"proto_records_{index}.gen.cpp").write_text(text)
     (out / "proto_messages.gen.h").write_text(msg_h)
     (out / "proto_messages.gen.cpp").write_text(msg_cpp)
     return 0

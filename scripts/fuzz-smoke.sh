@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build/fuzz and runs each for about 20 seconds on
 # its seed corpus under fuzz/corpus/<target>/ (new inputs go to a scratch folder, not the repo).
+# The runs are single-threaded, so they go side by side, as many at once as there are build jobs
+# (each stays within libFuzzer's default 2 GiB memory limit, the share a build job has).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
+jobs=$(bash scripts/jobs.sh)
 # AddressSanitizer only: clang 14 cannot compile C++20 coroutines with the fuzzer instrumentation
 # and UndefinedBehaviorSanitizer together ("Cannot represent a difference across sections");
 # the test suite's sanitizer build covers undefined behaviour.
@@ -14,17 +17,27 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELORIM_TESTS=OFF -DPELORIM_BENCH=OFF >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build build/fuzz -j "$(bash scripts/jobs.sh)" --target "${targets[@]}"
-status=0
-for t in "${targets[@]}"; do
+cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
+
+run_one() {
+  local t=$1 scratch
   scratch=$(mktemp -d)
-  echo "fuzz-smoke: $t for ${seconds}s"
-  if ! "build/fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if "build/fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       "$scratch" "fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1; then
-    echo "fuzz-smoke: $t failed, see build/fuzz/$t.log" >&2
-    tail -40 "build/fuzz/$t.log" >&2
-    status=1
+    echo "fuzz-smoke: $t ran ${seconds}s"
+  else
+    { echo "fuzz-smoke: $t failed, see build/fuzz/$t.log"; tail -40 "build/fuzz/$t.log"; } >&2
+    touch "build/fuzz/$t.failed"
   fi
   rm -rf "$scratch"
+}
+
+rm -f build/fuzz/*.failed
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_one "$t" &
 done
-exit $status
+wait
+failed=(build/fuzz/*.failed)
+[ -e "${failed[0]}" ] && exit 1
+exit 0

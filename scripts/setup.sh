@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs; quiet and quick when all are present.
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ clang python3 openssl lz4 pkg-config
+  cmake ninja-build g++ clang lld python3 openssl lz4 pkg-config
   libboost1.81-dev libssl-dev zlib1g-dev liblz4-dev nlohmann-json3-dev
   libcurl4-openssl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
 )

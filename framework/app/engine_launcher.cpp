@@ -57,7 +57,7 @@ void EngineLauncher::InitAssistSetting() {
     engine::GameObject* viewer =
         engine::Resources::InstantiatePrefab(LogViewerTemplate, transform());
     if (!viewer) {
-        LogUtil::LogError(std::string("[EngineLauncher]Missing template ") + LogViewerTemplate);
+        LogUtil::LogError("[EngineLauncher]Missing template " + std::string(LogViewerTemplate));
         return;
     }
     viewer->SetActive(AssistSettings().EnableLog);

@@ -28,7 +28,7 @@ void EngineEventSystem::Awake() {
 void EngineEventSystem::Init() {
     engine::GameObject* obj = engine::Resources::InstantiatePrefab(Template, transform());
     if (!obj) {
-        LogUtil::LogError(std::string("[EngineEventSystem]Missing template ") + Template);
+        LogUtil::LogError("[EngineEventSystem]Missing template " + std::string(Template));
         return;
     }
     eventObj_ = obj;

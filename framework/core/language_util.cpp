@@ -41,7 +41,8 @@ std::optional<std::string> LanguageUtil::MatchLanguage(const std::string& code,
 std::optional<std::string> LanguageUtil::ShortCode(const std::optional<std::string>& channelLang) {
     if (!channelLang) return std::nullopt;
     std::string c = Underscored(*channelLang);
-    return c.substr(0, c.find('_'));
+    if (const size_t cut = c.find('_'); cut != std::string::npos) c.resize(cut);
+    return c;
 }
 
 std::string LanguageUtil::GetLanguage(const std::vector<std::string>& supported,

@@ -64,7 +64,7 @@ std::shared_ptr<TextureMapInfo> PakLoader::LoadTextureMap() {
     auto text = bundle->LoadAsset<engine::TextAsset>(kTextureMapAsset);
     bundle->Unload(false);
     if (!text) {
-        LogUtil::LogError(std::string("[PakLoader]Texture map unreadable: ") + kTextureMapAsset);
+        LogUtil::LogError("[PakLoader]Texture map unreadable: " + std::string(kTextureMapAsset));
         return nullptr;
     }
     return ParseMap(text->text, TextureMapFile());

@@ -1,0 +1,41 @@
+// The local game server connection's member functions for its set-up: the TLS handshake where there
+// is one, the accept delay and the WebSocket accept. Included only by the two files that
+// instantiate them, one per kind of connection, so that the four halves compile side by side.
+#pragma once
+
+#include "server/game_server_session_impl.h"
+
+namespace pelorim::server::session_detail {
+
+template <bool Tls>
+void SessionImpl<Tls>::Run(std::chrono::milliseconds acceptDelay) {
+    auto self = this->shared_from_this();
+    if constexpr (Tls) {
+        beast::get_lowest_layer(*ws_).expires_after(std::chrono::seconds(10));
+        ws_->next_layer().async_handshake(ssl::stream_base::server,
+                                          [self, acceptDelay](beast::error_code ec) {
+                                              if (ec) return self->Kill();
+                                              beast::get_lowest_layer(*self->ws_).expires_never();
+                                              self->WaitThenAccept(acceptDelay);
+                                          });
+    } else {
+        WaitThenAccept(acceptDelay);
+    }
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::WaitThenAccept(std::chrono::milliseconds delay) {
+    timer_.expires_after(delay);
+    timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+        if (ec) return;
+        self->ws_->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        self->ws_->async_accept([self](beast::error_code e) {
+            if (e) return;
+            self->open = true;
+            Accepted(self->server_);
+            self->Read();
+        });
+    });
+}
+
+}  // namespace pelorim::server::session_detail

@@ -1,0 +1,113 @@
+// The local game server connection's member functions for its work on the open connection: reads,
+// the scripted actions, writes and the close. Included only by the two files that instantiate them,
+// one per kind of connection, so that the four halves compile side by side.
+#pragma once
+
+#include "server/game_server_session_impl.h"
+
+namespace pelorim::server::session_detail {
+
+template <bool Tls>
+void SessionImpl<Tls>::Read() {
+    if (stalled_ || !open) return;
+    ws_->async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+        if (ec) {
+            self->open = false;
+            return;
+        }
+        self->OnFrame();
+    });
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::OnFrame() {
+    ReceivedMessage m;
+    m.session = id_;
+    m.binary = !ws_->got_text();
+    auto data = buffer_.cdata();
+    auto* begin = static_cast<const uint8_t*>(data.data());
+    if (m.binary)
+        m.json = JsonEncryptUtil::DecodeOtherFrame(ByteSpan(begin, data.size()), Codec(server_))
+                     .value_or("");
+    else
+        m.json.assign(begin, begin + data.size());
+    buffer_.consume(buffer_.size());
+    auto parsed = json::Json::parse(m.json, nullptr, false);
+    if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string())
+        m.type = parsed["type"];
+    Record(server_, m);
+    if (auto handler = HandlerFor(server_, m.type))
+        for (auto& action : handler(m)) pending_.push_back(std::move(action));
+    RunActions();
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::RunActions() {
+    while (!pending_.empty()) {
+        ServerAction action = std::move(pending_.front());
+        pending_.pop_front();
+        switch (action.kind) {
+            case ServerAction::Kind::Send:
+                Queue(EncodeFrame(action.json, action.frame));
+                break;
+            case ServerAction::Kind::Delay:
+                timer_.expires_after(action.delay);
+                timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+                    if (!ec) self->RunActions();
+                });
+                return;
+            case ServerAction::Kind::Close:
+                pending_.clear();
+                return StartClose(action.closeCode, action.closeReason);
+            case ServerAction::Kind::Stall:
+                pending_.clear();
+                stalled_ = true;
+                keepAlive_ =
+                    this->shared_from_this();  // nothing else waits on a stalled connection
+                return;
+        }
+    }
+    Read();
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::Queue(std::pair<std::string, bool> frame) {
+    if (!open) return;
+    outbox_.push_back(std::move(frame));
+    Flush();
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::Flush() {
+    if (writing_ || outbox_.empty() || !open) return;
+    writing_ = true;
+    ws_->text(outbox_.front().second);
+    ws_->async_write(net::buffer(outbox_.front().first),
+                     [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                         self->writing_ = false;
+                         if (ec) {
+                             self->open = false;
+                             return;
+                         }
+                         self->outbox_.pop_front();
+                         if (self->closeCode_) return self->SendClose();
+                         self->Flush();
+                     });
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::StartClose(uint16_t code, const std::string& reason) {
+    if (!open || closeCode_) return;
+    closeCode_ = code;
+    closeReason_ = reason;
+    if (!writing_) SendClose();
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::SendClose() {
+    open = false;
+    ws_->async_close(websocket::close_reason(websocket::close_code(*closeCode_), closeReason_),
+                     [self = this->shared_from_this()](beast::error_code) {});
+}
+
+}  // namespace pelorim::server::session_detail

@@ -11,9 +11,13 @@ jobs=$(bash scripts/jobs.sh)
 # and UndefinedBehaviorSanitizer together ("Cannot represent a difference across sections");
 # the test suite's sanitizer build covers undefined behaviour.
 flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
+# -O1 with line tables is enough for fuzzing and for the crash reports' file and line, and compiles
+# much faster than -O2 -g.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DPELORIM_TESTS=OFF -DPELORIM_BENCH=OFF >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done

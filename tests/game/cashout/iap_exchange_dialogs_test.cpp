@@ -66,6 +66,39 @@ TEST_F(IAPExchangeDialogsTest, BindingTheAccountToastsBadInputThenStoresItAndOff
     EXPECT_TRUE(emailUI_->ViewNow()) << "the e-mail is still missing";
 }
 
+TEST_F(IAPExchangeDialogsTest, BindingTheEmailHasItsOwnTextsMessageAndReward) {
+    Enter();
+    Open(UICtrlMsg::OpenIAPExchangeEmailUI);
+    ASSERT_TRUE(emailUI_->ViewNow());
+    iap_ui::com_verifyMailbox* view = emailUI_->ViewNow()->EmailView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(D::Text(view->m_child4).find("after\nverifying the mailbox"), std::string::npos);
+    D::Click(view->m_child3);
+    D::Type(view->m_child6, "mail@");
+    D::Click(view->m_child3);
+    EXPECT_EQ(toasts_, (std::vector<std::string>{"EMAIL IS BLANK", "EMAIL NOT RIGHT"}));
+    D::Type(view->m_child6, "mail@example.com");
+    D::Click(view->m_child3);
+    PumpFrames(3);
+    EXPECT_EQ(prefs_->GetIapEmail(), "mail@example.com");
+    ASSERT_EQ(sent_.size(), 2u);
+    EXPECT_EQ(sent_[0].first, UICtrlMsg::IAPExchangeEmailSaved);
+    const auto& request = std::any_cast<const ResReceiveRequest&>(sent_[1].second);
+    ASSERT_NE(request.row, nullptr);
+    EXPECT_EQ(std::static_pointer_cast<const ExchangeCommonVO>(request.row)->staticKey,
+              "BindEmall");
+}
+
+TEST_F(IAPExchangeDialogsTest, TheUnlockOfferClosesOnceTheUnlockIsBought) {
+    Enter();
+    Open(UICtrlMsg::OpenIAPExchangeVIPTipsUI);
+    ASSERT_TRUE(vipTipsUI_->ViewNow());
+    D::Click(vipTipsUI_->ViewNow()->View()->m_child6);
+    ASSERT_TRUE(Settle([&] { return prefs_->GetIsIAPExchangeVIP(); }));
+    PumpFrames(3);
+    EXPECT_EQ(vipTipsUI_->ViewNow(), nullptr);
+}
+
 TEST_F(IAPExchangeDialogsTest, TheConfirmDialogCashesOutAndStaysOpenOnARefusal) {
     Enter();
     prefs_->SetIsIAPExchangeVIP(true);

@@ -22,6 +22,17 @@ class IAPExchangeDialogsTest : public CashOutTest {
                 id, Listener<std::any>(
                         this, [this, id](const std::any& arg) { sent_.emplace_back(id, arg); }));
     }
+    // Confirms the dialog empty, with `bad`, then with `good`; nothing is sent before `good`.
+    void ConfirmEach(engine::ui::UiObject* confirm, engine::ui::UiTextInput* input,
+                     const std::string& bad, const std::string& good) {
+        D::Click(confirm);
+        D::Type(input, bad);
+        D::Click(confirm);
+        EXPECT_TRUE(sent_.empty());
+        D::Type(input, good);
+        D::Click(confirm);
+        PumpFrames(3);
+    }
     std::vector<std::pair<uint32_t, std::any>> sent_;
 };
 
@@ -35,14 +46,8 @@ TEST_F(IAPExchangeDialogsTest, BindingTheAccountToastsBadInputThenStoresItAndOff
                   .find("[size=25][color=#ff6bfa]$5[/color][/size]  after\n"
                         "verifying the Paypal Account"),
               std::string::npos);
-    D::Click(view->m_child3);
-    D::Type(view->m_child6, "player@example");
-    D::Click(view->m_child3);
+    ConfirmEach(view->m_child3, view->m_child6, "player@example", "player@example.com");
     EXPECT_EQ(toasts_, (std::vector<std::string>{"ACCOUNT IS BLANK", "ACCOUNT NOT RIGHT"}));
-    EXPECT_TRUE(sent_.empty());
-    D::Type(view->m_child6, "player@example.com");
-    D::Click(view->m_child3);
-    PumpFrames(3);
     EXPECT_EQ(prefs_->GetIapAccount(), "player@example.com");
     ASSERT_EQ(sent_.size(), 2u);
     EXPECT_EQ(sent_[0].first, UICtrlMsg::IAPExchangeAccountSaved);
@@ -73,13 +78,8 @@ TEST_F(IAPExchangeDialogsTest, BindingTheEmailHasItsOwnTextsMessageAndReward) {
     iap_ui::com_verifyMailbox* view = emailUI_->ViewNow()->EmailView();
     ASSERT_NE(view, nullptr);
     EXPECT_NE(D::Text(view->m_child4).find("after\nverifying the mailbox"), std::string::npos);
-    D::Click(view->m_child3);
-    D::Type(view->m_child6, "mail@");
-    D::Click(view->m_child3);
+    ConfirmEach(view->m_child3, view->m_child6, "mail@", "mail@example.com");
     EXPECT_EQ(toasts_, (std::vector<std::string>{"EMAIL IS BLANK", "EMAIL NOT RIGHT"}));
-    D::Type(view->m_child6, "mail@example.com");
-    D::Click(view->m_child3);
-    PumpFrames(3);
     EXPECT_EQ(prefs_->GetIapEmail(), "mail@example.com");
     ASSERT_EQ(sent_.size(), 2u);
     EXPECT_EQ(sent_[0].first, UICtrlMsg::IAPExchangeEmailSaved);

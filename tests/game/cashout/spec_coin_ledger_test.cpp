@@ -2,7 +2,14 @@
 // bind rewards, and the fast cards' own spends.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "framework/net/websocket_client.h"
+#include "server/game_server.h"
 #include "server/spec_coin_script.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/local_server.h"
 
 namespace pelorim::server {
 namespace {
@@ -72,3 +79,54 @@ TEST_F(SpecCoinLedgerTest, AServerCardsDifferenceIsTakenOnlyRightAfterItsRedeem)
 
 }  // namespace
 }  // namespace pelorim::server
+
+namespace pelorim::test {
+namespace {
+
+// The same scripts on the real local server over ws:// on loopback: the login reply carries the
+// balance, a redeem above it is refused, a spend is applied and answered with the new balance.
+class SpecCoinLocalServer : public EngineTest {};
+
+TEST_F(SpecCoinLocalServer, AnswersRedeemsAndSpendsOverTheWire) {
+    server::GameServer game({});
+    auto book = std::make_shared<server::AccountBook>();
+    auto ledger = std::make_shared<server::SpecCoinLedger>(book);
+    ledger->SetStartBalance(10);
+    server::SpecCoinScript::Install(game, ledger);
+    game.On("C2S_reg_login",
+            server::SpecCoinScript::WithBalance(ledger, server::LoginScript::Accept(book)));
+    game.Start();
+    auto client = std::make_shared<WebSocketClient>(game.WsUrl());
+    bool open = false;
+    std::vector<json::Json> replies;
+    client->OnOpen.Add([&](WebSocketClient&) { open = true; });
+    client->OnMessage.Add([&](WebSocketClient&, const std::string& text) {
+        replies.push_back(json::Json::parse(text));
+    });
+    client->Open();
+    ASSERT_TRUE(PumpUntil(eng(), [&] { return open; }));
+    client->StartReceive();
+    auto ask = [&](const json::Json& request) {
+        const size_t before = replies.size();
+        client->Send(request.dump());
+        EXPECT_TRUE(PumpUntil(eng(), [&] { return replies.size() > before; }));
+        return replies.empty() ? json::Json() : replies.back();
+    };
+    const json::Json login =
+        ask({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-9"}}}}}});
+    EXPECT_EQ(login["data"]["basic"]["SPEC_COIN"]["PP"], 10.0);
+    EXPECT_EQ(
+        ask({{"type", "C2S_redeem_spec_coin"}, {"data", {{"amount", 20}, {"item_id", 1}}}})["err"],
+        server::SpecCoinLedger::kTooLow);
+    const json::Json spend = ask(
+        {{"type", "C2S_update_spec_coin"}, {"data", {{"change", -2.5}, {"from", "Paid_1_cost"}}}});
+    EXPECT_EQ(spend["err"], "");
+    EXPECT_EQ(spend["data"]["change"], -2.5);
+    EXPECT_EQ(spend["data"]["spec_coin"], 7.5);
+    client->Close();
+    client.reset();
+    game.Stop();
+}
+
+}  // namespace
+}  // namespace pelorim::test

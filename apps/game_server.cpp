@@ -33,6 +33,7 @@
 
 #include "server/certificate_authority.h"
 #include "server/login_script.h"
+#include "server/spec_coin_script.h"
 
 namespace {
 
@@ -131,9 +132,16 @@ int main(int argc, char** argv) {
         return std::vector<pelorim::server::ServerAction>{};
     });
     try {
-        if (!accounts.empty())
-            pelorim::server::LoginScript::InstallPlain(
-                server, std::make_shared<pelorim::server::AccountBook>(accounts));
+        if (!accounts.empty()) {
+            namespace srv = pelorim::server;
+            auto book = std::make_shared<srv::AccountBook>(accounts);
+            srv::LoginScript::InstallPlain(server, book);
+            // The PayPal balances of this run, with the cash-out requests on them.
+            auto balances = std::make_shared<srv::SpecCoinLedger>(book);
+            srv::SpecCoinScript::Install(server, balances);
+            server.On("C2S_reg_login",
+                      srv::SpecCoinScript::WithBalance(balances, srv::LoginScript::Accept(book)));
+        }
         server.Start();
     } catch (const std::exception& e) {
         std::cerr << "game_server: " << e.what() << "\n";

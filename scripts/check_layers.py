@@ -27,6 +27,7 @@ LAYERS = [
     "game/board_world",
     "game/board_ui",
     "game/lobby",
+    "game/cashout",
     "game/app",
     "server",
     "apps",

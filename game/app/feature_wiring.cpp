@@ -5,6 +5,7 @@
 
 #include "framework/net/channel_mgr.h"
 #include "game/board_ui/board_ui_common.h"
+#include "game/cashout/iap_exchange_ctrl.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/lobby/main_feature_queries.h"
 #include "game/lobby/statistic_ctrl.h"
@@ -35,6 +36,10 @@ void FeatureWiring::Install() {
         const CommonVOStatic* common = CommonVOStatic::Instance();
         return IAPCtrl::PurchaseOfferAllowed(common->ForceSubscriptionOpenDay,
                                              common->OpenSubscriptionPpValue);
+    };
+
+    LobbyFeatureQueries::Current().hasIAPExchangeRedSpot = [] {
+        return IAPExchangeRedSpot::HasRedSpot();
     };
 
     ChannelMgr::Instance()->SetUserStatusReporter(

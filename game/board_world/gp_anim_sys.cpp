@@ -375,6 +375,27 @@ engine::GameObject* GpFlyIconSys::TakeIcon(FlyIconKind kind) {
     return g;
 }
 
+engine::GameObject* GpFlyIconSys::CreateCard() {
+    return InstantiateTemplate("Atlas/PPCard/ppCard");
+}
+
+engine::MeshRenderer* GpFlyIconSys::TakeCardText() {
+    for (engine::MeshRenderer* text : cardTexts_)
+        if (text && !text->gameObject()->activeSelf()) {
+            text->gameObject()->SetActive(true);
+            return text;
+        }
+    engine::GameObject* g = InstantiateTemplate("Prefab/ppCardText");
+    auto* text = g ? g->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!text) return nullptr;
+    g->transform()->SetParent(world_->checkboardEny->iconRoot, false);
+    const int layer = engine::LayerMask::NameToLayer(GpWorld::AnimLayer);
+    if (layer >= 0) g->set_layer(layer);
+    text->sortingOrder = 201;
+    cardTexts_.push_back(text);
+    return text;
+}
+
 engine::Routine GpFlyIconSys::FlyIcon(FlyIconData request, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         co_await engine::WaitForSeconds(0.1f);

@@ -131,6 +131,11 @@ void PropUI::ApplyVariant() {
     propIcon_->sprite = gifts ? propui_->whitelist : propui_->blacklist;
 }
 
+std::shared_ptr<engine::Sprite> PropUI::GetPropSprite(int32_t variant) {
+    return CachedSprite("Atlas/prop/props" + std::to_string(propId_) + "_" +
+                        std::to_string(variant));
+}
+
 std::shared_ptr<engine::Sprite> PropIcons::GetSmallPropSprite(PropType type, bool gifts) {
     switch (type) {
         case PropType::Universal:

@@ -76,6 +76,9 @@ class PropUI {
     void Listen();
     void SetCount(int32_t count);
     void ApplyVariant();
+    // The prop's picture of a variant, "Atlas/prop/props" + prop id + "_" + variant, kept once
+    // loaded; null when there is none.
+    std::shared_ptr<engine::Sprite> GetPropSprite(int32_t variant);
     void Dispose() { subs_.clear(); }
     int32_t State() const { return state_; }
     const std::string& CountText() const { return countText_; }
@@ -298,10 +301,18 @@ class GpFlyIconSys {
     // Flies `count` icons one after another; start the routine on an engine object's runner.
     engine::Routine FlyIcon(FlyIconData request, int32_t count);
     engine::GameObject* TakeIcon(FlyIconKind kind);
+    // A new PayPal card object ("Atlas/PPCard/ppCard") for a card fly-in; null without the
+    // template.
+    engine::GameObject* CreateCard();
+    // A free card amount text under the board's icon root, made when none is free; null without
+    // the template.
+    engine::MeshRenderer* TakeCardText();
+    const std::vector<engine::MeshRenderer*>& CardTexts() const { return cardTexts_; }
 
   private:
     GpWorld* world_ = nullptr;
     std::map<FlyIconKind, std::vector<engine::GameObject*>> iconPools_;
+    std::vector<engine::MeshRenderer*> cardTexts_;
 };
 
 // The services the rules draw on, given to the world at creation.

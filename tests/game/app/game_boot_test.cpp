@@ -23,6 +23,7 @@
 #include "game/app/project_application.h"
 #include "game/app/scene_setup.h"
 #include "game/board_ui/board_ui_common.h"
+#include "game/cashout/iap_exchange_ctrl.h"
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
 #include "game/data/preferences_mgr.h"
@@ -278,6 +279,10 @@ TEST_F(GameBoot, TheFeaturesBesideAndAboveTheDialogsAndTheLobbyAreWiredIn) {
     EXPECT_TRUE(log_.ContainsSubstring("[InterstitialCtrl] ShowInterstitial()"));
     // The lobby asks the purchases' own offer gate.
     EXPECT_TRUE(LobbyFeatureQueries::Current().isPurchaseOfferAllowed != nullptr);
+    // The fast cards are registered and answer the lobby's badge question (off).
+    ASSERT_NE(IAPExchangeCtrl::Instance(), nullptr);
+    ASSERT_TRUE(LobbyFeatureQueries::Current().hasIAPExchangeRedSpot != nullptr);
+    EXPECT_FALSE(LobbyFeatureQueries::Current().hasIAPExchangeRedSpot());
     // The attribution channel reaches the user session reporter.
     sink->got.clear();
     PrefsUtil::WriteString(ChannelMgr::SdkChannelKey, "facebook");

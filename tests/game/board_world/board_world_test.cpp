@@ -411,6 +411,26 @@ TEST_F(BoardWorldTest, FlyIconOfThreeCallsBackAt16Seconds) {
     EXPECT_NEAR(called, 1.6f, 0.03f);
 }
 
+TEST_F(BoardWorldTest, CardObjectsTextsAndPropPicturesComeFromTheirShippedTemplates) {
+    GpWorld* w = Play({}, {"3", "4", "5"});
+    engine::GameObject* card = w->flyIconSys.CreateCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(w->flyIconSys.CreateCard(), card) << "a new card each time";
+    engine::MeshRenderer* text = w->flyIconSys.TakeCardText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->sortingOrder, 201);
+    EXPECT_EQ(text->transform()->parent(), w->checkboardEny->iconRoot);
+    EXPECT_NE(w->flyIconSys.TakeCardText(), text) << "the first is in use";
+    text->gameObject()->SetActive(false);
+    EXPECT_EQ(w->flyIconSys.TakeCardText(), text) << "a free one is reused";
+    EXPECT_EQ(w->flyIconSys.CardTexts().size(), 2u);
+    PropUI& universal = w->checkboardEny->propButtons[0];
+    std::shared_ptr<engine::Sprite> picture = universal.GetPropSprite(1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(universal.GetPropSprite(1), picture) << "kept once loaded";
+    EXPECT_EQ(universal.GetPropSprite(9), nullptr);
+}
+
 TEST_F(BoardWorldTest, NumberRollStyleOneIsSlowThenFastThenRests) {
     double shown = -1;
     float completed = -1;

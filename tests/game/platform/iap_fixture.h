@@ -51,6 +51,7 @@
 #include "server/purchase_script.h"
 #include "tests/game/platform/recording_reports.h"
 #include "tests/game/platform/simulated_store.h"
+#include "tests/support/config_documents.h"
 #include "tests/support/session_fixture.h"
 
 namespace pelorim::test {
@@ -90,6 +91,8 @@ class IAPSessionTest : public SessionTest {
     std::vector<data::PurchaseIAPItem> subscriptionNotices_;
     std::vector<uint32_t> overlay_;  // AppMsg 19 (shown) and 20 (hidden), in order
     json::Json iapRows_;
+    // Set before SetUp: more tables (name -> rows) in place of the shipped ones.
+    json::Json extraTables_ = json::Json::object();
     // Set before SetUp: the Android channel with the simulated channel object stands in for the
     // phone's store (no SimulatedStore); what that object sells is made known to the ledger, as
     // the store's verification service would answer the server.
@@ -99,18 +102,6 @@ class IAPSessionTest : public SessionTest {
 };
 
 namespace iap_fixture_detail {
-
-inline json::Json Sample(const std::string& name) {
-    std::ifstream in(std::string(PELORIM_SOURCE_DIR) + "/assets/Config/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::Json::parse(text.str());
-}
-
-inline void Ship(const std::string& asset, const json::Json& doc) {
-    engine::Engine::Current()->resources().SetText(
-        asset, JsonEncryptUtil::EncryptText(doc.dump(), {CryptoKeys::Key(), CryptoKeys::IV(), ""}));
-}
 
 using AnyListener = Listener<std::any>;
 
@@ -135,17 +126,10 @@ inline void IAPSessionTest::TearDown() {
 }
 
 inline void IAPSessionTest::LoadIAPTable(const json::Json& rows) {
-    static constexpr const char* kVersion = "20210219180455";
     iapRows_ = rows;
-    json::Json client = iap_fixture_detail::Sample("Client_20210219180455.json");
-    if (!rows.is_null()) client["IAP"] = rows;
-    iap_fixture_detail::Ship("Data/Config/Local_Config",
-                             iap_fixture_detail::Sample("Local_Config.json"));
-    iap_fixture_detail::Ship(std::string("Data/Config/Client_") + kVersion, client);
-    AppConst().ConfigVersion = kVersion;
-    AppConst().WssConfigVersionBuiltIn = kVersion;
-    AppConst().WssConfigVersionCurrent = kVersion;
-    AppConst().WssConfigVersionLoaded = std::string("W") + kVersion;
+    json::Json tables = extraTables_;
+    if (!rows.is_null()) tables["IAP"] = rows;
+    ConfigDocuments::Ship(eng().resources(), tables);
     ConfigTableSetup::RegisterTables();
     ConfigMgr::Instance()->Init();
     ConfigMgr::Instance()->ParseClientConfigs();

@@ -1,0 +1,70 @@
+#include "game/cashout/redeem_gate.h"
+
+#include <any>
+#include <utility>
+
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/listener.h"
+#include "framework/core/msg_ids.gen.h"
+#include "framework/core/subscription.h"
+#include "framework/core/timer_mgr.h"
+
+namespace pelorim {
+
+namespace {
+
+struct GateState {
+    const void* owner = nullptr;
+    std::function<void()> onLost;
+    TimerRecordPtr limit;
+    SubscriptionList subs;
+
+    void Clear() {
+        owner = nullptr;
+        onLost = nullptr;
+        if (limit) limit->Dispose();
+        limit.reset();
+        subs.Clear();
+    }
+    // The holder's request can no longer be answered: the gate is free again.
+    void Lose() {
+        std::function<void()> lost = std::move(onLost);
+        Clear();
+        if (lost) lost();
+    }
+};
+
+GateState& State() {
+    return PerEngine<GateState>();
+}
+
+}  // namespace
+
+bool RedeemGate::TryAcquire(const void* owner, std::function<void()> onLost) {
+    GateState& gate = State();
+    if (gate.owner || !owner) return false;
+    gate.owner = owner;
+    gate.onLost = std::move(onLost);
+    if (Timer* timer = TimerUtil::GetUnscaledTimer())
+        gate.limit = timer->AddTimer(TimeLimitSeconds, [](TimerRecord&) { State().Lose(); });
+    AppMsgDispatcher* app = AppMsgDispatcher::Instance();
+    for (uint32_t id : {AppMsg::NetClosed, AppMsg::NetException, AppMsg::NetInterrupted})
+        gate.subs +=
+            app->Subscribe(id, Listener<std::any>(&gate, [](const std::any&) { State().Lose(); }));
+    return true;
+}
+
+bool RedeemGate::IsHeldBy(const void* owner) {
+    return owner && State().owner == owner;
+}
+
+bool RedeemGate::IsBusy() {
+    return State().owner != nullptr;
+}
+
+void RedeemGate::Release(const void* owner) {
+    if (IsHeldBy(owner)) State().Clear();
+}
+
+}  // namespace pelorim

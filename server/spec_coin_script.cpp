@@ -1,0 +1,197 @@
+#include "server/spec_coin_script.h"
+
+#include <cmath>
+#include <utility>
+
+namespace pelorim::server {
+
+namespace {
+
+constexpr float kCentTolerance = 0.0005f;
+
+json::Json RequestData(const ReceivedMessage& m) {
+    json::Json request = json::Json::parse(m.json, nullptr, false);
+    if (!request.is_object()) return json::Json::object();
+    json::Json data = request.value("data", json::Json::object());
+    return data.is_object() ? data : json::Json::object();
+}
+
+float Number(const json::Json& data, const char* key) {
+    auto it = data.find(key);
+    return it != data.end() && it->is_number() ? it->get<float>() : NAN;
+}
+
+bool Same(float a, float b) {
+    return std::fabs(a - b) <= kCentTolerance;
+}
+
+}  // namespace
+
+SpecCoinLedger::SpecCoinLedger(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {}
+
+void SpecCoinLedger::SetBalance(const std::string& uid, float balance) {
+    std::lock_guard lock(mutex_);
+    balances_[uid] = balance;
+}
+
+float SpecCoinLedger::Balance(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto it = balances_.find(uid);
+    return it == balances_.end() ? startBalance_ : it->second;
+}
+
+void SpecCoinLedger::SetStartBalance(float balance) {
+    std::lock_guard lock(mutex_);
+    startBalance_ = balance;
+}
+
+void SpecCoinLedger::SetFastCards(std::vector<FastCardTerms> cards) {
+    std::lock_guard lock(mutex_);
+    cardsByIndex_.clear();
+    for (const FastCardTerms& card : cards) cardsByIndex_[card.index] = card;
+}
+
+void SpecCoinLedger::SetOnceSource(const std::string& from, const std::string& rewardName) {
+    std::lock_guard lock(mutex_);
+    onceSources_[from] = rewardName;
+}
+
+float& SpecCoinLedger::BalanceOf(const std::string& uid) {
+    return balances_.try_emplace(uid, startBalance_).first->second;
+}
+
+SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& data) {
+    Verdict verdict;
+    const std::string uid = book_->UidOf(session);
+    const float amount = Number(data, "amount");
+    verdict.change = std::isnan(amount) ? 0 : -amount;
+    std::lock_guard lock(mutex_);
+    if (uid.empty()) {
+        verdict.err = kNotLoggedIn;
+        return verdict;
+    }
+    float& balance = BalanceOf(uid);
+    verdict.balance = balance;
+    lastRedeemedCard_.erase(uid);
+    if (std::isnan(amount) || amount <= 0 || !std::isfinite(amount)) {
+        verdict.err = kBadAmount;
+    } else if (amount > balance + kCentTolerance) {
+        verdict.err = kTooLow;
+    } else {
+        balance -= amount;
+        verdict.balance = balance;
+        auto item = data.find("item_id");
+        if (item != data.end() && item->is_number_integer())
+            lastRedeemedCard_[uid] = item->get<int32_t>();
+    }
+    return verdict;
+}
+
+std::optional<std::string> SpecCoinLedger::CardSpendRefusal(const std::string& uid,
+                                                            const json::Json& data, float change) {
+    auto pos = data.find("conf_pos");
+    if (pos == data.end() || !pos->is_array() || pos->size() < 2 || !(*pos)[0].is_string() ||
+        (*pos)[0].get<std::string>() != "FastCard" || !(*pos)[1].is_number_integer())
+        return std::nullopt;
+    auto card = cardsByIndex_.find((*pos)[1].get<int32_t>());
+    if (card == cardsByIndex_.end()) return std::nullopt;
+    const FastCardTerms& terms = card->second;
+    if (!terms.isServer) {
+        if (Same(change, -terms.value) || Same(change, -terms.freeValue)) return std::nullopt;
+        return std::string(kNotTheCardsSpend);
+    }
+    // The difference after the card's own redeem, once.
+    auto owed = lastRedeemedCard_.find(uid);
+    const bool follows = owed != lastRedeemedCard_.end() && owed->second == terms.id;
+    if (follows) lastRedeemedCard_.erase(owed);
+    if (follows && (Same(change, terms.denomination - terms.value) ||
+                    Same(change, terms.denomination - terms.freeValue)))
+        return std::nullopt;
+    return std::string(kNotTheCardsSpend);
+}
+
+SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& data) {
+    Verdict verdict;
+    const std::string uid = book_->UidOf(session);
+    const float change = Number(data, "change");
+    verdict.change = std::isnan(change) ? 0 : change;
+    std::lock_guard lock(mutex_);
+    if (uid.empty()) {
+        verdict.err = kNotLoggedIn;
+        return verdict;
+    }
+    float& balance = BalanceOf(uid);
+    verdict.balance = balance;
+    if (std::isnan(change) || !std::isfinite(change)) {
+        verdict.err = kBadAmount;
+        return verdict;
+    }
+    if (change < 0 && -change > balance + kCentTolerance) {
+        verdict.err = kTooLow;
+        return verdict;
+    }
+    if (std::optional<std::string> refusal = CardSpendRefusal(uid, data, change)) {
+        verdict.err = *refusal;
+        return verdict;
+    }
+    auto from = data.find("from");
+    if (from != data.end() && from->is_string()) {
+        auto once = onceSources_.find(from->get<std::string>());
+        if (once != onceSources_.end() && !rewarded_[uid].insert(once->second).second) {
+            verdict.err = kAlreadyRewarded;
+            return verdict;
+        }
+    }
+    balance += change;
+    verdict.balance = balance;
+    return verdict;
+}
+
+namespace SpecCoinScript {
+
+Handler Redeem(std::shared_ptr<SpecCoinLedger> ledger) {
+    return [ledger = std::move(ledger)](const ReceivedMessage& m) {
+        const SpecCoinLedger::Verdict verdict = ledger->Redeem(m.session, RequestData(m));
+        json::Json reply = {
+            {"type", "S2C_redeem_spec_coin"}, {"err", verdict.err}, {"data", json::Json::object()}};
+        return std::vector{ServerAction::Send(reply.dump())};
+    };
+}
+
+Handler Update(std::shared_ptr<SpecCoinLedger> ledger) {
+    return [ledger = std::move(ledger)](const ReceivedMessage& m) {
+        const SpecCoinLedger::Verdict verdict = ledger->Update(m.session, RequestData(m));
+        json::Json reply = {{"type", "S2C_update_spec_coin"},
+                            {"err", verdict.err},
+                            {"data",
+                             {{"type", "PP"},
+                              {"change", verdict.change},
+                              {"spec_coin", verdict.balance},
+                              {"switch_open", false}}}};
+        return std::vector{ServerAction::Send(reply.dump())};
+    };
+}
+
+Handler WithBalance(std::shared_ptr<SpecCoinLedger> ledger, Handler login) {
+    return [ledger = std::move(ledger), login = std::move(login)](const ReceivedMessage& m) {
+        std::vector<ServerAction> actions = login(m);
+        const std::string uid = ledger->UidOf(m.session);
+        if (uid.empty()) return actions;
+        for (ServerAction& action : actions) {
+            if (action.kind != ServerAction::Kind::Send) continue;
+            json::Json reply = json::Json::parse(action.json, nullptr, false);
+            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
+                !reply.value("err", "").empty() || !reply["data"].is_object())
+                continue;
+            json::Json& basic = reply["data"]["basic"];
+            if (!basic.is_object()) basic = json::Json::object();
+            basic["SPEC_COIN"]["PP"] = ledger->Balance(uid);
+            action.json = reply.dump();
+        }
+        return actions;
+    };
+}
+
+}  // namespace SpecCoinScript
+
+}  // namespace pelorim::server

@@ -1,0 +1,98 @@
+// The local game server's PayPal balances (the spec coin "PP") and the cash-out requests on them,
+// kept the way the production server keeps them: the server is the authority over each account's
+// balance.
+//
+// C2S_redeem_spec_coin pays out `amount` from the balance (S2C_redeem_spec_coin, "err" empty on
+// acceptance); C2S_update_spec_coin applies `change` (S2C_update_spec_coin with `change` and the
+// new `spec_coin`). Refused: a redeem or a spend above the balance, a request of a connection that
+// has not logged in, a one-time reward source (the bind rewards) a second time for one account,
+// and a change to a fast card's row that is not the card's own spend: a server card's difference
+// only right after an accepted redeem of that card, for that card's difference. A refusal names
+// the change asked for, so the client can tell which request it answers. Scripting the redeem
+// (refuse with an "err", delay, drop) is done with the handlers of Script around these.
+// Safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/core/json_record.h"
+#include "server/game_server.h"
+#include "server/login_script.h"
+
+namespace pelorim::server {
+
+class SpecCoinLedger {
+  public:
+    // What the server knows of a fast card (a row of the FastCard table, by its row index).
+    struct FastCardTerms {
+        int32_t index = 0;
+        int32_t id = 0;
+        bool isServer = false;
+        float denomination = 0;
+        float value = 0;
+        float freeValue = 0;
+    };
+    struct Verdict {
+        std::string err;  // empty: accepted
+        float change = 0;
+        float balance = 0;
+    };
+
+    static constexpr const char* kNotLoggedIn = "not logged in";
+    static constexpr const char* kTooLow = "balance too low";
+    static constexpr const char* kBadAmount = "bad amount";
+    static constexpr const char* kAlreadyRewarded = "reward already received";
+    static constexpr const char* kNotTheCardsSpend = "not the card's spend";
+
+    explicit SpecCoinLedger(std::shared_ptr<AccountBook> book);
+    SpecCoinLedger(const SpecCoinLedger&) = delete;
+    SpecCoinLedger& operator=(const SpecCoinLedger&) = delete;
+
+    void SetBalance(const std::string& uid, float balance);
+    float Balance(const std::string& uid) const;
+    // A new account's balance.
+    void SetStartBalance(float balance);
+    void SetFastCards(std::vector<FastCardTerms> cards);
+    // A change whose "from" is this text pays the named reward once per account.
+    void SetOnceSource(const std::string& from, const std::string& rewardName);
+
+    Verdict Redeem(int session, const json::Json& data);
+    Verdict Update(int session, const json::Json& data);
+    std::string UidOf(int session) const { return book_->UidOf(session); }
+
+  private:
+    float& BalanceOf(const std::string& uid);
+    std::optional<std::string> CardSpendRefusal(const std::string& uid, const json::Json& data,
+                                                float change);
+
+    std::shared_ptr<AccountBook> book_;
+    mutable std::mutex mutex_;
+    float startBalance_ = 0;
+    std::map<std::string, float> balances_;
+    std::map<int32_t, FastCardTerms> cardsByIndex_;
+    std::map<std::string, std::string> onceSources_;         // from -> reward name
+    std::map<std::string, std::set<std::string>> rewarded_;  // uid -> reward names
+    std::map<std::string, int32_t> lastRedeemedCard_;        // uid -> card id owed a difference
+};
+
+namespace SpecCoinScript {
+Handler Redeem(std::shared_ptr<SpecCoinLedger> ledger);
+Handler Update(std::shared_ptr<SpecCoinLedger> ledger);
+// Wraps a login handler: its accepted reply carries the account's balance in basic.SPEC_COIN.PP.
+Handler WithBalance(std::shared_ptr<SpecCoinLedger> ledger, Handler login);
+
+template <class Server>
+void Install(Server& server, std::shared_ptr<SpecCoinLedger> ledger) {
+    server.On("C2S_redeem_spec_coin", Redeem(ledger));
+    server.On("C2S_update_spec_coin", Update(ledger));
+}
+}  // namespace SpecCoinScript
+
+}  // namespace pelorim::server

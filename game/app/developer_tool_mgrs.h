@@ -1,6 +1,6 @@
-// The developer-tool managers of the manager list. Their tools (the on-device debug panel, the
-// log capture console and the GM command panel) are not part of the desktop build, so the
-// managers hold their places in the list and do only the base steps.
+// The debug assistant's manager of the manager list. Its tool (the on-device debug panel) is not
+// part of the desktop build yet, so the manager holds its place in the list and does only the
+// base steps.
 #pragma once
 
 #include "framework/core/mgr.h"
@@ -8,9 +8,5 @@
 namespace pelorim {
 
 class AssistDebugMgr final : public BaseMonoMgr<AssistDebugMgr> {};
-
-class ConsoleMgr final : public BaseMgr<ConsoleMgr> {};
-
-class GMMgr final : public BaseMonoMgr<GMMgr> {};
 
 }  // namespace pelorim

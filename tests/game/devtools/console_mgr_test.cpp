@@ -10,12 +10,17 @@
 #include <thread>
 
 #include "engine/debug.h"
+#include "engine/native/java_runtime.h"
+#include "engine/native/native_messenger.h"
 #include "engine/unhandled_exception.h"
 #include "framework/core/app_const.h"
+#include "framework/core/framework_app_config.h"
 #include "framework/core/log_util.h"
 #include "framework/core/path_util.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/channel_mgr.h"
+#include "game/platform/channel_android.h"
+#include "game/platform/channel_simulated_plugin.h"
 #include "tests/support/framework_fixture.h"
 #include "tests/support/recording_channel.h"
 
@@ -238,6 +243,31 @@ TEST_F(ConsoleMgrTest, AFileThatCannotBeOpenedGivesOneWarningAndNoFiles) {
     LogUtil::Log("nothing to write to");
     EXPECT_EQ(log_.CountOfType(LogType::Error), 0u);
     EXPECT_EQ(mgr->UnhandledLogPath(), fs::path());
+}
+
+// On a phone without a debug build: the channel's "debug" answer turns the files off before the
+// managers start, and the reports reach the simulated native side's "reportError".
+TEST_F(ConsoleMgrTest, OnAReleasePhoneTheReportsReachTheNativeSideAndNoFileIsWritten) {
+    FrameworkAppConfig().PackageName = "com.example.app";
+    CryptoKeys::Set("DevOnlyAesKey016", "DevOnlyAesIv0016");
+    auto& java = engine::native::JavaRuntime::Get();
+    java.SetAttached(true);
+    engine::native::NativeMessenger::Get();
+    ChannelSimulatedPlugin::Install().settings().debug = false;
+    Channel::Init(std::make_shared<AndroidChannel>());
+    ASSERT_FALSE(AppConst().IsDebugBuild);
+    ConsoleMgr::Instance()->Init();
+    StartChannelMgr();
+    java.ClearCalls();
+    LogUtil::LogError("native sees this");
+    Frame();
+    std::vector<std::string> reported;
+    for (const auto& call : java.calls())
+        if (call.method.ends_with("reportError") && !call.args.empty())
+            reported.push_back(call.args[0].AsText());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].starts_with("ERROR: native sees this\n")) << reported[0];
+    EXPECT_FALSE(fs::exists(LogDir()));
 }
 
 }  // namespace

@@ -216,6 +216,7 @@ void ConsoleMgr::Init() {
             LogUtil::LogWarning("[ConsoleMgr]No log files this run: " + failure);
         }
     }
+    Unregister();  // a second Init registers once
     std::weak_ptr<Sink> weak = sink_;
     auto shared = sink_;
     logCallbackId_ = engine::Debug::AddLogCallback(

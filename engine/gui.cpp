@@ -19,6 +19,14 @@ struct GuiState {
     std::vector<std::string> pendingPresses;
     std::map<std::string, std::string> pendingTexts;
     std::vector<EventType> queuedEvents;
+    std::vector<std::string> pendingTabs;
+    std::vector<std::string> pendingToggles;
+    std::map<std::string, int> heldRepeats;
+    std::map<std::string, float> pendingSliders;
+    std::map<int, Vector2> pendingDrags;
+    // The windows being drawn, innermost last, with their rectangles as moved so far.
+    std::vector<std::pair<int, Rect>> windows;
+    Vector2 scale{1, 1};
     GUISkin skin;
 };
 
@@ -50,6 +58,14 @@ GUIElement& Add(GUIElementKind kind, const std::string& text, const Rect& positi
     s.nextControlName.clear();
     s.elements.push_back(std::move(e));
     return s.elements.back();
+}
+
+template <class List>
+bool TakeText(List& list, const std::string& text) {
+    auto it = std::find(list.begin(), list.end(), text);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
 
 bool TakePress(const std::string& text) {
@@ -131,6 +147,140 @@ Vector2 GUI::BeginScrollView(const Rect& position, Vector2 scrollPosition, const
 void GUI::EndScrollView() {
     Close(GUIElementKind::EndScrollView);
 }
+void GUI::Label(const std::string& text, GUISize size) {
+    Add(GUIElementKind::Label, text, Rect{}, skin().label).size = size;
+}
+bool GUI::Button(const std::string& text, GUISize size) {
+    Add(GUIElementKind::Button, text, Rect{}, skin().button).size = size;
+    return TakePress(text);
+}
+std::string GUI::TextField(const std::string& text, GUISize size) {
+    std::string out = TextField(Rect{}, text, skin().textField);
+    State().elements.back().size = size;
+    return out;
+}
+void GUI::BeginVertical(const std::string& styleName) {
+    GUIStyle style;
+    style.name = styleName;
+    if (styleName == skin().box.name) style = skin().box;
+    Open(GUIElementKind::BeginVertical, Rect{}, style);
+}
+
+Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& content,
+                 const std::string& title) {
+    GUIElement& e = Add(GUIElementKind::BeginWindow, title, rect, skin().window);
+    e.id = id;
+    auto& s = State();
+    ++s.depth;
+    s.windows.emplace_back(id, rect);
+    if (content) content(id);
+    Rect moved = Raw().windows.back().second;
+    Raw().windows.pop_back();
+    Close(GUIElementKind::EndWindow);
+    return moved;
+}
+
+void GUI::DragWindow(const Rect& strip) {
+    Add(GUIElementKind::DragWindow, std::string(), strip, GUIStyle{});
+    auto& s = Raw();
+    if (s.windows.empty()) return;
+    auto& [id, rect] = s.windows.back();
+    if (auto it = s.pendingDrags.find(id); it != s.pendingDrags.end()) {
+        rect.x += it->second.x;
+        rect.y += it->second.y;
+        s.pendingDrags.erase(it);
+    }
+}
+
+namespace {
+int Choose(GUIElementKind kind, int selected, const std::vector<std::string>& texts,
+           const GUIStyle& style, GUISize size) {
+    GUIElement& e = Add(kind, std::string(), Rect{}, style);
+    e.texts = texts;
+    e.size = size;
+    auto& pending = Raw().pendingTabs;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (TakeText(pending, texts[i])) {
+            selected = static_cast<int>(i);
+            break;
+        }
+    }
+    e.selected = selected;
+    return selected;
+}
+}  // namespace
+
+int GUI::Toolbar(int selected, const std::vector<std::string>& texts, GUISize size) {
+    return Choose(GUIElementKind::Toolbar, selected, texts, skin().button, size);
+}
+
+int GUI::SelectionGrid(int selected, const std::vector<std::string>& texts, int xCount,
+                       const GUIStyle& style) {
+    int chosen = Choose(GUIElementKind::SelectionGrid, selected, texts, style, {});
+    State().elements.back().id = xCount;
+    return chosen;
+}
+
+bool GUI::Toggle(bool value, const std::string& text, GUISize size) {
+    GUIElement& e = Add(GUIElementKind::Toggle, text, Rect{}, skin().toggle);
+    e.size = size;
+    if (TakeText(Raw().pendingToggles, text)) value = !value;
+    e.on = value;
+    return value;
+}
+
+bool GUI::RepeatButton(const std::string& text, GUISize size) {
+    Add(GUIElementKind::RepeatButton, text, Rect{}, skin().button).size = size;
+    auto& held = Raw().heldRepeats;
+    auto it = held.find(text);
+    if (it == held.end()) return false;
+    if (--it->second <= 0) held.erase(it);
+    return true;
+}
+
+float GUI::HorizontalSlider(float value, float leftValue, float rightValue) {
+    GUIElement& e = Add(GUIElementKind::HorizontalSlider, std::string(), Rect{}, GUIStyle{});
+    auto& pending = Raw().pendingSliders;
+    if (auto it = pending.find(e.controlName); !e.controlName.empty() && it != pending.end()) {
+        value = it->second;
+        pending.erase(it);
+    }
+    e.value = value;
+    e.minValue = leftValue;
+    e.maxValue = rightValue;
+    return value;
+}
+
+void GUI::Space(float pixels) {
+    Add(GUIElementKind::Space, std::string(), Rect{}, GUIStyle{}).size = {pixels, pixels};
+}
+void GUI::FlexibleSpace() {
+    Add(GUIElementKind::FlexibleSpace, std::string(), Rect{}, GUIStyle{});
+}
+
+Vector2 GUI::scale() {
+    return Raw().scale;
+}
+void GUI::set_scale(Vector2 s) {
+    Raw().scale = s;
+}
+
+void GUI::ChooseTab(const std::string& text) {
+    Raw().pendingTabs.push_back(text);
+}
+void GUI::ClickToggle(const std::string& text) {
+    Raw().pendingToggles.push_back(text);
+}
+void GUI::HoldRepeatButton(const std::string& text, int passes) {
+    if (passes > 0) Raw().heldRepeats[text] = passes;
+}
+void GUI::DragSlider(const std::string& controlName, float value) {
+    Raw().pendingSliders[controlName] = value;
+}
+void GUI::DragWindowBy(int id, float dx, float dy) {
+    Raw().pendingDrags[id] = Vector2{dx, dy};
+}
+
 void GUI::BeginHorizontal() {
     Open(GUIElementKind::BeginHorizontal, Rect{}, GUIStyle{});
 }
@@ -189,6 +339,7 @@ void GUI::BeginPass(EventType type) {
     s.elements.clear();
     s.depth = 0;
     s.nextControlName.clear();
+    s.windows.clear();
 }
 
 }  // namespace engine

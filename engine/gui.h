@@ -4,9 +4,13 @@
 // scroll views, horizontal and vertical groups, with their places and styles), and a host or test
 // scripts the input: it presses a button by its text (the next time a button with that text is
 // drawn, it answers true) and types into a text field by its control name (the next time that
-// field is drawn, it answers the typed text).
+// field is drawn, it answers the typed text). Windows, toolbars, toggles, repeat buttons, sliders
+// and selection grids are scripted the same way: a tab or grid cell is chosen by its text, a
+// toggle clicked by its text, a repeat button held for some passes, a slider dragged by its control
+// name and a window dragged by its id.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,14 @@ struct GUISkin {
     GUIStyle textField{"textfield", 0, false, TextAnchor::UpperLeft, Color::white(), true};
     GUIStyle box{"box", 0, false, TextAnchor::UpperCenter, Color::white(), true};
     GUIStyle scrollView{"scrollview", 0, false, TextAnchor::UpperLeft, Color::white(), false};
+    GUIStyle toggle{"toggle", 0, false, TextAnchor::MiddleLeft, Color::white(), true};
+    GUIStyle window{"window", 0, false, TextAnchor::UpperCenter, Color::white(), true};
+};
+
+// Sizes asked of a layout element (0: its natural size).
+struct GUISize {
+    float width = 0;
+    float height = 0;
 };
 
 enum class GUIElementKind {
@@ -68,6 +80,16 @@ enum class GUIElementKind {
     EndHorizontal,
     BeginVertical,
     EndVertical,
+    BeginWindow,
+    EndWindow,
+    DragWindow,
+    Toolbar,
+    Toggle,
+    RepeatButton,
+    HorizontalSlider,
+    SelectionGrid,
+    Space,
+    FlexibleSpace,
 };
 
 // One drawn element as recorded.
@@ -81,6 +103,14 @@ struct GUIElement {
     // Scroll views: the scroll position answered and the content's rectangle.
     Vector2 scrollPosition;
     Rect viewRect;
+    GUISize size;
+    // Windows: the id. Toolbars and grids: the cells' texts and the index answered. Toggles: the
+    // value answered. Sliders: the value answered and the range.
+    int id = 0;
+    std::vector<std::string> texts;
+    int selected = -1;
+    bool on = false;
+    float value = 0, minValue = 0, maxValue = 0;
 };
 
 struct GUI {
@@ -104,6 +134,37 @@ struct GUI {
     static Vector2 BeginScrollView(const Rect& position, Vector2 scrollPosition,
                                    const Rect& viewRect);
     static void EndScrollView();
+    // Layout forms with asked sizes.
+    static void Label(const std::string& text, GUISize size);
+    static bool Button(const std::string& text, GUISize size);
+    static std::string TextField(const std::string& text, GUISize size);
+    // A vertical group drawn in the skin's style of that name ("box").
+    static void BeginVertical(const std::string& styleName);
+
+    // A window: draws `content` (given the id) inside it and answers its rectangle, moved by a
+    // scripted drag when the content made it draggable.
+    static Rect Window(int id, const Rect& rect, const std::function<void(int)>& content,
+                       const std::string& title);
+    // Inside a window's content: the strip by which the window can be dragged.
+    static void DragWindow(const Rect& strip);
+    // A row of tabs; answers the index chosen (the given one unless the script chose a tab).
+    static int Toolbar(int selected, const std::vector<std::string>& texts, GUISize size = {});
+    // Answers the value, flipped once for each scripted click on a toggle of this text.
+    static bool Toggle(bool value, const std::string& text, GUISize size = {});
+    // True in every pass while the script holds it.
+    static bool RepeatButton(const std::string& text, GUISize size = {});
+    // Answers the value, or the one the script dragged the slider of the next control name to.
+    static float HorizontalSlider(float value, float leftValue, float rightValue);
+    // A grid of cells, `xCount` a row; answers the index chosen.
+    static int SelectionGrid(int selected, const std::vector<std::string>& texts, int xCount,
+                             const GUIStyle& style);
+    static void Space(float pixels);
+    static void FlexibleSpace();
+
+    // The scale applied to everything drawn (1, 1 at start).
+    static Vector2 scale();
+    static void set_scale(Vector2 s);
+
     static void BeginHorizontal();
     static void EndHorizontal();
     static void BeginVertical();
@@ -117,6 +178,17 @@ struct GUI {
     static void PressButton(const std::string& text);
     // Script: the next time the field of this control name is drawn it answers `text`.
     static void EnterText(const std::string& controlName, const std::string& text);
+    // Script: the next toolbar or grid drawn with a cell of this text answers that cell.
+    static void ChooseTab(const std::string& text);
+    // Script: the next toggle drawn with this text answers the flipped value.
+    static void ClickToggle(const std::string& text);
+    // Script: the repeat button of this text answers true in the next `passes` passes drawing it.
+    static void HoldRepeatButton(const std::string& text, int passes);
+    // Script: the next time the slider of this control name is drawn it answers `value`.
+    static void DragSlider(const std::string& controlName, float value);
+    // Script: the next time window `id` is drawn with a drag strip it moves by (dx, dy).
+    static void DragWindowBy(int id, float dx, float dy);
+
     // Script: the next frame runs one extra pass for this event before its repaint pass.
     static void QueueEvent(EventType type);
 

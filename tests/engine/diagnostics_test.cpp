@@ -10,6 +10,7 @@
 #include "engine/debug.h"
 #include "engine/gui.h"
 #include "engine/stack_trace.h"
+#include "engine/system_info.h"
 #include "engine/text_builder.h"
 #include "engine/unhandled_exception.h"
 #include "tests/support/engine_fixture.h"
@@ -152,6 +153,89 @@ TEST_F(Diagnostics, TheGuiRecordsGroupsScrollViewsStylesAndScriptedTextAndEvents
     EXPECT_EQ(panel->events,
               (std::vector<EventType>{EventType::Repaint, EventType::KeyDown, EventType::Repaint}));
     EXPECT_EQ(GUI::drawnElements().size(), 6u);  // the record is the last pass's
+}
+
+// A window with every scripted control of the layout GUI.
+class Controls : public Component {
+  public:
+    Rect rect{10, 10, 100, 100};
+    int tab = 0, cell = 0, held = 0;
+    bool toggle = false;
+    float slider = 5;
+    void OnGUI() override {
+        rect = GUI::Window(
+            3, rect,
+            [this](int) {
+                GUI::DragWindow(Rect{0, 0, 1000, 25});
+                tab = GUI::Toolbar(tab, {"A", "B", "C"});
+                toggle = GUI::Toggle(toggle, "T");
+                if (GUI::RepeatButton("+")) ++held;
+                GUI::SetNextControlName("S");
+                slider = GUI::HorizontalSlider(slider, 0, 10);
+                cell = GUI::SelectionGrid(cell, {"x", "y", "z", "w"}, 3, GUI::skin().toggle);
+            },
+            "W");
+    }
+};
+
+TEST_F(Diagnostics, WindowsTabsTogglesRepeatButtonsSlidersAndGridsAreScripted) {
+    auto* c = GameObject::Create("C")->AddComponent<Controls>();
+    Frame();
+    auto elements = GUI::drawnElements();
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(elements.front().kind, GUIElementKind::BeginWindow);
+    EXPECT_EQ(elements.front().text, "W");
+    EXPECT_EQ(elements.back().kind, GUIElementKind::EndWindow);
+    EXPECT_EQ(c->rect, (Rect{10, 10, 100, 100}));
+
+    GUI::DragWindowBy(3, 5, -2);
+    GUI::ChooseTab("C");
+    GUI::ChooseTab("z");
+    GUI::ClickToggle("T");
+    GUI::HoldRepeatButton("+", 3);
+    GUI::DragSlider("S", 7.5f);
+    Frame();
+    EXPECT_EQ(c->rect, (Rect{15, 8, 100, 100}));
+    EXPECT_EQ(c->tab, 2);
+    EXPECT_EQ(c->cell, 2);
+    EXPECT_TRUE(c->toggle);
+    EXPECT_EQ(c->slider, 7.5f);
+    EXPECT_EQ(c->held, 1);
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(c->held, 3);   // held for three passes only
+    EXPECT_TRUE(c->toggle);  // one click flips once
+    EXPECT_EQ(c->rect, (Rect{15, 8, 100, 100}));
+
+    GUI::set_scale(Vector2{2, 2});
+    EXPECT_EQ(GUI::scale().x, 2);
+}
+
+TEST_F(Diagnostics, SystemValuesComeFromTheHostAndAreSettableQualityCallsAndLoadedObjects) {
+    auto& v = SystemInfo::values();
+    EXPECT_GE(v.device.processorCount, 1);
+    EXPECT_EQ(v.screen.currentResolution.width, eng().config().screenWidth);
+#if defined(__linux__)
+    EXPECT_GT(v.device.systemMemorySize, 0);
+    EXPECT_FALSE(v.device.operatingSystem.empty());
+#endif
+    v.device.batteryLevel = 0.5f;
+    EXPECT_EQ(SystemInfo::values().device.batteryLevel, 0.5f);
+
+    QualityLevels::SetQualityLevel(2, true);
+    QualityLevels::SetQualityLevel(99, false);
+    EXPECT_EQ(QualityLevels::GetQualityLevel(),
+              static_cast<int>(QualityLevels::names().size()) - 1);
+    EXPECT_EQ(v.quality.setCalls, (std::vector<std::pair<int, bool>>{{2, true}, {99, false}}));
+
+    int t = LoadedObjects::Add(ObjectKind::Texture, {"a", "Texture2D", 10});
+    LoadedObjects::Add(ObjectKind::Mesh, {"m", "Mesh", 20});
+    EXPECT_EQ(LoadedObjects::FindObjectsOfKind(ObjectKind::All).size(), 2u);
+    ASSERT_EQ(LoadedObjects::FindObjectsOfKind(ObjectKind::Texture).size(), 1u);
+    EXPECT_EQ(LoadedObjects::FindObjectsOfKind(ObjectKind::Texture)[0].runtimeMemorySize, 10);
+    LoadedObjects::Remove(t);
+    EXPECT_TRUE(LoadedObjects::FindObjectsOfKind(ObjectKind::Texture).empty());
 }
 
 TEST(TextBuilder, FormatsIntoOneReusedBufferThatAViewFollows) {

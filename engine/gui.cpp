@@ -230,9 +230,10 @@ bool GUI::Toggle(bool value, const std::string& text, GUISize size) {
 }
 
 bool GUI::RepeatButton(const std::string& text, GUISize size) {
-    Add(GUIElementKind::RepeatButton, text, Rect{}, skin().button).size = size;
+    GUIElement& e = Add(GUIElementKind::RepeatButton, text, Rect{}, skin().button);
+    e.size = size;
     auto& held = Raw().heldRepeats;
-    auto it = held.find(text);
+    auto it = held.find(e.controlName.empty() ? text : e.controlName);
     if (it == held.end()) return false;
     if (--it->second <= 0) held.erase(it);
     return true;

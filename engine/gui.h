@@ -182,7 +182,8 @@ struct GUI {
     static void ChooseTab(const std::string& text);
     // Script: the next toggle drawn with this text answers the flipped value.
     static void ClickToggle(const std::string& text);
-    // Script: the repeat button of this text answers true in the next `passes` passes drawing it.
+    // Script: the repeat button of this control name (or, without one, this text) answers true in
+    // the next `passes` passes drawing it.
     static void HoldRepeatButton(const std::string& text, int passes);
     // Script: the next time the slider of this control name is drawn it answers `value`.
     static void DragSlider(const std::string& controlName, float value);

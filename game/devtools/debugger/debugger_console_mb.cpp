@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/prefs.h"
 #include "framework/core/engine_state.h"
+#include "game/devtools/debugger/settings_windows.h"
 
 namespace pelorim {
 
@@ -27,6 +30,10 @@ DebuggerConsoleMB::DebuggerConsoleMB() {
     auto console = std::make_unique<ConsoleWindow>(logNodePool_);
     consoleWindow_ = console.get();
     windows_.emplace_back("Console", std::move(console));
+    windows_.emplace_back("GM/Frame", std::make_unique<GmFrameWindow>());
+    windows_.emplace_back("GM/Logic", std::make_unique<GmLogicWindow>());
+    windows_.emplace_back("GM/Game", std::make_unique<GmGameWindow>());
+    windows_.emplace_back("Other/Settings", std::make_unique<DebuggerSettingsWindow>());
 }
 
 DebuggerConsoleMB::~DebuggerConsoleMB() = default;
@@ -59,12 +66,20 @@ void DebuggerConsoleMB::OnGUI() {
     if (!manager_ || !manager_->ActiveWindow()) return;
     const engine::Vector2 savedScale = GUI::scale();
     GUI::set_scale(engine::Vector2{windowScale_, windowScale_});
+    // The pages may resize the window while it draws; only the drag is taken from the result.
+    auto draw = [](engine::Rect& rect, const std::function<void()>& content, const char* title) {
+        const engine::Rect before = rect;
+        const engine::Rect moved = GUI::Window(
+            0, rect, [&](int) { content(); }, title);
+        rect.x += moved.x - before.x;
+        rect.y += moved.y - before.y;
+    };
     if (showFullWindow_) {
-        windowRect_ = GUI::Window(
-            0, windowRect_, [this](int) { DrawWindow(); }, "<b>ZephrinFrame Debugger</b>");
+        draw(
+            windowRect_, [this] { DrawWindow(); }, "<b>ZephrinFrame Debugger</b>");
     } else {
-        iconRect_ = GUI::Window(
-            0, iconRect_, [this](int) { DrawIcon(); }, "<b>Debugger</b>");
+        draw(
+            iconRect_, [this] { DrawIcon(); }, "<b>Debugger</b>");
     }
     GUI::set_scale(savedScale);
 }

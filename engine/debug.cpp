@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "engine/stack_trace.h"
 
 namespace engine {
 
@@ -16,6 +19,18 @@ std::mutex& CallbackMutex() {
 std::map<int, Debug::Callback>& Callbacks() {
     static std::map<int, Debug::Callback> c;
     return c;
+}
+std::map<int, Debug::Callback>& MainThreadCallbacks() {
+    static std::map<int, Debug::Callback> c;
+    return c;
+}
+struct QueuedLine {
+    std::string message, stackTrace;
+    LogType type;
+};
+std::deque<QueuedLine>& MainThreadQueue() {
+    static std::deque<QueuedLine> q;
+    return q;
 }
 std::atomic<int> g_nextId{1};
 std::atomic<bool> g_echo{true};
@@ -59,11 +74,52 @@ void Debug::Write(LogType type, std::string_view message, const Object*) {
         std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
     }
     std::vector<Callback> copy;
+    bool queue = false;
     {
         std::lock_guard lock(CallbackMutex());
         for (auto& [id, cb] : Callbacks()) copy.push_back(cb);
+        queue = !MainThreadCallbacks().empty();
     }
-    for (auto& cb : copy) cb(text, std::string(), type);
+    if (copy.empty() && !queue) return;
+    // Skips this function's own frame.
+    const std::string stack = type == LogType::Log ? std::string() : CurrentStackTrace(1);
+    if (queue) {
+        std::lock_guard lock(CallbackMutex());
+        MainThreadQueue().push_back({text, stack, type});
+    }
+    for (auto& cb : copy) cb(text, stack, type);
+}
+
+int Debug::AddMainThreadLogCallback(Callback cb) {
+    std::lock_guard lock(CallbackMutex());
+    int id = g_nextId++;
+    MainThreadCallbacks()[id] = std::move(cb);
+    return id;
+}
+
+void Debug::RemoveMainThreadLogCallback(int id) {
+    std::lock_guard lock(CallbackMutex());
+    MainThreadCallbacks().erase(id);
+    if (MainThreadCallbacks().empty()) MainThreadQueue().clear();
+}
+
+void Debug::DeliverMainThreadLogs() {
+    std::deque<QueuedLine> lines;
+    std::vector<Callback> copy;
+    {
+        std::lock_guard lock(CallbackMutex());
+        if (MainThreadQueue().empty()) return;
+        lines.swap(MainThreadQueue());
+        for (auto& [id, cb] : MainThreadCallbacks()) copy.push_back(cb);
+    }
+    for (auto& line : lines)
+        for (auto& cb : copy) {
+            try {
+                cb(line.message, line.stackTrace, line.type);
+            } catch (...) {
+                // A failing listener loses its line; the frame and the other listeners go on.
+            }
+        }
 }
 
 int Debug::AddLogCallback(Callback cb) {

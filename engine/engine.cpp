@@ -8,10 +8,12 @@
 
 #include "engine/builtin_prefabs.h"
 #include "engine/debug.h"
+#include "engine/gui.h"
 #include "engine/hook_guard.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
+#include "engine/unhandled_exception.h"
 
 namespace engine {
 
@@ -317,6 +319,7 @@ void Engine::RunHooks(FramePhase phase) {
             fn();
         } catch (const std::exception& e) {
             Debug::LogException(std::string(e.what()) + " (in a frame hook)");
+            UnhandledException::RaiseCurrent("a frame hook");
         }
     }
 }
@@ -351,7 +354,9 @@ void Engine::Step(float unscaledDelta) {
     // 2. Input of this frame.
     keysDown_ = std::move(keysNext_);
     keysNext_.clear();
-    // 3. Queues filled by other threads are drained before any game logic of the frame.
+    // 3. Queues filled by other threads are drained before any game logic of the frame, the
+    // log lines of the main-thread log callbacks first.
+    Debug::DeliverMainThreadLogs();
     RunHooks(FramePhase::EarlyUpdate);
     // 4. Components added since the last frame start before their first update.
     StartPending();
@@ -378,10 +383,14 @@ void Engine::Step(float unscaledDelta) {
         if (c->started_) SafeHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     });
     RunHooks(FramePhase::LateUpdate);
-    // 7b. The immediate-mode GUI draws over what the frame produced.
-    ForEachActiveComponent([&](Component* c) {
-        if (c->started_) SafeHook(c, "OnGUI", [&] { c->OnGUI(); });
-    });
+    // 7b. The immediate-mode GUI draws over what the frame produced: one pass for each scripted
+    // event, then the repaint pass.
+    for (EventType event : GUI::TakeFrameEvents()) {
+        GUI::BeginPass(event);
+        ForEachActiveComponent([&](Component* c) {
+            if (c->started_) SafeHook(c, "OnGUI", [&] { c->OnGUI(); });
+        });
+    }
     // 8. End of frame: waits for the end of the frame resume here.
     RunHooks(FramePhase::EndOfFrame);
     auto eof = std::move(endOfFrame_);
@@ -391,6 +400,7 @@ void Engine::Step(float unscaledDelta) {
             fn();
         } catch (const std::exception& e) {
             Debug::LogException(std::string(e.what()) + " (at the end of a frame)");
+            UnhandledException::RaiseCurrent("the end of a frame");
         }
     }
     // 9. Deletion goes last, so everything that ran this frame could still use the objects.

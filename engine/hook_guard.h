@@ -1,4 +1,5 @@
-// Runs a component hook so that an exception escaping it is logged and the frame goes on.
+// Runs a component hook so that an exception escaping it is logged, announced as unhandled (not
+// terminating) and the frame goes on.
 #pragma once
 
 #include <exception>
@@ -6,6 +7,7 @@
 
 #include "engine/debug.h"
 #include "engine/object.h"
+#include "engine/unhandled_exception.h"
 
 namespace engine::detail {
 
@@ -15,8 +17,10 @@ void SafeHook(Component* c, const char* hook, Fn&& fn) {
         fn();
     } catch (const std::exception& e) {
         Debug::LogException(std::string(e.what()) + " (in " + TypeNameOf(*c) + "." + hook + ")", c);
+        UnhandledException::RaiseCurrent(TypeNameOf(*c) + "." + hook);
     } catch (...) {
         Debug::LogException("unknown exception (in " + TypeNameOf(*c) + "." + hook + ")", c);
+        UnhandledException::RaiseCurrent(TypeNameOf(*c) + "." + hook);
     }
 }
 

@@ -10,6 +10,8 @@ class LogViewer : public Cloneable<LogViewer> {
   public:
     int numOfCircleToShow = 1;
     bool isShowing = false;
+    // Opens the viewer's window, as the gesture would.
+    void Show() { isShowing = true; }
 };
 
 }  // namespace engine

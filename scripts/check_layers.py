@@ -23,6 +23,7 @@ LAYERS = [
     "game/ui/bindings",
     "game/shell",
     "game/platform",
+    "game/devtools game/devtools/debugger",
     "game/board",
     "game/board_world",
     "game/board_ui",

@@ -13,8 +13,13 @@ constexpr std::array<std::string_view, 13> kSensitiveKeys = {
     "token",
 };
 
+// Masked in log lines only (the phone number and the code of a verification, the referral code):
+// records kept on the device still hold them.
+constexpr std::array<std::string_view, 2> kLogOnlyKeys = {"phone_number", "code"};
+
 bool IsSensitive(std::string_view key) {
-    return std::find(kSensitiveKeys.begin(), kSensitiveKeys.end(), key) != kSensitiveKeys.end();
+    return std::find(kSensitiveKeys.begin(), kSensitiveKeys.end(), key) != kSensitiveKeys.end() ||
+           std::find(kLogOnlyKeys.begin(), kLogOnlyKeys.end(), key) != kLogOnlyKeys.end();
 }
 
 void RedactInPlace(json::Json& value) {

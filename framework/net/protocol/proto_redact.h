@@ -10,7 +10,8 @@
 
 namespace pelorim::proto {
 
-// The member names whose values never reach a log.
+// The member names whose values never reach a log nor a record kept on the device (log copies
+// also mask "phone_number" and "code").
 std::span<const std::string_view> SensitiveKeys();
 
 // The value written in place of a sensitive member's value (null values stay null).

@@ -206,6 +206,16 @@ TEST(ProtocolRedaction, HidesSensitiveValuesAtAnyDepth) {
             R"({"type":"C2S_verify_token","data":{"purchaseToken":"secret","productId":"p"}})"),
         R"({"type":"C2S_verify_token","data":{"purchaseToken":"***","productId":"p"}})");
     EXPECT_EQ(RedactSensitiveText("{token: secret"), "<not JSON, 14 bytes>");
+    // The contact details and codes of the redeem, verification and personal-record messages.
+    for (const char* raw :
+         {R"({"type":"C2S_redeem","data":{"id":1,"redeem_email":"a@b.c","mobile":"555"}})",
+          R"({"type":"C2S_verify_code","data":{"phone_number":"555","code":"1234"}})",
+          R"({"type":"C2S_get_verify_code","data":{"phone_number":"555"}})",
+          R"({"type":"C2S_set_personal","data":{"nick":"n","mobile":"555","email":"a@b.c"}})"}) {
+        const std::string redacted = RedactSensitiveText(raw);
+        for (const char* secret : {"a@b.c", "555", "1234"})
+            EXPECT_EQ(redacted.find(secret), std::string::npos) << redacted;
+    }
 }
 
 }  // namespace

@@ -27,6 +27,9 @@
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
 #include "game/data/preferences_mgr.h"
+#include "game/devtools/console_mgr.h"
+#include "game/devtools/gm_mgr.h"
+#include "game/devtools/test_mgrs.h"
 #include "game/lobby/main_feature_queries.h"
 #include "game/platform/talvero_channel.h"
 #include "game/platform/user_session_reports.h"
@@ -69,7 +72,7 @@ TEST_F(GameBoot, RunsStageZeroToTheLobbyBehindTheLoadingScreen) {
     EXPECT_EQ(FrameObjects().Application->name(), "[Application]");
 }
 
-TEST_F(GameBoot, A32ManagerListAllInitialisedBeforeAnyStartsUp) {
+TEST_F(GameBoot, A36ManagerListAllInitialisedBeforeAnyStartsUp) {
     size_t listed = 0;
     struct Probe final : IMgr {
         std::vector<std::string> faults;
@@ -97,14 +100,22 @@ TEST_F(GameBoot, A32ManagerListAllInitialisedBeforeAnyStartsUp) {
             const bool isComponent = dynamic_cast<engine::Component*>(managers[i]) != nullptr;
             EXPECT_EQ(isComponent, ManagerList::Entries()[i].engineObject)
                 << ManagerList::Entries()[i].name;
-            EXPECT_EQ(ManagerList::Entries()[i].appSetup, i >= 28)
+            EXPECT_EQ(ManagerList::Entries()[i].appSetup, i >= 32)
                 << ManagerList::Entries()[i].name;
         }
         GlobalMgr::Instance()->AddMgr(probe.get());
     }));
-    EXPECT_EQ(listed, 32u);
+    EXPECT_EQ(listed, 36u);
     EXPECT_TRUE(probe->faults.empty()) << probe->faults.front();
-    EXPECT_STREQ(ManagerList::Entries()[27].name, "DelayCallMgr");
+    EXPECT_STREQ(ManagerList::Entries()[30].name, "DelayCallMgr");
+    EXPECT_STREQ(ManagerList::Entries()[31].name, "TestMgr_Last");
+    // The developer tools: the game's test managers sit under "[MonoManager]", the framework's
+    // test manager is on no list and has no object, and the GM commands are collected.
+    ASSERT_NE(TestMgr::Existing(), nullptr);
+    EXPECT_EQ(TestMgr::Existing()->transform()->parent()->gameObject()->name(), "[MonoManager]");
+    EXPECT_EQ(framework::TestMgr::Existing(), nullptr);
+    EXPECT_EQ(GMMgr::Existing()->CommandAttrs().size(), 1u);
+    EXPECT_TRUE(ConsoleMgr::Existing()->IsInit());
     EXPECT_EQ(GpMgrEntry::Existing()->gameObject()->name(), "GpMgr");
     ASSERT_NE(GpMgrEntry::Existing()->Board(), nullptr);
     EXPECT_NE(GpMgrEntry::Existing()->Board()->world, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/gui.h"
 #include "engine/prefs.h"
 #include "framework/core/engine_state.h"
+#include "game/devtools/debugger/info_windows.h"
 #include "game/devtools/debugger/settings_windows.h"
 
 namespace pelorim {
@@ -33,6 +34,15 @@ DebuggerConsoleMB::DebuggerConsoleMB() {
     windows_.emplace_back("GM/Frame", std::make_unique<GmFrameWindow>());
     windows_.emplace_back("GM/Logic", std::make_unique<GmLogicWindow>());
     windows_.emplace_back("GM/Game", std::make_unique<GmGameWindow>());
+    windows_.emplace_back("Information/System", std::make_unique<SystemInfoWindow>());
+    windows_.emplace_back("Information/Environment", std::make_unique<EnvironmentInfoWindow>());
+    windows_.emplace_back("Information/Screen", std::make_unique<ScreenInfoWindow>());
+    windows_.emplace_back("Information/Graphics", std::make_unique<GraphicsInfoWindow>());
+    windows_.emplace_back("Information/Other/Scene", std::make_unique<SceneInfoWindow>());
+    windows_.emplace_back("Information/Other/Path", std::make_unique<PathInfoWindow>());
+    windows_.emplace_back("Information/Other/Time", std::make_unique<TimeInfoWindow>());
+    windows_.emplace_back("Information/Other/Quality", std::make_unique<QualityInfoWindow>());
+    windows_.emplace_back("Information/Other/Web Player", std::make_unique<WebPlayerInfoWindow>());
     windows_.emplace_back("Other/Settings", std::make_unique<DebuggerSettingsWindow>());
 }
 

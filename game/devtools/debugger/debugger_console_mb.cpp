@@ -10,6 +10,7 @@
 #include "engine/prefs.h"
 #include "framework/core/engine_state.h"
 #include "game/devtools/debugger/info_windows.h"
+#include "game/devtools/debugger/memory_windows.h"
 #include "game/devtools/debugger/settings_windows.h"
 
 namespace pelorim {
@@ -43,6 +44,21 @@ DebuggerConsoleMB::DebuggerConsoleMB() {
     windows_.emplace_back("Information/Other/Time", std::make_unique<TimeInfoWindow>());
     windows_.emplace_back("Information/Other/Quality", std::make_unique<QualityInfoWindow>());
     windows_.emplace_back("Information/Other/Web Player", std::make_unique<WebPlayerInfoWindow>());
+    windows_.emplace_back("Profiler/Summary", std::make_unique<ProfilerInfoWindow>());
+    windows_.emplace_back("Profiler/Memory/Summary", std::make_unique<MemorySummaryWindow>());
+    using engine::ObjectKind;
+    const std::pair<ObjectKind, const char*> kinds[] = {
+        {ObjectKind::All, "Object"},          {ObjectKind::Texture, "Texture"},
+        {ObjectKind::Mesh, "Mesh"},           {ObjectKind::Material, "Material"},
+        {ObjectKind::Shader, "Shader"},       {ObjectKind::AnimationClip, "AnimationClip"},
+        {ObjectKind::AudioClip, "AudioClip"}, {ObjectKind::Font, "Font"},
+        {ObjectKind::TextAsset, "TextAsset"}, {ObjectKind::ScriptableObject, "ScriptableObject"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        const std::string page = kind == ObjectKind::All ? "All" : name;
+        windows_.emplace_back("Profiler/Memory/" + page,
+                              std::make_unique<MemorySampleWindow>(kind, name));
+    }
     windows_.emplace_back("Other/Settings", std::make_unique<DebuggerSettingsWindow>());
 }
 

@@ -1,5 +1,7 @@
 #include "engine/system_info.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -72,6 +74,15 @@ const char* ScreenOrientationName(ScreenOrientation o) {
             break;
     }
     return "Unknown";
+}
+
+std::string ToText(const Rect& r) {
+    return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", r.x, r.y, r.width,
+                       r.height);
+}
+
+std::string ToText(const Vector3& v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
 }
 
 namespace {

@@ -29,6 +29,11 @@ const char* DeviceTypeName(DeviceType t);
 const char* OperatingSystemFamilyName(OperatingSystemFamily f);
 const char* ScreenOrientationName(ScreenOrientation o);
 
+// The engine's texts of a rectangle, "(x:0.00, y:0.00, width:1080.00, height:1920.00)", and of a
+// vector, "(0.07, 0.20, 0.47)".
+std::string ToText(const Rect& r);
+std::string ToText(const Vector3& v);
+
 struct Resolution {
     int width = 0;
     int height = 0;
@@ -50,6 +55,21 @@ struct DeviceValues {
     float batteryLevel = -1;  // 0 to 1; negative when unknown
     bool supportsAudio = true, supportsLocationService = false, supportsAccelerometer = false,
          supportsGyroscope = false, supportsVibration = false;
+};
+
+struct EnvironmentValues {
+    std::string companyName = "Pelorim";
+    std::string cloudProjectId;
+    std::string buildGUID = "00000000000000000000000000000000";
+    std::string systemLanguage = "English";
+    std::string backgroundLoadingPriority = "Normal";
+    bool isPlaying = true, splashScreenIsFinished = true;
+    std::string installerName;
+    std::string installMode = "Unknown";
+    std::string sandboxType = "Unknown";
+    bool isMobilePlatform = false, isConsolePlatform = false, isBatchMode = true;
+    // The address of the page the application runs in; empty for an app.
+    std::string absoluteURL;
 };
 
 struct ScreenValues {
@@ -76,13 +96,56 @@ struct GraphicsValues {
     int memorySize = 0;  // MB
     bool multiThreaded = false;
     int shaderLevel = 45;
+    int globalMaximumLOD = 2147483647;
+    std::string renderPipeline;
+    std::string activeTier = "Tier3";
+    std::string activeColorGamut = "sRGB";
+    bool preserveFramebufferAlpha = false;
+    std::string npotSupport = "Full";
     int maxTextureSize = 16384;
     int supportedRenderTargetCount = 8;
+    std::string copyTextureSupport = "None";
+    bool usesReversedZBuffer = true;
+    int maxCubemapSize = 16384;
+    bool graphicsUVStartsAtTop = false, minConstantBufferOffsetAlignment = false,
+         hasHiddenSurfaceRemovalOnGPU = false,
+         hasDynamicUniformArrayIndexingInFragmentShaders = true, hasMipMaxLevel = true;
+    bool supportsSparseTextures = false, supports3DTextures = true, supportsShadows = true,
+         supportsRawShadowDepthSampling = true, supportsComputeShaders = false,
+         supportsInstancing = true, supports2DArrayTextures = true, supportsMotionVectors = true,
+         supportsCubemapArrayTextures = true, supports3DRenderTextures = true;
+    int supportsTextureWrapMirrorOnce = 0;
+    bool supportsGraphicsFence = false, supportsAsyncCompute = false;
+    int supportsMultisampledTextures = 0;
+    bool supportsAsyncGPUReadback = false, supports32bitsIndexBuffer = true,
+         supportsHardwareQuadTopology = false, supportsMipStreaming = true,
+         supportsMultisampleAutoResolve = false, supportsSeparatedRenderTargetsBlend = true,
+         supportsSetConstantBuffer = true;
 };
 
 struct QualityValues {
     std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
     int level = 0;
+    std::string activeColorSpace = "Gamma", desiredColorSpace = "Gamma";
+    int maxQueuedFrames = 2, pixelLightCount = 1, masterTextureLimit = 0;
+    std::string anisotropicFiltering = "Enable";
+    bool softParticles = false, softVegetation = false, realtimeReflectionProbes = false,
+         billboardsFaceCameraPosition = false;
+    float resolutionScalingFixedDPIFactor = 1;
+    bool streamingMipmapsActive = false, streamingMipmapsAddAllCameras = true;
+    float streamingMipmapsMemoryBudget = 512;
+    int streamingMipmapsRenderersPerFrame = 512, streamingMipmapsMaxLevelReduction = 2,
+        streamingMipmapsMaxFileIORequests = 1024;
+    std::string shadowmaskMode = "Shadowmask", shadows = "All", shadowResolution = "Medium",
+                shadowProjection = "StableFit";
+    float shadowDistance = 40, shadowNearPlaneOffset = 3;
+    int shadowCascades = 1;
+    float shadowCascade2Split = 1.0f / 3.0f;
+    Vector3 shadowCascade4Split{0.0666667f, 0.2f, 0.466667f};
+    std::string skinWeights = "TwoBones";
+    int maximumLODLevel = 0, particleRaycastBudget = 4;
+    int asyncUploadTimeSlice = 2, asyncUploadBufferSize = 16;
+    bool asyncUploadPersistentBuffer = true;
     // Every SetQualityLevel call: (level, applyExpensiveChanges).
     std::vector<std::pair<int, bool>> setCalls;
 };
@@ -93,7 +156,6 @@ struct SceneValues {
     std::string activeScenePath;
     int activeSceneBuildIndex = 0;
     bool activeSceneIsDirty = false;
-    int activeSceneRootCount = 0;
 };
 
 struct PathValues {
@@ -126,6 +188,7 @@ struct ProfilerMemoryValues {
 
 struct SystemInfoValues {
     DeviceValues device;
+    EnvironmentValues environment;
     ScreenValues screen;
     GraphicsValues graphics;
     QualityValues quality;

@@ -109,8 +109,7 @@ void AssistAppProfilerMB::OnGUI() {
 std::string AssistDebugMgr::DeviceInfoText() {
     const auto& device = engine::SystemInfo::values().device;
     const auto& safe = engine::SystemInfo::values().screen.safeArea;
-    const std::string safeText = engine::Format("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})",
-                                                safe.x, safe.y, safe.width, safe.height);
+    const std::string safeText = engine::ToText(safe);
     std::string text = std::string(Tag) + "DeviceInfo\n";
     text += engine::Format("CPU硬件:{0}\n", device.processorType);
     text += engine::Format("CPU核心数量:{0}\n", device.processorCount);

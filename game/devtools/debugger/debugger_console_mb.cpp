@@ -9,6 +9,8 @@
 #include "engine/gui.h"
 #include "engine/prefs.h"
 #include "framework/core/engine_state.h"
+#include "game/devtools/debugger/info_windows.h"
+#include "game/devtools/debugger/memory_windows.h"
 #include "game/devtools/debugger/settings_windows.h"
 
 namespace pelorim {
@@ -33,6 +35,30 @@ DebuggerConsoleMB::DebuggerConsoleMB() {
     windows_.emplace_back("GM/Frame", std::make_unique<GmFrameWindow>());
     windows_.emplace_back("GM/Logic", std::make_unique<GmLogicWindow>());
     windows_.emplace_back("GM/Game", std::make_unique<GmGameWindow>());
+    windows_.emplace_back("Information/System", std::make_unique<SystemInfoWindow>());
+    windows_.emplace_back("Information/Environment", std::make_unique<EnvironmentInfoWindow>());
+    windows_.emplace_back("Information/Screen", std::make_unique<ScreenInfoWindow>());
+    windows_.emplace_back("Information/Graphics", std::make_unique<GraphicsInfoWindow>());
+    windows_.emplace_back("Information/Other/Scene", std::make_unique<SceneInfoWindow>());
+    windows_.emplace_back("Information/Other/Path", std::make_unique<PathInfoWindow>());
+    windows_.emplace_back("Information/Other/Time", std::make_unique<TimeInfoWindow>());
+    windows_.emplace_back("Information/Other/Quality", std::make_unique<QualityInfoWindow>());
+    windows_.emplace_back("Information/Other/Web Player", std::make_unique<WebPlayerInfoWindow>());
+    windows_.emplace_back("Profiler/Summary", std::make_unique<ProfilerInfoWindow>());
+    windows_.emplace_back("Profiler/Memory/Summary", std::make_unique<MemorySummaryWindow>());
+    using engine::ObjectKind;
+    const std::pair<ObjectKind, const char*> kinds[] = {
+        {ObjectKind::All, "Object"},          {ObjectKind::Texture, "Texture"},
+        {ObjectKind::Mesh, "Mesh"},           {ObjectKind::Material, "Material"},
+        {ObjectKind::Shader, "Shader"},       {ObjectKind::AnimationClip, "AnimationClip"},
+        {ObjectKind::AudioClip, "AudioClip"}, {ObjectKind::Font, "Font"},
+        {ObjectKind::TextAsset, "TextAsset"}, {ObjectKind::ScriptableObject, "ScriptableObject"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        const std::string page = kind == ObjectKind::All ? "All" : name;
+        windows_.emplace_back("Profiler/Memory/" + page,
+                              std::make_unique<MemorySampleWindow>(kind, name));
+    }
     windows_.emplace_back("Other/Settings", std::make_unique<DebuggerSettingsWindow>());
 }
 

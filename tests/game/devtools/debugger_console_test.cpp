@@ -196,19 +196,47 @@ TEST_F(DebuggerConsoleTest, CloseReturnsToTheIconAndTheButtonReopensTheSameWindo
     EXPECT_EQ(Toolbars().front().rfind("<b>Console</b>|", 0), 0u);
     EXPECT_NE(Toolbars().front().find("<b>Close</b>|"), std::string::npos);
 
+    GUI::ChooseTab("<b>Information</b>");
+    Frame();
+    GUI::ChooseTab("<b>Screen</b>");
+    Frame();
+    Frame();
+    const auto rowsBefore = Toolbars();
+    ASSERT_EQ(rowsBefore.size(), 2u);
     GUI::ChooseTab("<b>Close</b>");
     Frame();
     EXPECT_FALSE(console_->ShowFullWindow());
     Frame();
-    const auto before = console_->Manager()->DebuggerWindowRoot().SelectedIndex();
+    EXPECT_TRUE(Toolbars().empty());  // the icon only
     OpenFullWindow();
-    EXPECT_EQ(console_->Manager()->DebuggerWindowRoot().SelectedIndex(), before);
-    EXPECT_NE(DrawnText(GUIElementKind::Button, "Clear All"), "");  // the log page again
+    EXPECT_EQ(Toolbars(), rowsBefore);
+    EXPECT_EQ(console_->Manager()->DebuggerWindowRoot().SelectedIndex(), 2);
+    EXPECT_NE(std::find(GUI::drawnLabels().begin(), GUI::drawnLabels().end(),
+                        "<b>Screen Information</b>"),
+              GUI::drawnLabels().end());
 
     GUI::DragWindowBy(0, 30, 40);
     Frame();
     EXPECT_EQ(console_->WindowRect().x, 40);
     EXPECT_EQ(console_->WindowRect().y, 50);
+}
+
+TEST_F(DebuggerConsoleTest, ChoosingATabLeavesTheOldWindowEntersTheNewAndDrawsIt) {
+    Frame();
+    Probe a, b;
+    console_->RegisterDebuggerWindow("Extra/A", &a, {});
+    console_->RegisterDebuggerWindow("Extra/B", &b, {});
+    ASSERT_TRUE(console_->SelectDebuggerWindow("Extra/A"));
+    OpenFullWindow();
+    EXPECT_EQ(a.calls.back(), "draw");
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "update"), 2);
+    GUI::ChooseTab("<b>B</b>");
+    Frame();
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "leave"), 1);
+    EXPECT_EQ(b.calls, (std::vector<std::string>{"init", "enter", "draw"}));
+    EXPECT_TRUE(console_->UnregisterDebuggerWindow("Extra/A"));
+    EXPECT_TRUE(console_->UnregisterDebuggerWindow("Extra/B"));
+    EXPECT_EQ(b.calls.back(), "shutdown");
 }
 
 TEST_F(DebuggerConsoleTest, ResetLayoutRestoresTheRectanglesAndStoresTheScale) {

@@ -26,6 +26,13 @@ ServerAction ServerAction::Send(std::string json, FrameKind frame) {
     a.frame = frame;
     return a;
 }
+ServerAction ServerAction::Await(std::function<void(std::function<void()> resume)> start) {
+    ServerAction a;
+    a.kind = Kind::Await;
+    a.await = std::move(start);
+    return a;
+}
+
 ServerAction ServerAction::Delay(std::chrono::milliseconds delay) {
     ServerAction a;
     a.kind = Kind::Delay;
@@ -237,6 +244,11 @@ class SessionImpl final : public GameServer::Session,
                 case ServerAction::Kind::Close:
                     pending_.clear();
                     return StartClose(action.closeCode, action.closeReason);
+                case ServerAction::Kind::Await:
+                    action.await([self = this->shared_from_this()] {
+                        net::post(self->ws_->get_executor(), [self] { self->RunActions(); });
+                    });
+                    return;
                 case ServerAction::Kind::Stall:
                     pending_.clear();
                     stalled_ = true;

@@ -13,10 +13,12 @@
 // --frame-wait MS  with --fixed-delta: a wall-clock pause after each frame, so that a frame-bound
 //                  run leaves the network threads time to answer (default 0)
 // --data DIR       the persistent-data folder (default pelorim-data)
-// --play           plays the main job once the lobby is open: the lobby's play button, a scripted
-//                  game to game over on the board world (a board with one hole and the placement
-//                  that fills it), the game-over dialog's button, then the pause dialog's home
-//                  button back to the lobby; each step is logged with its frame
+// --play           plays the main job once the lobby is open (the lobby's play button) or once a
+//                  saved game is resumed on the board: a scripted game to game over on the board
+//                  world (a board with one hole and the placement that fills it), the game-over
+//                  dialog's button, then the pause dialog's home button back to the lobby; each
+//                  step is logged with its frame; a step not reached within its frame bound, or
+//                  before the run ends, is logged as an error and the host exits with 1
 // Ctrl-C quits cleanly too. The log goes to standard error, the object tree to standard output.
 #include <any>
 #include <chrono>
@@ -61,73 +63,125 @@ struct Options {
 };
 
 // The scripted play-through of --play: one step per state, each waiting for what the previous
-// one asked for.
+// one asked for. The game opens either on the lobby (a new player, or one whose last game ended)
+// or on the board of a saved game it resumes; both go to game over and back to the lobby. A step
+// not reached within its frame bound (counted from the step before) fails the play-through.
 class PlayThrough {
   public:
     void Step(long frame) {
         using pelorim::UIMgr;
+        if (state_ == State::Done || failed_) return;
         UIMgr* ui = UIMgr::Instance();
-        if (!ui || state_ == State::Done) return;
-        auto log = [frame](const char* what) {
+        if (ui) Advance(*ui, frame);
+        if (state_ != State::Done && frame - since_ > Bound(state_)) Fail(frame);
+    }
+    // At the end of the run: a play-through that did not finish fails on the step it waited for.
+    void Finish(long frame) {
+        if (state_ != State::Done && !failed_) Fail(frame);
+    }
+    bool Succeeded() const { return state_ == State::Done && !failed_; }
+
+  private:
+    enum class State { WaitStart, WaitGame, WaitGameOver, WaitNextGame, WaitPause, WaitBack, Done };
+
+    void Advance(pelorim::UIMgr& ui, long frame) {
+        auto reached = [&](const char* what, State next) {
             pelorim::LogUtil::LogFormat("[Pelorim]{0} at frame {1}", what, frame);
+            state_ = next;
+            since_ = frame;
         };
         switch (state_) {
-            case State::WaitLobby:
+            case State::WaitStart:
                 if (auto lobby =
-                        std::dynamic_pointer_cast<pelorim::MainUI>(ui->GetDynamicUI("MainUI"));
+                        std::dynamic_pointer_cast<pelorim::MainUI>(ui.GetDynamicUI("MainUI"));
                     lobby && lobby->View()) {
-                    log("Lobby open");
+                    reached("Lobby open", State::WaitGame);
                     engine::ui::UiStage::inst().Tap(lobby->View()->m_child6);
-                    state_ = State::WaitGame;
+                } else if (pelorim::GpWorld* world = ResumedBoard(ui)) {
+                    reached("Resumed board", State::WaitGameOver);
+                    PlayToGameOver(*world);
                 }
                 break;
             case State::WaitGame:
                 if (pelorim::GpWorld* world = pelorim::GpWorld::Me();
-                    world && world->playSys.Data() && !ui->IsExistUI("MainUI")) {
-                    log("Game started from the lobby");
+                    world && world->playSys.Data() && !ui.IsExistUI("MainUI")) {
+                    reached("Game started from the lobby", State::WaitGameOver);
                     PlayToGameOver(*world);
-                    state_ = State::WaitGameOver;
                 }
                 break;
             case State::WaitGameOver:
                 if (auto over = std::dynamic_pointer_cast<pelorim::GameOverUI>(
-                        ui->GetDynamicUI("GameOverUI"));
+                        ui.GetDynamicUI("GameOverUI"));
                     over && over->View()) {
-                    log("Game over dialog");
+                    reached("Game over dialog", State::WaitNextGame);
                     engine::ui::UiStage::inst().Tap(over->View()->m_child3);
-                    state_ = State::WaitNextGame;
                 }
                 break;
             case State::WaitNextGame:
-                if (!ui->IsExistUI("GameOverUI")) {
-                    log("Next game");
+                if (!ui.IsExistUI("GameOverUI")) {
+                    reached("Next game", State::WaitPause);
                     pelorim::UICtrlMsgDispatcher::Instance()->Dispatch(
                         pelorim::UICtrlMsg::OpenPauseUI, std::any());
-                    state_ = State::WaitPause;
                 }
                 break;
             case State::WaitPause:
                 if (auto pause =
-                        std::dynamic_pointer_cast<pelorim::PauseUI>(ui->GetDynamicUI("PauseUI"));
+                        std::dynamic_pointer_cast<pelorim::PauseUI>(ui.GetDynamicUI("PauseUI"));
                     pause && pause->View()) {
-                    log("Pause dialog");
+                    reached("Pause dialog", State::WaitBack);
                     engine::ui::UiStage::inst().Tap(pause->View()->m_child12);
-                    state_ = State::WaitBack;
                 }
                 break;
             case State::WaitBack:
-                if (ui->IsExistUI("MainUI")) {
-                    log("Back in the lobby");
-                    state_ = State::Done;
-                }
+                if (ui.IsExistUI("MainUI")) reached("Back in the lobby", State::Done);
                 break;
             case State::Done:
                 break;
         }
     }
 
-  private:
-    enum class State { WaitLobby, WaitGame, WaitGameOver, WaitNextGame, WaitPause, WaitBack, Done };
+    // The board of a resumed game: the world holds a game, its board view is open and neither
+    // the lobby nor a dialog of the board is.
+    static pelorim::GpWorld* ResumedBoard(pelorim::UIMgr& ui) {
+        pelorim::GpWorld* world = pelorim::GpWorld::Me();
+        if (!world || !world->playSys.Data() || !ui.IsExistUI("TopUI")) return nullptr;
+        for (const char* view : {"MainUI", "GameOverUI", "PauseUI"})
+            if (ui.IsExistUI(view)) return nullptr;
+        return world;
+    }
+
+    // What each state waits for, for the error line, and its bound in frames.
+    static const char* Awaited(State s) {
+        switch (s) {
+            case State::WaitStart:
+                return "Lobby open or resumed board";
+            case State::WaitGame:
+                return "Game started from the lobby";
+            case State::WaitGameOver:
+                return "Game over dialog";
+            case State::WaitNextGame:
+                return "Next game";
+            case State::WaitPause:
+                return "Pause dialog";
+            case State::WaitBack:
+                return "Back in the lobby";
+            case State::Done:
+                break;
+        }
+        return "";
+    }
+    static long Bound(State s) {
+        // The start-up and a game's closing animations take a few hundred frames; a view opens
+        // or closes within a few dozen.
+        return s == State::WaitStart || s == State::WaitGameOver ? 900 : 120;
+    }
+
+    void Fail(long frame) {
+        failed_ = true;
+        pelorim::LogUtil::LogErrorFormat(
+            "[Pelorim]Play-through step '{0}' not reached (frame {1}, waited since frame {2})",
+            Awaited(state_), frame, since_);
+    }
 
     // A board of alternating faces with one hole at (1, 0), and the one-die piece that fills it:
     // no group clears, nothing fits afterwards, so the game ends.
@@ -154,7 +208,9 @@ class PlayThrough {
         world.playSys.PushPiece(0, {pelorim::PieceData{1, 0, DiceType::dice_3}});
     }
 
-    State state_ = State::WaitLobby;
+    State state_ = State::WaitStart;
+    long since_ = 0;
+    bool failed_ = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -241,6 +297,7 @@ int main(int argc, char** argv) {
     };
     while (!eng.app().quitRequested) {
         if (g_stop || limitReached()) {
+            if (play) play->Finish(frames);
             pelorim::LogUtil::LogFormat("[Pelorim]Quit after {0} frames", frames);
             std::fputs(eng.DumpTree().c_str(), stdout);
             std::fflush(stdout);
@@ -261,7 +318,10 @@ int main(int argc, char** argv) {
         ++frames;
         if (play) play->Step(frames);
     }
+    if (play) play->Finish(frames);
     lobbyShown = {};
     eng.Shutdown();
+    // A play-through that did not reach its end never reports success.
+    if (play && !play->Succeeded()) return 1;
     return eng.app().quitExitCode;
 }

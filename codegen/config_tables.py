@@ -185,7 +185,7 @@ def table_header(t, file_name):
         out.append("    %s %s{};" % (TYPES[kind], field))
     out += [
         "",
-        "    // Fills the row from its JSON object; throws json::Json::type_error for a column of",
+        "    // Fills the row from its JSON object; throws JsonError naming a column of",
         "    // the wrong type.",
         "    static void ReadRow(const json::Json& row, %s& vo);" % vo,
         "};",

@@ -87,8 +87,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
     };
 
     // The bundle at the offset of the file, or null (logged).
-    static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path,
-                                                     uint64_t offset = 0);
+    [[nodiscard]] static std::shared_ptr<AssetBundle> LoadFromFile(
+        const std::filesystem::path& path, uint64_t offset = 0);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(
         const std::filesystem::path& path, uint64_t offset = 0);
     // The bundles of the current engine that are open.
@@ -109,9 +109,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 
     // The named asset of that kind (for Any, whatever the name holds), or null; null once the
     // bundle is unloaded. An entry that cannot be decoded is logged and counts as missing.
-    Asset LoadAsset(const std::string& name, AssetKind kind = AssetKind::Any);
+    [[nodiscard]] Asset LoadAsset(const std::string& name, AssetKind kind = AssetKind::Any);
     template <class T>
-    std::shared_ptr<T> LoadAsset(const std::string& name) {
+    [[nodiscard]] std::shared_ptr<T> LoadAsset(const std::string& name) {
         return LoadAsset(name, AssetKindOf<T>::value).template As<T>();
     }
     std::shared_ptr<ResourceRequest> LoadAssetAsync(const std::string& name,

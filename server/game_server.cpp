@@ -23,6 +23,13 @@ ServerAction ServerAction::Send(std::string json, FrameKind frame) {
     a.frame = frame;
     return a;
 }
+ServerAction ServerAction::Await(std::function<void(std::function<void()> resume)> start) {
+    ServerAction a;
+    a.kind = Kind::Await;
+    a.await = std::move(start);
+    return a;
+}
+
 ServerAction ServerAction::Delay(std::chrono::milliseconds delay) {
     ServerAction a;
     a.kind = Kind::Delay;

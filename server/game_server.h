@@ -42,18 +42,24 @@ struct ReceivedMessage {
 
 // One step of the answer to a message, run in order.
 struct ServerAction {
-    enum class Kind { Send, Delay, Close, Stall } kind = Kind::Send;
+    enum class Kind { Send, Delay, Close, Stall, Await } kind = Kind::Send;
     std::string json;
     FrameKind frame = FrameKind::Text;
     std::chrono::milliseconds delay{0};
     uint16_t closeCode = 1000;
     std::string closeReason;
+    // Await: started with the continuation that runs the remaining actions; it may be called
+    // from any thread, once.
+    std::function<void(std::function<void()> resume)> await;
 
     static ServerAction Send(std::string json, FrameKind frame = FrameKind::Text);
     static ServerAction Delay(std::chrono::milliseconds delay);
     static ServerAction Close(uint16_t code, std::string reason = {});
     // Stops reading the connection: no further replies, and pings go unanswered.
     static ServerAction Stall();
+    // Holds the remaining actions (and the reading of the connection) until `start`'s
+    // continuation is called, e.g. until a change is on disk.
+    static ServerAction Await(std::function<void(std::function<void()> resume)> start);
 };
 
 using Handler = std::function<std::vector<ServerAction>(const ReceivedMessage&)>;

@@ -59,6 +59,11 @@ void SessionImpl<Tls>::RunActions() {
             case ServerAction::Kind::Close:
                 pending_.clear();
                 return StartClose(action.closeCode, action.closeReason);
+            case ServerAction::Kind::Await:
+                action.await([self = this->shared_from_this()] {
+                    net::post(self->ws_->get_executor(), [self] { self->RunActions(); });
+                });
+                return;
             case ServerAction::Kind::Stall:
                 pending_.clear();
                 stalled_ = true;

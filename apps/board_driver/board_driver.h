@@ -40,8 +40,8 @@ struct DriverOptions {
 
 // Reads the option list of `pelorim_board`; raises DriverInputError with a clear text for a bad
 // option or file. `sampleTables` is the document read when no --tables is given (if it exists).
-DriverOptions ParseOptions(const std::vector<std::string>& args,
-                           const std::filesystem::path& sampleTables);
+[[nodiscard]] DriverOptions ParseOptions(const std::vector<std::string>& args,
+                                         const std::filesystem::path& sampleTables);
 // The text printed by --help.
 std::string UsageText();
 

@@ -72,8 +72,8 @@ class ChannelCallBackApi : public engine::Component, public engine::native::Nati
     void onBillingIapPurchased(std::string_view iapJson);
 
     // "true"/"false" in any letter case, blanks around allowed; a decimal 32-bit integer.
-    static std::optional<bool> ParseBool(std::string_view text);
-    static std::optional<int32_t> ParseInt(std::string_view text);
+    [[nodiscard]] static std::optional<bool> ParseBool(std::string_view text);
+    [[nodiscard]] static std::optional<int32_t> ParseInt(std::string_view text);
 
     void Update() override;
 

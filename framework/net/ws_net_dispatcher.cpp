@@ -123,7 +123,9 @@ void WSNetDispatcher::DispatchOne(const NetMessage& message) {
     if (WSNetMgr::IsLogEnabled()) {
         // Error replies are logged even for quiet types; the raw text never carries tokens or
         // contact details into the log.
-        std::string raw = proto::RedactSensitiveText(message->GetJson());
+        const json::Json& envelope = message->GetEnvelope();
+        std::string raw = envelope.is_null() ? proto::RedactSensitiveText(message->GetJson())
+                                             : proto::RedactSensitive(envelope).dump();
         if (!message->err.empty()) {
             LogUtil::LogErrorFormat("{0}\n{1}",
                                     engine::Format("[WSNetDispatcher]Response: {0} Error: {1}",

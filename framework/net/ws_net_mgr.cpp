@@ -348,7 +348,7 @@ void WSNetMgr::ReceiveProtoMsg(const std::optional<std::string>& text) {
     std::optional<std::string> typeName;
     try {
         if (!text) throw std::invalid_argument("the frame gave no text");
-        const json::Json envelope = json::Json::parse(*text);
+        json::Json envelope = json::Json::parse(*text);
         typeName = proto::ReadTypeName(envelope);
         if (!typeName) throw std::invalid_argument("the message has no \"type\" text");
         auto registered = receiveTypes_.find(*typeName);
@@ -356,10 +356,12 @@ void WSNetMgr::ReceiveProtoMsg(const std::optional<std::string>& text) {
             if (IsLogEnabled())
                 LogUtil::LogWarningFormat(
                     "[WSNetMgr]ReceiveProtoMsg: {0} No Registered Message, Json:\n{1}", *typeName,
-                    proto::RedactSensitiveText(*text));
+                    proto::RedactSensitive(envelope).dump());
             return;
         }
         NetMessage message = proto::ParseServerMessage(registered->second, envelope, *text);
+        // The dispatcher's log line is made from the parsed envelope (no second parse).
+        if (IsLogEnabled()) message->SetEnvelope(std::move(envelope));
         if (auto* dispatcher = WSNetDispatcher::Existing())
             dispatcher->Dispatch(std::move(message));
     } catch (const json::Json::parse_error& e) {

@@ -43,19 +43,20 @@ struct PakLoader {
     // The bundle after the 111-byte header, its text asset read as JSON; the bundle is unloaded
     // afterwards (objects loaded from it stay). Null when the bundle, its text or its JSON is
     // missing or unreadable (logged).
-    static std::shared_ptr<TextureMapInfo> LoadTextureMap();
+    [[nodiscard]] static std::shared_ptr<TextureMapInfo> LoadTextureMap();
     // Reads the whole texture-map file as plain JSON over frames (a "file://" read) and calls back
     // in a later frame; with null when the file is missing or its JSON unreadable (logged).
     static void LoadTextureMapAsync(std::function<void(std::shared_ptr<TextureMapInfo>)> callback);
     // The manifest of the manifest bundle, which stays open; null without one.
-    static std::shared_ptr<engine::AssetBundleManifest> LoadPakManifest();
+    [[nodiscard]] static std::shared_ptr<engine::AssetBundleManifest> LoadPakManifest();
     // The bundle of that name in the pak folder, after the default header or after a header as
     // long as `headerText` in UTF-8 bytes.
-    static std::shared_ptr<engine::AssetBundle> LoadPakBundle(const std::string& name);
-    static std::shared_ptr<engine::AssetBundle> LoadPakBundle(const std::string& name,
-                                                              std::string_view headerText);
-    static std::shared_ptr<engine::AssetBundle> LoadBundleAt(const std::string& path,
-                                                             uint64_t offset);
+    [[nodiscard]] static std::shared_ptr<engine::AssetBundle> LoadPakBundle(
+        const std::string& name);
+    [[nodiscard]] static std::shared_ptr<engine::AssetBundle> LoadPakBundle(
+        const std::string& name, std::string_view headerText);
+    [[nodiscard]] static std::shared_ptr<engine::AssetBundle> LoadBundleAt(const std::string& path,
+                                                                           uint64_t offset);
 };
 
 static_assert(PakLoader::kDefaultHeader.size() == 48);

@@ -63,7 +63,8 @@ class VersionUpdateMgr final : public BaseMonoMgr<VersionUpdateMgr> {
     void MarkNoAssetPackage();
     // The three parts after the first "=" (up to any further "="); nothing for a text without
     // "=" or with fewer than three parts.
-    static std::optional<std::vector<std::string>> ParseVersion(const std::string& text);
+    [[nodiscard]] static std::optional<std::vector<std::string>> ParseVersion(
+        const std::string& text);
     // The server lines whose name the local lines lack or list with another hash. Nothing when a
     // server name is not a relative path inside the bundle folder (the list is refused).
     static std::optional<std::vector<UpdateFileRecord>> BuildUpdateList(

@@ -12,6 +12,7 @@ void GpMgrEntry::Init() {
     GpWorldServices services;
     services.draws = &draws_;
     services.player = &player_;
+    services.configFromTables = true;
     board_ = std::make_unique<GpMgr>(std::move(services));
     board_->Init();
 }

@@ -3,6 +3,11 @@
 #include "framework/core/json_util.h"
 #include "framework/core/log_util.h"
 #include "game/board/board_types.h"
+#include "game/data/config_table_rows.h"
+#include "game/data/vo_common.gen.h"
+#include "game/data/vo_dice.gen.h"
+#include "game/data/vo_reward_type.gen.h"
+#include "game/data/vo_schedule.gen.h"
 
 namespace pelorim {
 
@@ -38,36 +43,22 @@ std::optional<int32_t> IntIn(const json::Json& v, int64_t min, int64_t max) {
     return static_cast<int32_t>(n);
 }
 
-int32_t ReadInt(const json::Json& row, const char* name) {
-    auto it = row.find(name);
-    if (it == row.end() || it->is_null()) return 0;
-    if (!IsInt(*it)) throw JsonError(std::string("column ") + name + " is not an integer");
-    return it->get<int32_t>();
-}
-
+// A table of the document read by its row reader; none when the document has no such table.
 template <class T>
-std::vector<T> ReadArray(const json::Json& row, const char* name) {
-    auto it = row.find(name);
-    if (it == row.end() || it->is_null()) return {};
-    if (!it->is_array()) throw JsonError(std::string("column ") + name + " is not a list");
-    std::vector<T> out;
-    for (const auto& v : *it) {
-        if (!v.is_number()) throw JsonError(std::string("column ") + name + " holds a non-number");
-        if constexpr (std::is_integral_v<T>) {
-            if (!IsInt(v)) throw JsonError(std::string("column ") + name + " holds a non-integer");
-        }
-        out.push_back(v.get<T>());
-    }
-    return out;
+BoardTableRows::Rows<T> TableRows(const json::Json& document, const char* name) {
+    auto it = document.find(name);
+    if (it == document.end() || it->is_null()) return std::nullopt;
+    std::vector<std::shared_ptr<const T>> rows;
+    for (std::shared_ptr<T>& row : ReadTableRows<T>(name, *it)) rows.push_back(std::move(row));
+    return rows;
 }
 
-const json::Json* Table(const json::Json& document, const char* name) {
-    auto it = document.find(name);
-    if (it == document.end() || it->is_null()) return nullptr;
-    if (!it->is_array()) throw JsonError(std::string("table ") + name + " is not a list of rows");
-    for (const auto& row : *it)
-        if (!row.is_object()) throw JsonError(std::string("table ") + name + " holds a non-row");
-    return &*it;
+// The rows a table model holds; none when it holds none.
+template <class TModel, class T>
+BoardTableRows::Rows<T> ModelRows() {
+    const auto& rows = TModel::Instance()->GetVOList();
+    if (rows.empty()) return std::nullopt;
+    return std::vector<std::shared_ptr<const T>>(rows.begin(), rows.end());
 }
 
 template <class Row>
@@ -165,35 +156,45 @@ bool BoardConfig::ApplyDice(std::vector<BoardDiceRow> rows) {
     return true;
 }
 
+BoardConfig BoardConfig::FromRows(const BoardTableRows& rows) {
+    BoardConfig config = Compiled();
+    if (rows.common)
+        for (const auto& row : *rows.common)
+            // A row without a key or a value sets nothing.
+            if (row->staticKey && !row->staticValue.is_null())
+                config.ApplyCommon(*row->staticKey, row->staticValue);
+    if (rows.dice) {
+        std::vector<BoardDiceRow> dice;
+        for (const auto& row : *rows.dice) dice.push_back({row->id, row->ProbabilityDice});
+        config.ApplyDice(std::move(dice));
+    }
+    if (rows.schedule)
+        for (const auto& row : *rows.schedule)
+            config.schedule.push_back(
+                {row->id, row->interval, row->BlackInterval, row->rewardId, row->blackRewardId});
+    if (rows.rewardTypes)
+        for (const auto& row : *rows.rewardTypes)
+            config.rewardTypes.push_back({row->id, row->giftPack, row->diamond, row->ppCard});
+    return config;
+}
+
+BoardConfig BoardConfig::FromModels() {
+    BoardTableRows rows;
+    rows.common = ModelRows<CommonVOModel, CommonVO>();
+    rows.dice = ModelRows<DiceVOModel, DiceVO>();
+    rows.schedule = ModelRows<ScheduleVOModel, ScheduleVO>();
+    rows.rewardTypes = ModelRows<RewardTypeVOModel, RewardTypeVO>();
+    return FromRows(rows);
+}
+
 BoardConfig BoardConfig::FromDocument(const json::Json& document) {
     if (!document.is_object()) throw JsonError("the configuration document is not an object");
-    BoardConfig config = Compiled();
-    if (const json::Json* common = Table(document, "Common")) {
-        for (const auto& row : *common) {
-            auto key = row.find("staticKey");
-            auto value = row.find("staticValue");
-            if (key == row.end() || !key->is_string() || value == row.end()) continue;
-            config.ApplyCommon(key->get<std::string>(), *value);
-        }
-    }
-    if (const json::Json* dice = Table(document, "Dice")) {
-        std::vector<BoardDiceRow> rows;
-        for (const auto& row : *dice)
-            rows.push_back({ReadInt(row, "id"), ReadArray<float>(row, "ProbabilityDice")});
-        config.ApplyDice(std::move(rows));
-    }
-    if (const json::Json* schedule = Table(document, "Schedule")) {
-        for (const auto& row : *schedule)
-            config.schedule.push_back(
-                {ReadInt(row, "id"), ReadInt(row, "interval"), ReadInt(row, "BlackInterval"),
-                 ReadArray<int32_t>(row, "rewardId"), ReadArray<int32_t>(row, "blackRewardId")});
-    }
-    if (const json::Json* types = Table(document, "RewardType")) {
-        for (const auto& row : *types)
-            config.rewardTypes.push_back({ReadInt(row, "id"), ReadInt(row, "giftPack"),
-                                          ReadInt(row, "diamond"), ReadInt(row, "ppCard")});
-    }
-    return config;
+    BoardTableRows rows;
+    rows.common = TableRows<CommonVO>(document, "Common");
+    rows.dice = TableRows<DiceVO>(document, "Dice");
+    rows.schedule = TableRows<ScheduleVO>(document, "Schedule");
+    rows.rewardTypes = TableRows<RewardTypeVO>(document, "RewardType");
+    return FromRows(rows);
 }
 
 const BoardDiceRow* BoardConfig::GetDice(int32_t id) const {

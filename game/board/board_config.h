@@ -9,10 +9,15 @@
 //
 // Schedule and RewardType rows are taken as they are: the rules fall back at the point of use
 // (GpPlaySys::SelectSchedule and DrawGiftType).
+//
+// The tables are read by the configuration tables' own row readers (game/data): in the game from
+// the rows the table models hold after the client pass, elsewhere (the board driver, tests) from
+// a document in the client form run through the same readers.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +25,22 @@
 #include "framework/core/json_record.h"
 
 namespace pelorim {
+
+class CommonVO;
+class DiceVO;
+class ScheduleVO;
+class RewardTypeVO;
+
+// The rows of the four tables the board plays by; an absent table keeps the compiled defaults
+// (Schedule and RewardType: no rows).
+struct BoardTableRows {
+    template <class T>
+    using Rows = std::optional<std::vector<std::shared_ptr<const T>>>;
+    Rows<CommonVO> common;
+    Rows<DiceVO> dice;
+    Rows<ScheduleVO> schedule;
+    Rows<RewardTypeVO> rewardTypes;
+};
 
 struct BoardDiceRow {
     int32_t id = 0;                      // the highest face reached so far
@@ -71,11 +92,16 @@ struct BoardConfig {
 
     // The compiled defaults, with the compiled Dice rows.
     static BoardConfig Compiled();
-    // The compiled defaults overridden by a configuration document in the client form: an object
-    // with "Common" (rows of "staticKey" and "staticValue"), "Dice", "Schedule" and "RewardType"
-    // rows; absent tables keep their defaults (Schedule and RewardType: no rows). Refused values
-    // are logged as configuration errors. Raises JsonError for a document that is not an object
-    // or a table that is not a list of rows of the right types.
+    // The compiled defaults overridden by the rows of the tables; refused values are logged as
+    // configuration errors.
+    static BoardConfig FromRows(const BoardTableRows& rows);
+    // The rows the table models hold (after the client pass); a model without rows (its table
+    // was not read) keeps the compiled defaults.
+    static BoardConfig FromModels();
+    // A configuration document in the client form: an object with "Common" (rows of "staticKey"
+    // and "staticValue"), "Dice", "Schedule" and "RewardType" rows, read by the tables' row
+    // readers; absent or null tables keep their defaults. Raises JsonError (naming the table, the
+    // row and the column) for a document that is not an object or a table that does not read.
     static BoardConfig FromDocument(const json::Json& document);
 
     // Checks one "Common" value against the board's limits and applies it; false (with an error

@@ -71,7 +71,7 @@ class ChessData {
 
     using ReadResult = ChessDataRead;
     // The record of a stored text for a board of this configuration.
-    static ReadResult FromJson(const std::string& text, const BoardConfig& config);
+    [[nodiscard]] static ReadResult FromJson(const std::string& text, const BoardConfig& config);
 
     // Equal stored forms.
     bool operator==(const ChessData& other) const { return ToTree() == other.ToTree(); }

@@ -86,7 +86,7 @@ class GpPlaySys {
     void SaveGame();
     bool HasSavedGame() const;
     // The stored record; none when absent, not JSON, or not fitting this board (reason logged).
-    std::optional<ChessData> LoadSavedGame() const;
+    [[nodiscard]] std::optional<ChessData> LoadSavedGame() const;
     // The restore condition: a stored record of the current data version.
     std::optional<ChessData> FindResumableGame() const;
 

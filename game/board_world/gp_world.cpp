@@ -550,6 +550,7 @@ void GpMgr::DisposeBefore() {
 }
 
 void GpMgr::OnCreateWorld() {
+    if (services_.configFromTables) services_.config = BoardConfig::FromModels();
     world = GpWorld::Create(services_);
     auto* d = GameMsgDispatcher::Instance();
     if (world->playSys.HasSavedGame()) {

@@ -318,6 +318,9 @@ class GpFlyIconSys {
 // The services the rules draw on, given to the world at creation.
 struct GpWorldServices {
     BoardConfig config = BoardConfig::Compiled();
+    // Whether the world takes its configuration from the table models when it is created (the
+    // game, after the client pass) instead of `config`.
+    bool configFromTables = false;
     BoardDraws* draws = nullptr;
     BoardPlayer* player = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "framework/core/json_record.h"
+#include "framework/core/json_util.h"
 
 namespace pelorim {
 
@@ -44,7 +45,7 @@ class BaseVO {
 
     // Reads the base columns of a row: "id" always, "key" and the static pair only when the table
     // has them. A missing or null member keeps its empty value; a member of the wrong JSON type
-    // throws json::Json::type_error.
+    // throws JsonError naming the column.
     void ReadBaseColumns(const json::Json& row, bool hasStringKey, bool hasStaticField);
 
     AbstractVOModel* voModel = nullptr;
@@ -59,12 +60,16 @@ class BaseVO {
 };
 
 // Reads the member `name` of a row object into `out`; a missing or null member leaves `out` as it
-// is. Throws json::Json::type_error for a value of another type.
+// is. Throws JsonError naming the column for a value of another type.
 template <class T>
 void ReadColumn(const json::Json& row, std::string_view name, T& out) {
     auto it = row.find(std::string(name));
     if (it == row.end() || it->is_null()) return;
-    it->get_to(out);
+    try {
+        it->get_to(out);
+    } catch (const json::Json::exception& e) {
+        throw JsonError("column " + std::string(name) + ": " + e.what());
+    }
 }
 
 }  // namespace pelorim

@@ -6,7 +6,6 @@
 #include "framework/core/log_util.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/core/session.h"
-#include "framework/core/timer_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_local_cache.h"
 #include "framework/net/login_model.h"
@@ -34,20 +33,12 @@ void GameDataMgr::Init() {
     BaseMgr::Init();
     AddListener();
     ResetSyncIntervals();
-    uploadMsg_.data = json::Json::object();
-    changePool_ = std::make_unique<ObjectPool<PendingChange>>(
-        ObjectPool<PendingChange>::Action{}, [](PendingChange& entry) { entry.Reset(); });
-    slowList_.clear();
-    fastList_.clear();
+    queue_.Init();
 }
 
 void GameDataMgr::StartUp() {
     BaseMgr::StartUp();
-    Timer* timer = TimerUtil::GetTimer();
-    slowTimer_ = timer->AddLoopTimer(intervals_.slow,
-                                     [this](TimerRecord& record) { OnSlowSyncTimer(record); });
-    fastTimer_ = timer->AddLoopTimer(intervals_.fast,
-                                     [this](TimerRecord& record) { OnFastSyncTimer(record); });
+    queue_.StartTimers(intervals_.slow, intervals_.fast, [this] { SendChanges(); });
     LoadLocal();
 }
 
@@ -58,11 +49,7 @@ void GameDataMgr::DisposeBefore() {
 
 void GameDataMgr::Dispose() {
     RemoveListener();
-    if (slowTimer_) slowTimer_->Dispose();
-    if (fastTimer_) fastTimer_->Dispose();
-    slowTimer_.reset();
-    fastTimer_.reset();
-    if (changePool_) changePool_->Clear();
+    queue_.Dispose();
     BaseMgr::Dispose();
 }
 
@@ -156,41 +143,13 @@ bool GameDataMgr::SendDiff(const json::Json& old, const json::Json& current) {
     return WSNetMgr::Instance()->Send(uploadMsg_);
 }
 
-void GameDataMgr::QueueChange(const std::string& name, json::Json value) {
-    PendingChangePtr entry = changePool_ ? changePool_->Get() : std::make_shared<PendingChange>();
-    entry->field = name;
-    entry->value = std::move(value);
-    slowList_.push_back(std::move(entry));
-}
-
-void GameDataMgr::QueueUrgentChange(const std::string& name, json::Json value) {
-    PendingChangePtr entry = changePool_ ? changePool_->Get() : std::make_shared<PendingChange>();
-    entry->field = name;
-    entry->value = std::move(value);
-    fastList_.push_back(std::move(entry));
-}
-
-void GameDataMgr::WriteUploadField(const std::string& name, json::Json value) {
-    if (!uploadMsg_.data.is_object()) uploadMsg_.data = json::Json::object();
-    uploadMsg_.data[name] = std::move(value);
-}
-
 void GameDataMgr::WriteUploadFieldAndSend(const std::string& name, json::Json value) {
     WriteUploadField(name, std::move(value));
     SendChanges();
 }
 
-void GameDataMgr::DrainPendingList(PendingChangeList& list) {
-    if (list.empty()) return;
-    for (PendingChangePtr& entry : list) {
-        WriteUploadField(entry->field, std::move(entry->value));
-        if (changePool_) changePool_->Release(std::move(entry));
-    }
-    list.clear();
-}
-
 void GameDataMgr::SendChanges() {
-    if (!uploadMsg_.data.is_object() || uploadMsg_.data.empty()) return;
+    if (!queue_.HasData()) return;
     SetDataVer(dataVer_ + 1);
     SaveAndSync(record_);
     ClearUploadData();
@@ -211,19 +170,8 @@ void GameDataMgr::SyncIfChanged(const GameData& record) {
     }
 }
 
-void GameDataMgr::OnSlowSyncTimer(TimerRecord&) {
-    DrainPendingList(slowList_);
-    SendChanges();
-}
-
-void GameDataMgr::OnFastSyncTimer(TimerRecord&) {
-    DrainPendingList(fastList_);
-    SendChanges();
-}
-
 void GameDataMgr::FlushAll(const std::any&) {
-    DrainPendingList(fastList_);
-    DrainPendingList(slowList_);
+    queue_.DrainAll();
     SendChanges();
 }
 

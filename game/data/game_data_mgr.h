@@ -17,11 +17,10 @@
 
 #include "framework/core/json_record.h"
 #include "framework/core/mgr.h"
-#include "framework/core/object_pool.h"
 #include "framework/core/subscription.h"
 #include "framework/core/timer.h"
 #include "framework/net/protocol/proto_messages.gen.h"
-#include "game/data/preferences_pending_change.h"
+#include "game/data/pending_upload_queue.h"
 
 namespace pelorim {
 
@@ -77,15 +76,18 @@ class GameDataMgr final : public BaseMgr<GameDataMgr> {
     void SyncWithLogin();
 
     // Upload.
-    void QueueChange(const std::string& name, json::Json value);
-    void QueueUrgentChange(const std::string& name, json::Json value);
-    void WriteUploadField(const std::string& name, json::Json value);
+    void QueueChange(const std::string& name, json::Json value) {
+        queue_.QueueSlow(name, std::move(value));
+    }
+    void QueueUrgentChange(const std::string& name, json::Json value) {
+        queue_.QueueFast(name, std::move(value));
+    }
+    void WriteUploadField(const std::string& name, json::Json value) {
+        queue_.WriteField(name, std::move(value));
+    }
     void WriteUploadFieldAndSend(const std::string& name, json::Json value);
-    void DrainPendingList(PendingChangeList& list);
     void SendChanges();
-    void ClearUploadData() { uploadMsg_.data = json::Json::object(); }
-    void OnSlowSyncTimer(TimerRecord& record);
-    void OnFastSyncTimer(TimerRecord& record);
+    void ClearUploadData() { queue_.ClearData(); }
     void FlushAll(const std::any& ignored = {});
     void SaveAndSync(const GameData& record);
     void SyncIfChanged(const GameData& record);
@@ -100,11 +102,8 @@ class GameDataMgr final : public BaseMgr<GameDataMgr> {
     std::optional<json::Json> lastSynced_;
     GameDataSyncIntervals intervals_;
     proto::C2S_game_data uploadMsg_;
-    std::unique_ptr<ObjectPool<PendingChange>> changePool_;
-    PendingChangeList slowList_;
-    PendingChangeList fastList_;
-    TimerRecordPtr slowTimer_;
-    TimerRecordPtr fastTimer_;
+    // Changes made before Init wait in their list until the first drain.
+    PendingUploadQueue queue_{uploadMsg_.data, PendingUploadQueue::BeforeInit::QueueUnpooled};
     // The login and pause listeners, from Init to Dispose.
     SubscriptionList subscriptions_;
 };

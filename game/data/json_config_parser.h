@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "framework/core/json_record.h"
+#include "game/data/config_table_rows.h"
 
 namespace pelorim {
 
@@ -99,23 +100,12 @@ template <class T>
 std::optional<std::vector<std::shared_ptr<T>>> JsonConfigParser::GetRows() {
     const json::Json* entry = GetRawRows();
     if (!entry) return std::nullopt;
-    std::vector<std::shared_ptr<T>> rows;
-    rows.reserve(entry->size());
     try {
-        for (const json::Json& row : *entry) {
-            if (!row.is_object()) {
-                FailRows("a row is not a JSON object");
-                return std::nullopt;
-            }
-            auto vo = std::make_shared<T>();
-            T::ReadRow(row, *vo);
-            rows.push_back(std::move(vo));
-        }
+        return ReadTableRows<T>(tableName_, *entry);
     } catch (const std::exception& e) {
         FailRows(e.what());
         return std::nullopt;
     }
-    return rows;
 }
 
 }  // namespace pelorim

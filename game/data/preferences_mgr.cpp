@@ -8,7 +8,6 @@
 #include "framework/core/framework_app_config.h"
 #include "framework/core/log_util.h"
 #include "framework/core/msg_ids.gen.h"
-#include "framework/core/timer_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
@@ -31,11 +30,7 @@ void PreferencesMgr::Init() {
     BaseMgr::Init();
     AddListener();
     ApplySyncIntervals();
-    uploadMsg_.data = json::Json::object();
-    changePool_ = std::make_unique<ObjectPool<PendingChange>>(
-        ObjectPool<PendingChange>::Action{}, [](PendingChange& entry) { entry.Reset(); });
-    slowList_.clear();
-    fastList_.clear();
+    queue_.Init();
     // The connection would log every upload whole; its values carry e-mails and accounts, so
     // this manager logs the keys and the size instead.
     WSNetMgr::Instance()->IgnoreSendLog(UploadType);
@@ -44,11 +39,7 @@ void PreferencesMgr::Init() {
 void PreferencesMgr::StartUp() {
     BaseMgr::StartUp();
     infoModel_ = dynamic_cast<InfoModel*>(ModuleMgr::Instance()->GetModel(InfoModel::Name));
-    Timer* timer = TimerUtil::GetTimer();
-    slowTimer_ = timer->AddLoopTimer(intervals_.slow,
-                                     [this](TimerRecord& record) { OnSlowSyncTimer(record); });
-    fastTimer_ = timer->AddLoopTimer(intervals_.fast,
-                                     [this](TimerRecord& record) { OnFastSyncTimer(record); });
+    queue_.StartTimers(intervals_.slow, intervals_.fast, [this] { SendPending(); });
     dataChange_ = DataChangeDispatcher::Instance();
 }
 
@@ -59,11 +50,7 @@ void PreferencesMgr::DisposeBefore() {
 
 void PreferencesMgr::Dispose() {
     RemoveListener();
-    if (slowTimer_) slowTimer_->Dispose();
-    if (fastTimer_) fastTimer_->Dispose();
-    slowTimer_.reset();
-    fastTimer_.reset();
-    if (changePool_) changePool_->Clear();
+    queue_.Dispose();
     PreferencesStore::Uninstall(this);
     BaseMgr::Dispose();
 }
@@ -185,56 +172,13 @@ void PreferencesMgr::SetBig(BigInteger& mirror, const BigInteger& value,
 
 void PreferencesMgr::SaveCollection(const char* field, const char* key) {
     Record();
-    QueueIn(slowList_, field, nullptr, true);
+    queue_.QueueSlow(field, nullptr, true);
     Announce<std::any>(key, nullptr);
-}
-
-void PreferencesMgr::QueueIn(PendingChangeList& list, const std::string& field, json::Json value,
-                             bool byReference) {
-    if (!changePool_) {
-        // Before Init there is no pool: the change goes straight into the upload data.
-        WriteUploadField(field, byReference && preferences_
-                                    ? PreferencesFieldJson(*preferences_, field)
-                                    : std::move(value));
-        return;
-    }
-    PendingChangePtr entry = changePool_->Get();
-    entry->field = field;
-    entry->value = std::move(value);
-    entry->byReference = byReference;
-    list.push_back(std::move(entry));
-}
-
-void PreferencesMgr::QueueChange(const std::string& field, json::Json value) {
-    QueueIn(slowList_, field, std::move(value), false);
-}
-
-void PreferencesMgr::QueueUrgentChange(const std::string& field, json::Json value) {
-    QueueIn(fastList_, field, std::move(value), false);
-}
-
-void PreferencesMgr::WriteUploadField(const std::string& field, json::Json value) {
-    if (!uploadMsg_.data.is_object()) uploadMsg_.data = json::Json::object();
-    uploadMsg_.data[field] = std::move(value);
 }
 
 void PreferencesMgr::WriteUploadFieldAndSend(const std::string& field, json::Json value) {
     WriteUploadField(field, std::move(value));
     SendPending();
-}
-
-void PreferencesMgr::DrainPendingList(PendingChangeList& list) {
-    if (list.empty()) return;
-    for (PendingChangePtr& entry : list) {
-        if (entry->byReference)
-            WriteUploadField(entry->field, preferences_
-                                               ? PreferencesFieldJson(*preferences_, entry->field)
-                                               : json::Json());
-        else
-            WriteUploadField(entry->field, std::move(entry->value));
-        if (changePool_) changePool_->Release(std::move(entry));
-    }
-    list.clear();
 }
 
 void PreferencesMgr::LogUpload(const char* what) const {
@@ -248,7 +192,7 @@ void PreferencesMgr::LogUpload(const char* what) const {
 }
 
 void PreferencesMgr::SendPending() {
-    if (!uploadMsg_.data.is_object() || uploadMsg_.data.empty()) return;
+    if (!queue_.HasData()) return;
     SetDataVer(mirror_.data_ver + 1);
     if (FrameworkAppConfig().IsWeakNetworkEnabled) {
         // Without the offline controller the data stays for the next upload.
@@ -267,22 +211,11 @@ void PreferencesMgr::SendPending() {
 }
 
 void PreferencesMgr::ClearUploadData() {
-    uploadMsg_.data = json::Json::object();
-}
-
-void PreferencesMgr::OnSlowSyncTimer(TimerRecord&) {
-    DrainPendingList(slowList_);
-    SendPending();
-}
-
-void PreferencesMgr::OnFastSyncTimer(TimerRecord&) {
-    DrainPendingList(fastList_);
-    SendPending();
+    queue_.ClearData();
 }
 
 void PreferencesMgr::FlushAll(const std::any&) {
-    DrainPendingList(fastList_);
-    DrainPendingList(slowList_);
+    queue_.DrainAll();
     SendPending();
 }
 

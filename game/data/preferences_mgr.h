@@ -24,14 +24,13 @@
 #include "framework/core/big_integer.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/mgr.h"
-#include "framework/core/object_pool.h"
 #include "framework/core/subscription.h"
 #include "framework/core/timer.h"
 #include "framework/net/preferences_store.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
 #include "game/data/money_conf_pos.h"
-#include "game/data/preferences_pending_change.h"
+#include "game/data/pending_upload_queue.h"
 #include "game/data/preferences_record.gen.h"
 
 namespace pelorim {
@@ -77,16 +76,19 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
 #include "game/data/preferences_accessors.gen.inc"
 
     // Upload.
-    void QueueChange(const std::string& field, json::Json value);
-    void QueueUrgentChange(const std::string& field, json::Json value);
+    void QueueChange(const std::string& field, json::Json value) {
+        queue_.QueueSlow(field, std::move(value));
+    }
+    void QueueUrgentChange(const std::string& field, json::Json value) {
+        queue_.QueueFast(field, std::move(value));
+    }
     // Replaces a present key in place, else appends it.
-    void WriteUploadField(const std::string& field, json::Json value);
+    void WriteUploadField(const std::string& field, json::Json value) {
+        queue_.WriteField(field, std::move(value));
+    }
     void WriteUploadFieldAndSend(const std::string& field, json::Json value);
-    void DrainPendingList(PendingChangeList& list);
     void SendPending();
     void ClearUploadData();
-    void OnSlowSyncTimer(TimerRecord& record);
-    void OnFastSyncTimer(TimerRecord& record);
     // Drains the fast list, then the slow one, then sends; the argument is ignored.
     void FlushAll(const std::any& ignored) override;
     using PreferencesStore::FlushAll;
@@ -97,10 +99,10 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
         return uploadMsg_.data;
     }
     size_t SlowListCount() const {
-        return slowList_.size();
+        return queue_.SlowCount();
     }
     size_t FastListCount() const {
-        return fastList_.size();
+        return queue_.FastCount();
     }
 
     // The framework's view of the record.
@@ -154,8 +156,6 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
     Preferences& Record();
     DataChangeDispatcher* DataChange();
     void OnAppPaused(const std::any& ignored);
-    void QueueIn(PendingChangeList& list, const std::string& field, json::Json value,
-                 bool byReference);
     // One line naming the upload's keys and its size; the values (accounts, e-mails) stay out.
     void LogUpload(const char* what) const;
     bool IsOnlineForMoney() const;
@@ -177,11 +177,13 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
     DataChangeDispatcher* dataChange_ = nullptr;
     PreferencesSyncIntervals intervals_;
     proto::C2S_preferences uploadMsg_;
-    std::unique_ptr<ObjectPool<PendingChange>> changePool_;
-    PendingChangeList slowList_;
-    PendingChangeList fastList_;
-    TimerRecordPtr slowTimer_;
-    TimerRecordPtr fastTimer_;
+    // Before Init a change goes straight into the upload data; a collection queued by reference
+    // is read from the record when it is drained.
+    PendingUploadQueue queue_{uploadMsg_.data, PendingUploadQueue::BeforeInit::WriteThrough,
+                              [this](const std::string& field) {
+                                  return preferences_ ? PreferencesFieldJson(*preferences_, field)
+                                                      : json::Json();
+                              }};
     SpentCreditsReporter spentCredits_;
     // The server-message and pause listeners, from Init to Dispose.
     SubscriptionList subscriptions_;

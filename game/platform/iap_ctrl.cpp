@@ -358,6 +358,9 @@ void IAPCtrl::OnS2CIapVerifyToken(const NetMessage& message) {
 void IAPCtrl::OnS2CConsumeIAPItem(const NetMessage& message) {
     auto reply = std::dynamic_pointer_cast<proto::S2C_consume_IAP_item>(message);
     if (!reply) return;
+    // This controller consumes by order id only; a reply naming a product answers the lobby's
+    // consume by product id (InAppCtrl), which says nothing about a purchase shipped here.
+    if (reply->data && reply->data->productId && !reply->data->productId->empty()) return;
     const bool consumed = reply->err.empty() && reply->data && reply->data->status == 0;
     ReportSink::Current().LogEvent(consumed ? "IAPGoods_succeed" : "IAPGoods_err");
 }

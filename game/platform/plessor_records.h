@@ -71,7 +71,8 @@ struct PlessorSDKError {
     static constexpr const char* kBridgeDomain = "PlessorBridgeError";
     static constexpr int32_t kParseCode = -1001;
     static constexpr int32_t kBridgeCode = -1002;
-    static PlessorSDKError ParseFailure(std::string_view method, std::string_view reason);
+    [[nodiscard]] static PlessorSDKError ParseFailure(std::string_view method,
+                                                      std::string_view reason);
     static PlessorSDKError BridgeFailure(std::string_view operation, std::string_view reason);
 };
 
@@ -194,16 +195,17 @@ void to_json(nlohmann::ordered_json& j, const PlessorAdInfo& r);
 
 // Parsers of one record from a parsed JSON object (PlessorParseError when it is no object or a
 // field has the wrong type).
-PlessorSDKError ParsePlessorSDKError(const nlohmann::json& j);
-PlessorSdkAccessToken ParsePlessorSdkAccessToken(const nlohmann::json& j);
-PlessorSDKPurchasedItem ParsePlessorSDKPurchasedItem(const nlohmann::json& j);
-PlessorSDKSubscriptionItem ParsePlessorSDKSubscriptionItem(const nlohmann::json& j);
-PlessorSDKPaymentItemDetails ParsePlessorSDKPaymentItemDetails(const nlohmann::json& j);
-PlessorSDKPaymentInfo ParsePlessorSDKPaymentInfo(const nlohmann::json& j);
-PlessorAdInfo ParsePlessorAdInfo(const nlohmann::json& j);
+[[nodiscard]] PlessorSDKError ParsePlessorSDKError(const nlohmann::json& j);
+[[nodiscard]] PlessorSdkAccessToken ParsePlessorSdkAccessToken(const nlohmann::json& j);
+[[nodiscard]] PlessorSDKPurchasedItem ParsePlessorSDKPurchasedItem(const nlohmann::json& j);
+[[nodiscard]] PlessorSDKSubscriptionItem ParsePlessorSDKSubscriptionItem(const nlohmann::json& j);
+[[nodiscard]] PlessorSDKPaymentItemDetails ParsePlessorSDKPaymentItemDetails(
+    const nlohmann::json& j);
+[[nodiscard]] PlessorSDKPaymentInfo ParsePlessorSDKPaymentInfo(const nlohmann::json& j);
+[[nodiscard]] PlessorAdInfo ParsePlessorAdInfo(const nlohmann::json& j);
 
 // Text to JSON; PlessorParseError when it is not JSON.
-nlohmann::json ParsePlessorJson(std::string_view text);
+[[nodiscard]] nlohmann::json ParsePlessorJson(std::string_view text);
 
 // Parameter maps: a map text to text, kept in key order.
 using PlessorParams = std::map<std::string, std::string>;

@@ -1,6 +1,7 @@
 #include "tests/support/memory_game_server.h"
 
 #include <deque>
+#include <future>
 
 namespace pelorim::test {
 
@@ -98,6 +99,13 @@ class MemoryGameServer::Session : public std::enable_shared_from_this<Session> {
                 case ServerAction::Kind::Close:
                     pending_.clear();
                     return Close(action.closeCode, action.closeReason);
+                case ServerAction::Kind::Await: {
+                    // The in-memory network has no threads of its own: the wait ends here.
+                    std::promise<void> resumed;
+                    action.await([&resumed] { resumed.set_value(); });
+                    resumed.get_future().wait();
+                    break;
+                }
                 case ServerAction::Kind::Stall:
                     pending_.clear();
                     backlog_.clear();

@@ -63,6 +63,11 @@ class BaseS2CJsonProto : public BaseJsonProto {
     // The raw received text of this message.
     void SetJson(std::string raw) { json_ = std::move(raw); }
     const std::string& GetJson() const { return json_; }
+    // The received envelope as it was parsed, kept while received messages are logged so that
+    // the log line is made from it instead of parsing the text again; null otherwise (and for a
+    // message made locally).
+    void SetEnvelope(Json envelope) { envelope_ = std::move(envelope); }
+    const Json& GetEnvelope() const { return envelope_; }
 
     // The server's error text; empty (or absent or null on the wire) means success.
     std::string err;
@@ -73,6 +78,7 @@ class BaseS2CJsonProto : public BaseJsonProto {
 
   private:
     std::string json_;
+    Json envelope_;
 };
 
 // The member type that holds a message's data: an optional record (null until created), or an

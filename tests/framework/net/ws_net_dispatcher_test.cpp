@@ -171,6 +171,19 @@ TEST_F(WSNetDispatcherTest, DebugLogSkipsQuietTypesButNotTheirErrorsAndMasksSecr
     EXPECT_FALSE(log_.ContainsSubstring("a@b.c"));
 }
 
+TEST_F(WSNetDispatcherTest, AReceivedMessageIsLoggedFromItsParsedEnvelope) {
+    // The receiver keeps the envelope it parsed; the log line is made from it, not by parsing
+    // the text again (which here would not even parse).
+    NetMessage m = Info("not parsed again");
+    m->SetEnvelope(json::Json::parse(R"({"type":"S2C_info","data":{"email":"a@b.c"}})"));
+    d->Dispatch(m);
+    Frame();
+    EXPECT_TRUE(
+        log_.Contains("[WSNetDispatcher]Response: S2C_info\n"
+                      "{\"type\":\"S2C_info\",\"data\":{\"email\":\"***\"}}"));
+    EXPECT_FALSE(log_.ContainsSubstring("a@b.c"));
+}
+
 TEST_F(WSNetDispatcherTest, ReleaseBuildsDoNotLogReceivedMessages) {
     AppConst().IsDebugBuild = false;
     d->Dispatch(Info());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/json_util.h"
+#include "tests/game/data/config_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace pelorim::test {
@@ -81,6 +82,43 @@ TEST(BoardConfigTest, ADocumentOfTheWrongShapeIsRefusedWhole) {
     EXPECT_THROW(BoardConfig::FromDocument(json::Json::array()), JsonError);
     EXPECT_THROW(BoardConfig::FromDocument({{"Dice", 3}}), JsonError);
     EXPECT_THROW(BoardConfig::FromDocument({{"Schedule", {{{"id", "one"}}}}}), JsonError);
+}
+
+// In the game the board takes the rows the table models hold after the client pass: the same
+// values and the same refusals as from a document.
+class BoardConfigFromModels : public ConfigTablesTest {};
+
+TEST_F(BoardConfigFromModels, TheBoardReadsTheRowsTheModelsHoldWithTheSameRefusals) {
+    json::Json doc = ShippedClientDocument();
+    doc["Dice"] = {{{"id", 1}, {"ProbabilityDice", {2, 1}}}, {{"id", 2}, {"ProbabilityDice", {1}}}};
+    doc["Common"].push_back({{"id", 900}, {"staticKey", "chess_col"}, {"staticValue", 4}});
+    doc["Common"].push_back({{"id", 901}, {"staticKey", "preselectionCnt"}, {"staticValue", 4}});
+    SetShipped(kClientAsset, doc);
+    RegisterAll();
+    RunBothPasses();
+    ASSERT_EQ(events.back(), "ClientConfigParsed");
+
+    const BoardConfig config = BoardConfig::FromModels();
+    EXPECT_EQ(config.chess_col, 4);
+    EXPECT_EQ(config.preselectionCnt, 3) << "refused: the board shows exactly three slots";
+    EXPECT_TRUE(log_.ContainsSubstring("[BoardConfig]Common preselectionCnt = 4 refused"));
+    ASSERT_EQ(config.DiceLastId(), 2);
+    EXPECT_EQ(config.dice[0].ProbabilityDice, (std::vector<float>{2, 1}));
+    EXPECT_EQ(config.schedule.size(), doc["Schedule"].size());
+    EXPECT_EQ(config.rewardTypes.size(), doc["RewardType"].size());
+    EXPECT_EQ(config.playDataVer, CommonVOStatic::Instance()->playDataVer);
+
+    const BoardConfig fromDocument = BoardConfig::FromDocument(doc);
+    EXPECT_EQ(fromDocument.chess_col, config.chess_col);
+    EXPECT_EQ(fromDocument.dice.size(), config.dice.size());
+    EXPECT_EQ(fromDocument.schedule.size(), config.schedule.size());
+}
+
+TEST_F(BoardConfigFromModels, ModelsWithoutRowsKeepTheCompiledBoard) {
+    const BoardConfig config = BoardConfig::FromModels();
+    EXPECT_EQ(config.DiceLastId(), BoardConfig::Compiled().DiceLastId());
+    EXPECT_TRUE(config.schedule.empty());
+    EXPECT_FALSE(log_.ContainsSubstring("[BoardConfig]"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The board driver itself: refused commands change nothing, scripted draws run out loudly, the
 // events name their senders, the clock drives the praise cool-down.
+#include <fstream>
+
 #include "tests/game/board/board_test_util.h"
+#include "tests/support/engine_fixture.h"
 
 namespace pelorim::test {
 namespace {
@@ -129,7 +132,37 @@ TEST_F(DriverTest, TheOptionsAreReadOrRefusedClearly) {
                                          {"--gifts", "yes"},
                                          {"--draws", "/no/such/file"},
                                          {"--what"}})
-        EXPECT_THROW(ParseOptions(bad, "/no/such/file"), DriverInputError) << bad[0];
+        EXPECT_THROW((void)ParseOptions(bad, "/no/such/file"), DriverInputError) << bad[0];
+}
+
+TEST_F(DriverTest, ABadTablesFileNamesTheFileTableRowAndColumn) {
+    using board_driver::DriverInputError;
+    TempDir dir;
+    struct Case {
+        json::Json tables;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {{{"Dice", {{{"id", 1}, {"ProbabilityDice", {1}}}, {{"id", 2}, {"ProbabilityDice", "x"}}}}},
+         {"table Dice row 2", "column ProbabilityDice"}},
+        {{{"Schedule", {{{"id", 1}, {"interval", "five"}}}}},
+         {"table Schedule row 1", "column interval"}},
+        {{{"RewardType", {7}}}, {"table RewardType row 1 is not a JSON object"}},
+        {{{"Common", "rows"}}, {"table Common is not a list of rows"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir.path() / "tables.json").string();
+        std::ofstream(path) << c.tables.dump();
+        try {
+            (void)board_driver::ParseOptions({"--tables", path}, "/no/such/file");
+            ADD_FAILURE() << c.tables.dump();
+        } catch (const DriverInputError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(path, 0), 0u) << what;
+            for (const std::string& part : c.named)
+                EXPECT_NE(what.find(part), std::string::npos) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -187,9 +187,13 @@ TEST_F(IAPCtrlTest, NothingButAnOrderOfTheServerShips) {
         basic->IAP_items->push_back(item);
     }
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::InfoMerged);
-    ASSERT_TRUE(Settle([&] { return reports_->Count("event(IAPGoods_err)") == 1; }));
+    ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_consume_IAP_item") == consumes + 1; }));
     PumpFrames(30);
     EXPECT_TRUE(Shipped().empty());
+    // Both consume replies name a product: they answer consumes by product id (the lobby's),
+    // not one of this controller's, and report nothing about a purchase.
+    EXPECT_EQ(reports_->Count("event(IAPGoods_err)") + reports_->Count("event(IAPGoods_succeed)"),
+              0u);
     EXPECT_EQ(ReceivedOf("C2S_consume_IAP_item"), consumes + 1) << "only the test's own request";
 }
 

@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "server/certificate_authority.h"
+#include "server/counter_script.h"
 #include "server/login_script.h"
 #include "server/spec_coin_script.h"
 
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
             srv::SpecCoinScript::Install(server, balances);
             server.On("C2S_reg_login",
                       srv::SpecCoinScript::WithBalance(balances, srv::LoginScript::Accept(book)));
+            // The redeem counters of this run; no gift lists are set, so every country's is empty.
+            srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
         }
         server.Start();
     } catch (const std::exception& e) {

@@ -80,6 +80,12 @@ Handler CloseWith(uint16_t code, std::string reason) {
 Handler Stall() {
     return [](const ReceivedMessage&) { return std::vector{ServerAction::Stall()}; };
 }
+json::Json RequestData(const ReceivedMessage& m) {
+    json::Json request = json::Json::parse(m.json, nullptr, false);
+    if (!request.is_object()) return json::Json::object();
+    json::Json data = request.value("data", json::Json::object());
+    return data.is_object() ? data : json::Json::object();
+}
 }  // namespace Script
 
 std::pair<std::string, bool> EncodeFrame(const std::string& json, FrameKind frame) {

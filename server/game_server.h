@@ -72,6 +72,8 @@ Handler Refuse(std::string err, FrameKind frame = FrameKind::Text);
 Handler Delayed(std::chrono::milliseconds delay, Handler then);
 Handler CloseWith(uint16_t code, std::string reason = {});
 Handler Stall();
+// The request's "data" object; an empty object when the text or its "data" is not one.
+json::Json RequestData(const ReceivedMessage& m);
 }  // namespace Script
 
 struct TlsFiles {

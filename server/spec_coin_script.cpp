@@ -7,14 +7,9 @@ namespace pelorim::server {
 
 namespace {
 
-constexpr float kCentTolerance = 0.0005f;
+using Script::RequestData;
 
-json::Json RequestData(const ReceivedMessage& m) {
-    json::Json request = json::Json::parse(m.json, nullptr, false);
-    if (!request.is_object()) return json::Json::object();
-    json::Json data = request.value("data", json::Json::object());
-    return data.is_object() ? data : json::Json::object();
-}
+constexpr float kCentTolerance = 0.0005f;
 
 float Number(const json::Json& data, const char* key) {
     auto it = data.find(key);

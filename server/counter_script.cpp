@@ -1,0 +1,120 @@
+#include "server/counter_script.h"
+
+#include <chrono>
+#include <limits>
+#include <vector>
+
+namespace pelorim::server {
+
+namespace {
+
+using Script::RequestData;
+
+constexpr int64_t kDaySeconds = 86400;
+
+std::string Text(const json::Json& data, const char* key) {
+    auto it = data.find(key);
+    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int64_t SystemNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+CounterBook::CounterBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
+    : book_(std::move(book)), now_(now ? std::move(now) : SystemNow) {}
+
+CounterBook::Entry& CounterBook::EntryOf(const std::string& uid, const std::string& name,
+                                         const std::string& type) {
+    Entry& entry = counts_[{uid, name}];
+    if (type == kDaily) {
+        const int64_t today = now_() / kDaySeconds;
+        if (entry.day != today) entry = Entry{today, 0};
+    }
+    return entry;
+}
+
+CounterBook::Answer CounterBook::Get(int session, const json::Json& data) {
+    const std::string uid = book_->UidOf(session);
+    if (uid.empty()) return {kNotLoggedIn, 0};
+    const std::string name = Text(data, "name");
+    if (name.empty()) return {kBadRequest, 0};
+    std::lock_guard lock(mutex_);
+    return {"", EntryOf(uid, name, Text(data, "type")).cnt};
+}
+
+CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
+    const std::string uid = book_->UidOf(session);
+    if (uid.empty()) return {kNotLoggedIn, 0};
+    const std::string name = Text(data, "name");
+    auto cnt = data.find("cnt");
+    if (name.empty() || cnt == data.end() || !cnt->is_number_integer()) return {kBadRequest, 0};
+    const int64_t amount = cnt->get<int64_t>();
+    std::lock_guard lock(mutex_);
+    Entry& entry = EntryOf(uid, name, Text(data, "type"));
+    const int64_t sum = entry.cnt + amount;
+    if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
+        return {kBadRequest, entry.cnt};
+    entry.cnt = static_cast<int32_t>(sum);
+    return {"", entry.cnt};
+}
+
+int32_t CounterBook::Count(const std::string& uid, const std::string& name,
+                           const std::string& type) const {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find({uid, name});
+    if (it == counts_.end()) return 0;
+    if (type == kDaily && it->second.day != now_() / kDaySeconds) return 0;
+    return it->second.cnt;
+}
+
+void CounterBook::SetGiftList(const std::string& country, json::Json groups) {
+    std::lock_guard lock(mutex_);
+    giftLists_[country] = groups.is_array() ? std::move(groups) : json::Json::array();
+}
+
+json::Json CounterBook::GiftList(const std::string& country) const {
+    std::lock_guard lock(mutex_);
+    auto it = giftLists_.find(country);
+    return it == giftLists_.end() ? json::Json::array() : it->second;
+}
+
+namespace CounterScript {
+
+Handler GetCounter(std::shared_ptr<CounterBook> counters) {
+    return [counters = std::move(counters)](const ReceivedMessage& m) {
+        const json::Json data = RequestData(m);
+        const CounterBook::Answer answer = counters->Get(m.session, data);
+        json::Json reply = {{"type", "S2C_get_counter"},
+                            {"err", answer.err},
+                            {"data", {{"name", Text(data, "name")}, {"cnt", answer.cnt}}}};
+        return std::vector{ServerAction::Send(reply.dump())};
+    };
+}
+
+Handler AddCounter(std::shared_ptr<CounterBook> counters) {
+    return [counters = std::move(counters)](const ReceivedMessage& m) {
+        counters->Add(m.session, RequestData(m));
+        return std::vector<ServerAction>{};
+    };
+}
+
+Handler GiftList(std::shared_ptr<CounterBook> counters) {
+    return [counters = std::move(counters)](const ReceivedMessage& m) {
+        const std::string country = Text(RequestData(m), "country");
+        const bool known = !counters->UidOfSession(m.session).empty();
+        json::Json reply = {
+            {"type", "S2C_gift_list"},
+            {"err", known ? "" : CounterBook::kNotLoggedIn},
+            {"data", {{"gift_list", known ? counters->GiftList(country) : json::Json::array()}}}};
+        return std::vector{ServerAction::Send(reply.dump())};
+    };
+}
+
+}  // namespace CounterScript
+
+}  // namespace pelorim::server

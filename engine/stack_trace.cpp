@@ -48,7 +48,7 @@ std::string StackFrame::ToString() const {
            ")";
 }
 
-StackFrame StackFrame::Of(std::source_location where) {
+StackFrame StackFrame::Of(SourceLocation where) {
     return StackFrame{where.file_name() ? where.file_name() : "",
                       where.function_name() ? where.function_name() : "", where.line(),
                       where.column()};

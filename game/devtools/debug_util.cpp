@@ -10,14 +10,14 @@ void DebugUtil::PrintStackTrace() {
     LogUtil::LogFormat("[DebugUtil]ExtractStackTrace:\n{0}\nEND", engine::CurrentStackTrace(1));
 }
 
-std::string DebugUtil::DescribeFrame(std::source_location caller) {
+std::string DebugUtil::DescribeFrame(engine::SourceLocation caller) {
     const engine::StackFrame frame = engine::StackFrame::Of(caller);
     return engine::Format("当前堆栈跟踪级别:{0}\n", frame.ToString()) +
            engine::Format("文件:{0}\n", frame.file) + engine::Format("方法:{0}\n", frame.function) +
            engine::Format("行号:{0}\n", frame.line) + engine::Format("列号:{0}", frame.column);
 }
 
-void DebugUtil::PrintCurrStackTrace(std::source_location caller) {
+void DebugUtil::PrintCurrStackTrace(engine::SourceLocation caller) {
     LogUtil::LogFormat("[DebugUtil]CurrStackTrace:\n{0}\nEND", DescribeFrame(caller));
 }
 

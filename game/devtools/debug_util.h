@@ -2,10 +2,10 @@
 // lists and tables, for developers while debugging.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "engine/stack_trace.h"
 #include "framework/core/log_util.h"
 
 namespace pelorim {
@@ -15,9 +15,10 @@ struct DebugUtil {
     static void PrintStackTrace();
     // Logs "[DebugUtil]CurrStackTrace:\n<the caller's frame: its text, file, method, line and
     // column>\nEND".
-    static void PrintCurrStackTrace(std::source_location caller = std::source_location::current());
+    static void PrintCurrStackTrace(
+        engine::SourceLocation caller = engine::SourceLocation::current());
     // The text of PrintCurrStackTrace for a frame.
-    static std::string DescribeFrame(std::source_location caller);
+    static std::string DescribeFrame(engine::SourceLocation caller);
     static void CopyToClipboard(const std::string& text);
 
     // "null" for no list, else "{" + the elements' texts joined by ", " + "}".

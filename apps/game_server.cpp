@@ -34,7 +34,7 @@
 #include "server/certificate_authority.h"
 #include "server/counter_script.h"
 #include "server/login_script.h"
-#include "server/spec_coin_script.h"
+#include "server/paypal_balance_script.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/platform/game_loading_ui.h"
 #include "game/ui/bindings/ui_bindings.h"
 #include "game/ui/bindings/ui_package_setup.h"
-#include "server/spec_coin_script.h"
+#include "server/paypal_balance_script.h"
 #include "tests/game/platform/iap_fixture.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/ui_driver.h"

@@ -7,7 +7,7 @@
 
 #include "framework/net/websocket_client.h"
 #include "server/game_server.h"
-#include "server/spec_coin_script.h"
+#include "server/paypal_balance_script.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_server.h"
 

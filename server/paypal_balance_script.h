@@ -1,4 +1,4 @@
-// The local game server's PayPal balances (the spec coin "PP") and the cash-out requests on them,
+// The local game server's PayPal balances (the currency "PP") and the cash-out requests on them,
 // kept the way the production server keeps them: the server is the authority over each account's
 // balance.
 //

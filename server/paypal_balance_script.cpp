@@ -1,4 +1,4 @@
-#include "server/spec_coin_script.h"
+#include "server/paypal_balance_script.h"
 
 #include <cmath>
 #include <utility>

@@ -29,6 +29,7 @@ LAYERS = [
     "game/board_ui",
     "game/lobby",
     "game/cashout",
+    "game/store",
     "game/app",
     "server",
     "apps",

@@ -86,6 +86,25 @@ json::Json RequestData(const ReceivedMessage& m) {
     json::Json data = request.value("data", json::Json::object());
     return data.is_object() ? data : json::Json::object();
 }
+
+Handler AmendLogin(Handler login,
+                   std::function<void(const ReceivedMessage& m, json::Json& basic)> amend) {
+    return [login = std::move(login), amend = std::move(amend)](const ReceivedMessage& m) {
+        std::vector<ServerAction> actions = login(m);
+        for (ServerAction& action : actions) {
+            if (action.kind != ServerAction::Kind::Send) continue;
+            json::Json reply = json::Json::parse(action.json, nullptr, false);
+            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
+                !reply.value("err", "").empty() || !reply["data"].is_object())
+                continue;
+            json::Json& basic = reply["data"]["basic"];
+            if (!basic.is_object()) basic = json::Json::object();
+            amend(m, basic);
+            action.json = reply.dump();
+        }
+        return actions;
+    };
+}
 }  // namespace Script
 
 std::pair<std::string, bool> EncodeFrame(const std::string& json, FrameKind frame) {

@@ -74,6 +74,10 @@ Handler CloseWith(uint16_t code, std::string reason = {});
 Handler Stall();
 // The request's "data" object; an empty object when the text or its "data" is not one.
 json::Json RequestData(const ReceivedMessage& m);
+// Runs `login`, then hands `amend` the "basic" object of each accepted "S2C_reg_login" reply it
+// sends, so that a script can add the account state it keeps.
+Handler AmendLogin(Handler login,
+                   std::function<void(const ReceivedMessage& m, json::Json& basic)> amend);
 }  // namespace Script
 
 struct TlsFiles {

@@ -168,23 +168,11 @@ Handler Update(std::shared_ptr<SpecCoinLedger> ledger) {
 }
 
 Handler WithBalance(std::shared_ptr<SpecCoinLedger> ledger, Handler login) {
-    return [ledger = std::move(ledger), login = std::move(login)](const ReceivedMessage& m) {
-        std::vector<ServerAction> actions = login(m);
+    return Script::AmendLogin(std::move(login), [ledger = std::move(ledger)](
+                                                    const ReceivedMessage& m, json::Json& basic) {
         const std::string uid = ledger->UidOf(m.session);
-        if (uid.empty()) return actions;
-        for (ServerAction& action : actions) {
-            if (action.kind != ServerAction::Kind::Send) continue;
-            json::Json reply = json::Json::parse(action.json, nullptr, false);
-            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
-                !reply.value("err", "").empty() || !reply["data"].is_object())
-                continue;
-            json::Json& basic = reply["data"]["basic"];
-            if (!basic.is_object()) basic = json::Json::object();
-            basic["SPEC_COIN"]["PP"] = ledger->Balance(uid);
-            action.json = reply.dump();
-        }
-        return actions;
-    };
+        if (!uid.empty()) basic["SPEC_COIN"]["PP"] = ledger->Balance(uid);
+    });
 }
 
 }  // namespace SpecCoinScript

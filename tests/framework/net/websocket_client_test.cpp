@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/support/memory_server_fixture.h"
+#include "tests/support/ws_client_recorder.h"
 
 namespace pelorim {
 namespace {
@@ -14,40 +15,10 @@ namespace {
 namespace Script = server::Script;
 using namespace std::chrono_literals;
 
-// Everything one client raised.
-struct Recorder {
-    int opens = 0;
-    std::vector<std::string> texts;
-    std::vector<Bytes> binaries;
-    std::optional<std::pair<uint16_t, std::string>> closed;
-    std::optional<WsError> error;
+using Recorder = test::WsClientRecorder;
 
-    void Attach(WebSocketClient& c) {
-        c.OnOpen.Add([this](WebSocketClient&) { ++opens; });
-        c.OnMessage.Add([this](WebSocketClient&, const std::string& t) { texts.push_back(t); });
-        c.OnBinary.Add([this](WebSocketClient&, const Bytes& b) { binaries.push_back(b); });
-        c.OnClosed.Add([this](WebSocketClient&, uint16_t code, const std::string& r) {
-            closed.emplace(code, r);
-        });
-        c.OnError.Add([this](WebSocketClient&, const WsError& e) { error = e; });
-    }
-};
-
-class WebSocketClientTest : public test::MemoryServerTest {
+class WebSocketClientTest : public test::WsClientTest<test::MemoryServerTest> {
   protected:
-    std::shared_ptr<WebSocketClient> Connect(const std::string& url, Recorder& rec) {
-        auto client = std::make_shared<WebSocketClient>(url);
-        rec.Attach(*client);
-        client->Open();
-        return client;
-    }
-    std::shared_ptr<WebSocketClient> ConnectOpen(const std::string& url, Recorder& rec) {
-        auto client = Connect(url, rec);
-        EXPECT_TRUE(Pump([&] { return rec.opens == 1 || rec.error; })) << "no open";
-        EXPECT_FALSE(rec.error) << rec.error->text;
-        client->StartReceive();
-        return client;
-    }
     // A port whose connections the test drives itself.
     std::string ScriptedUrl(std::vector<std::shared_ptr<test::MemoryConnection>>& seen) {
         const uint16_t port = network_->FreePort();

@@ -10,6 +10,7 @@
 #include "framework/net/websocket_client.h"
 #include "framework/net/ws_socket.h"
 #include "tests/support/local_server.h"
+#include "tests/support/ws_client_recorder.h"
 
 namespace pelorim {
 namespace {
@@ -18,44 +19,9 @@ using server::FrameKind;
 namespace Script = server::Script;
 using namespace std::chrono_literals;
 
-// Everything one client raised, and on which threads.
-struct Recorder {
-    int opens = 0;
-    std::vector<std::string> texts;
-    std::vector<Bytes> binaries;
-    std::optional<std::pair<uint16_t, std::string>> closed;
-    std::optional<WsError> error;
-    std::vector<std::thread::id> threads;
+using Recorder = test::WsClientRecorder;
 
-    void Attach(WebSocketClient& c) {
-        c.OnOpen.Add([this](WebSocketClient&) { Note(), ++opens; });
-        c.OnMessage.Add(
-            [this](WebSocketClient&, const std::string& t) { Note(), texts.push_back(t); });
-        c.OnBinary.Add([this](WebSocketClient&, const Bytes& b) { Note(), binaries.push_back(b); });
-        c.OnClosed.Add([this](WebSocketClient&, uint16_t code, const std::string& r) {
-            Note(), closed.emplace(code, r);
-        });
-        c.OnError.Add([this](WebSocketClient&, const WsError& e) { Note(), error = e; });
-    }
-    void Note() { threads.push_back(std::this_thread::get_id()); }
-};
-
-class WsBeastTransportTest : public test::LocalServerTest {
-  protected:
-    std::shared_ptr<WebSocketClient> Connect(const std::string& url, Recorder& rec) {
-        auto client = std::make_shared<WebSocketClient>(url);
-        rec.Attach(*client);
-        client->Open();
-        return client;
-    }
-    std::shared_ptr<WebSocketClient> ConnectOpen(const std::string& url, Recorder& rec) {
-        auto client = Connect(url, rec);
-        EXPECT_TRUE(Pump([&] { return rec.opens == 1 || rec.error; })) << "no open";
-        EXPECT_FALSE(rec.error) << rec.error->text;
-        client->StartReceive();
-        return client;
-    }
-};
+class WsBeastTransportTest : public test::WsClientTest<test::LocalServerTest> {};
 
 TEST_F(WsBeastTransportTest, ExchangesTextAndBinaryFramesOverWsOnTheMainThread) {
     const auto codec = test::TestCodecSettings();

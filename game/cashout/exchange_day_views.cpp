@@ -324,15 +324,22 @@ void ExchangeConfirm_dayUI::OnConfirm() {
 }
 
 void ExchangeConfirm_dayUI::CashOut(int32_t amount) {
+    // The money bar ran down before the spend went out: when no spend was taken it shows the
+    // balance that is still there.
+    auto restoreBar = [] { ModelMsgDispatcher::Instance()->Dispatch(ModelMsg::SpecCoinChanged); };
     ExchangeConfirm_dayCtrl* ctrl = ExchangeConfirm_dayCtrl::Instance();
     std::weak_ptr<bool> alive = alive_;
-    auto done = [this, alive](bool ok) {
+    auto done = [this, alive, restoreBar](bool ok) {
+        if (!ok) restoreBar();
         if (alive.expired()) return;
         busy_ = false;
         if (ok && view_) SetPage(view_->m_controller0, 1);
         Refresh();
     };
-    if (!ctrl || !ctrl->CashOut(amount, done)) busy_ = false;
+    if (!ctrl || !ctrl->CashOut(amount, done)) {
+        busy_ = false;
+        restoreBar();
+    }
 }
 
 }  // namespace pelorim

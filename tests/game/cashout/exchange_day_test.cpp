@@ -373,6 +373,30 @@ TEST_F(DayTrackTest, ARefusedOrUnsentSpendLeavesTheTrackOpenAndTheCardAtNone) {
     EXPECT_FALSE(track_->IsDayTrackClosed());
 }
 
+TEST_F(DayTrackTest, AnUnansweredSpendGivesUpAtTheGatesLimitAndALateReplyTakesNothing) {
+    Enter();
+    OpenTrack();
+    prefs_->SetBindAccountDay("pay@example.com");
+    SetBalance(12.9f);
+    server_->On("C2S_update_spec_coin", server::PurchaseScript::Record());
+    ExchangeConfirm_dayUI* screen = OpenConfirm();
+    ASSERT_NE(screen, nullptr);
+    screen->OnConfirm();
+    PumpFrames(3);
+    ASSERT_TRUE(confirm_->IsPending());
+    EXPECT_FALSE(confirm_->CashOut(12, nullptr)) << "one cash-out at a time";
+    Seconds(static_cast<int>(RedeemGate::TimeLimitSeconds) + 1);
+    EXPECT_FALSE(confirm_->IsPending());
+    EXPECT_FALSE(RedeemGate::IsBusy());
+    EXPECT_EQ(toasts_.back(), ExchangeConfirm_dayCtrl::NetworkErrorToast);
+    server_->Push(1, R"({"type":"S2C_update_spec_coin","err":"","data":{"type":"PP",)"
+                     R"("change":-12,"spec_coin":0.9}})");
+    PumpFrames(10);
+    EXPECT_FALSE(prefs_->GetIsPathDay());
+    EXPECT_EQ(prefs_->GetCardDataDay().State(), State::None);
+    EXPECT_EQ(ReceivedOf("C2S_update_spec_coin"), 1u);
+}
+
 // ---- the day card's item
 
 class DayCardItemTest : public DayTrackTest {

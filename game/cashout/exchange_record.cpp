@@ -41,13 +41,6 @@ struct CtrlSlot {
     ExchangeRecordCtrl* ctrl = nullptr;
 };
 
-const RedeemRequest* RequestOf(const std::any& arg) {
-    if (const auto* request = std::any_cast<RedeemRequest>(&arg)) return request;
-    if (const auto* shared = std::any_cast<std::shared_ptr<RedeemRequest>>(&arg))
-        return shared->get();
-    return nullptr;
-}
-
 const CardData_large_Ref* CardOf(const std::any& arg) {
     if (const auto* card = std::any_cast<CardData_large_Ref>(&arg)) return card;
     if (const auto* shared = std::any_cast<std::shared_ptr<CardData_large_Ref>>(&arg))
@@ -195,7 +188,7 @@ bool ExchangeRecordModel::IsRecordDone(const ExchangeRecord& record) const {
 }
 
 void ExchangeRecordModel::OnRedeemRecorded(const std::any& arg) {
-    const RedeemRequest* request = RequestOf(arg);
+    const RedeemRequest* request = RedeemRequestOf(arg);
     if (!request || !prefs_) return;
     ExchangeRecord record;
     record.CardType = request->cardType;

@@ -71,13 +71,6 @@ uint32_t RecordMsgOf(RedeemType type) {
 
 }  // namespace
 
-const RedeemRequest* RedeemRequestOf(const std::any& arg) {
-    if (const auto* request = std::any_cast<RedeemRequest>(&arg)) return request;
-    if (const auto* shared = std::any_cast<std::shared_ptr<RedeemRequest>>(&arg))
-        return shared->get();
-    return nullptr;
-}
-
 void ShowGiftCardPage(procedure_ui::com_cardsbig* picture, const std::string& key) {
     engine::ui::UiController* pages = picture ? picture->m_controller0 : nullptr;
     if (!pages || key.empty()) return;

@@ -145,7 +145,4 @@ class MakeupProcedure_SucceedUICtrl final : public SingleViewUICtrl<MakeupProced
 // package names none); nothing for a key without a page.
 void ShowGiftCardPage(procedure_ui::com_cardsbig* picture, const std::string& key);
 
-// A request carried by a message value: a RedeemRequest or a shared handle to one.
-const RedeemRequest* RedeemRequestOf(const std::any& arg);
-
 }  // namespace pelorim

@@ -189,6 +189,21 @@ TEST_F(MakeupProcedureTest, AnUnansweredRedeemGivesSubmitBackAfter15sAndALateRep
     EXPECT_NE(Step(), nullptr);
 }
 
+TEST_F(MakeupProcedureTest, ADelayedAcceptanceWithinTheLimitIsBooked) {
+    server_->On("C2S_redeem", server::Script::Delayed(std::chrono::seconds(10),
+                                                      server::RedeemScript::Gift(redeems_)));
+    OpenStep(Request(RedeemType::giftRedeem, 2, 5));
+    Submit("payee@example.com", false);
+    Seconds(9);
+    EXPECT_TRUE(answers_.empty());
+    EXPECT_FALSE(SubmitEnabled());
+    Seconds(2);
+    EXPECT_EQ(answers_, std::vector<bool>{true});
+    EXPECT_EQ(SentCount(UICtrlMsg::ExchangeRecordRequest1), 1u);
+    EXPECT_TRUE(redeems_->IsPaid(book_->UidOf(1), server::RedeemBook::Kind::Gift, 78));
+    EXPECT_TRUE(toasts_.empty());
+}
+
 TEST_F(MakeupProcedureTest, RepliesOfNobodyHereAndOfAnotherKindBookNothing) {
     SetBalance(100);
     OpenStep(Request(RedeemType::ppRedeem, 1, 10));

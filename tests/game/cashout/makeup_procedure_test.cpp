@@ -204,6 +204,19 @@ TEST_F(MakeupProcedureTest, ADelayedAcceptanceWithinTheLimitIsBooked) {
     EXPECT_TRUE(toasts_.empty());
 }
 
+TEST_F(MakeupProcedureTest, ADroppedLinkGivesUpTheRedeemInFlight) {
+    server_->On("C2S_redeem_spec_coin", server::Script::Stall());
+    OpenStep(Request(RedeemType::ppRedeem, 1, 10));
+    Submit("payee@example.com", false);
+    PumpFrames(3);
+    ASSERT_TRUE(stepUI_->IsInFlight());
+    AppMsgDispatcher::Instance()->Dispatch(AppMsg::NetClosed);
+    EXPECT_FALSE(stepUI_->IsInFlight());
+    EXPECT_EQ(toasts_, std::vector<std::string>{MakeupProcedure_EmailUICtrl::NoAnswerToast});
+    EXPECT_EQ(answers_, std::vector<bool>{false});
+    EXPECT_TRUE(SubmitEnabled());
+}
+
 TEST_F(MakeupProcedureTest, RepliesOfNobodyHereAndOfAnotherKindBookNothing) {
     SetBalance(100);
     OpenStep(Request(RedeemType::ppRedeem, 1, 10));

@@ -382,6 +382,11 @@ MakeupProcedure_SucceedUICtrl::MakeupProcedure_SucceedUICtrl()
     : SingleViewUICtrl(UICtrlMsg::OpenMakeupProcedure_SucceedUI,
                        UICtrlMsg::CloseMakeupProcedure_SucceedUI) {}
 
+void MakeupProcedure_SucceedUICtrl::OnOpenUI(const std::any& arg) {
+    if (ViewNow() && RedeemRequestOf(arg)) OnCloseUI({});
+    SingleViewUICtrl::OnOpenUI(arg);
+}
+
 void MakeupProcedure_SucceedUI::OnConfig(UIConfig& config) {
     config.PackageName = MakeupProcedure_EmailUI::Package;
     config.AssetName = "com_rewardsSucc";

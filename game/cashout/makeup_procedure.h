@@ -135,10 +135,15 @@ class MakeupProcedure_SucceedUI final : public BaseUI {
     procedure_ui::com_rewardsSucc* view_ = nullptr;
 };
 
+// The success screen books the order it shows, so a second success while one is still open
+// replaces it rather than being dropped with its order.
 class MakeupProcedure_SucceedUICtrl final : public SingleViewUICtrl<MakeupProcedure_SucceedUI> {
   public:
     static constexpr const char* Name = "MakeupProcedure_SucceedUICtrl";
     MakeupProcedure_SucceedUICtrl();
+
+  protected:
+    void OnOpenUI(const std::any& arg) override;
 };
 
 // The page of a card picture that shows the gift card's key (pages in the keys' order when the

@@ -275,6 +275,18 @@ TEST_F(MakeupProcedureTest, WhileAnotherCashOutHoldsTheGateNothingIsSent) {
     RedeemGate::Release(&other);
 }
 
+TEST_F(MakeupProcedureTest, ASecondSuccessWhileOneIsOpenStillBooksItsOrder) {
+    for (RedeemType type : {RedeemType::inviteRedeem, RedeemType::giftRedeem}) {
+        RedeemRequest request = Request(type, 1, 4);
+        request.email = "payee@example.com";
+        Open(UICtrlMsg::OpenMakeupProcedure_SucceedUI, std::any(request));
+    }
+    EXPECT_EQ(SentCount(UICtrlMsg::ExchangeRecordRequest3), 1u);
+    EXPECT_EQ(SentCount(UICtrlMsg::ExchangeRecordRequest1), 1u);
+    EXPECT_EQ(Ordinary().size(), 2u);
+    EXPECT_TRUE(succeedUI_->ViewNow());
+}
+
 TEST_F(MakeupProcedureTest, TheServiceAgreementOpensOnlyAWebAddress) {
     OpenStep(Request(RedeemType::ppRedeem, 1, 10));
     std::vector<std::string>& opened = eng().app().openedUrls;

@@ -35,6 +35,7 @@
 #include "server/counter_script.h"
 #include "server/login_script.h"
 #include "server/paypal_balance_script.h"
+#include "server/payout_script.h"
 #include "server/redeem_script.h"
 
 namespace {
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
             // The redeem store's balances and records of this run; no cash amounts are configured,
             // so every cash redeem is refused.
             srv::RedeemScript::Install(server, std::make_shared<srv::RedeemBook>(book));
+            // The gift-card and invitation-reward redeems of this run, each paid once.
+            srv::PayoutScript::Install(server, std::make_shared<srv::PayoutBook>(book));
         }
         server.Start();
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/cashout/card_helper.h"
+#include "game/cashout/redeem_request.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/data/vo_tables.gen.h"
@@ -256,6 +257,19 @@ CardState_Common Exchange_CommonCtrl::GetCardState(int32_t cardId) const {
 float Exchange_CommonCtrl::GetCardDenomination(int32_t cardId) const {
     std::shared_ptr<const ActivityCardVO> card = CardRow(cardId);
     return card ? static_cast<float>(card->CardDenomination) : 0.0f;
+}
+
+void Exchange_CommonCtrl::StartCardRedeem(int32_t cardId, std::function<void(bool)> callback) {
+    std::shared_ptr<const ActivityCardVO> card = CardRow(cardId);
+    if (!card) return;
+    RedeemRequest request;
+    request.redeemType = RedeemType::ppRedeem;
+    request.cardType = static_cast<int32_t>(CardType_Common::PayPalCard);
+    request.itemId = cardId;
+    request.amount = static_cast<float>(card->CardDenomination);
+    request.callback = std::move(callback);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenMakeupProcedure_EmailUI,
+                                              std::any(std::move(request)));
 }
 
 }  // namespace pelorim

@@ -7,6 +7,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ class Exchange_CommonCtrl final : public BaseCtrl {
     CardState_Common GetCardState(int32_t cardId) const;
     // 0 without a card row.
     float GetCardDenomination(int32_t cardId) const;
+    // Opens the shared e-mail step for a PayPal cash-out of the activity card; `callback` (may be
+    // empty) later hears whether the server accepted it. Nothing without a card row.
+    void StartCardRedeem(int32_t cardId, std::function<void(bool)> callback);
     Exchange_CommonModel* Model() const { return model_; }
 
   protected:

@@ -5,8 +5,10 @@
 // server's answer. Main thread only.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/data/shared_records.h"
@@ -33,5 +35,14 @@ struct RedeemRequest {
     // Told whether the server accepted the redeem.
     std::function<void(bool)> callback;
 };
+
+// The request a message value carries: a RedeemRequest or a shared handle to one; null for
+// anything else.
+inline const RedeemRequest* RedeemRequestOf(const std::any& arg) {
+    if (const auto* request = std::any_cast<RedeemRequest>(&arg)) return request;
+    if (const auto* shared = std::any_cast<std::shared_ptr<RedeemRequest>>(&arg))
+        return shared->get();
+    return nullptr;
+}
 
 }  // namespace pelorim

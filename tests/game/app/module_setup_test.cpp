@@ -54,10 +54,17 @@ TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent)
                                                          : mgr->GetCtrl(e.name) != nullptr;
             EXPECT_EQ(found, e.present) << e.name;
         }
-    // A feature that is not built is never faked: asking for it fails as for any unknown name.
-    EXPECT_EQ(mgr->GetModel(ModelNames::ExchangeRecordModel), nullptr);
-    EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
-    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 14 model(s)"));
+    // A feature that is not built is never faked: asking for it fails as for any unknown name,
+    // and the start-up names how many are missing.
+    const auto absent = ModuleSetup::NotPresent(ModuleKind::Model);
+    if (absent.empty()) {
+        EXPECT_FALSE(log_.ContainsSubstring("[ModuleSetup]Not yet present"));
+    } else {
+        EXPECT_EQ(mgr->GetModel(absent.front()), nullptr);
+        EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
+        EXPECT_TRUE(log_.ContainsSubstring(
+            "[ModuleSetup]Not yet present: " + std::to_string(absent.size()) + " model(s)"));
+    }
     const auto missing = ModuleSetup::NotPresent(ModuleKind::Ctrl);
     // Every controller is either built or reported; the session's eight and the
     // start-up's own are among the built.

@@ -1,0 +1,62 @@
+// The local game server's gift-card and invitation-reward redeems, kept per account the way the
+// production server keeps them: each gift id and each invitation step is paid once per account.
+//
+// C2S_redeem (`id` the gift id, `redeem_email`, `mobile`) answers S2C_redeem, C2S_redeem_invite
+// (`id` the invitation step, `redeem_email`) answers S2C_redeem_invite; "err" is empty on
+// acceptance. Refused: a request of a connection that has not logged in, one without a positive
+// id or without an address, and a gift id or step the account was already paid. Scripting the
+// redeem (refuse with an "err", delay, drop) is done with the handlers of Script around these.
+// Addresses are kept with the payouts and never logged. Safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "framework/core/json_record.h"
+#include "server/game_server.h"
+#include "server/login_script.h"
+
+namespace pelorim::server {
+
+class PayoutBook {
+  public:
+    enum class Kind { Gift, Invite };
+
+    static constexpr const char* kNotLoggedIn = "not logged in";
+    static constexpr const char* kBadRequest = "bad redeem request";
+    static constexpr const char* kAlreadyPaid = "already redeemed";
+
+    explicit PayoutBook(std::shared_ptr<AccountBook> book);
+    PayoutBook(const PayoutBook&) = delete;
+    PayoutBook& operator=(const PayoutBook&) = delete;
+
+    // Empty when the payout was booked, else why it was refused.
+    std::string Redeem(Kind kind, int session, const json::Json& data);
+    bool IsPaid(const std::string& uid, Kind kind, int32_t id) const;
+    // The address a booked payout goes to; empty when none was booked.
+    std::string PayoutEmail(const std::string& uid, Kind kind, int32_t id) const;
+    std::string UidOf(int session) const { return book_->UidOf(session); }
+
+  private:
+    using Key = std::pair<Kind, int32_t>;
+    std::shared_ptr<AccountBook> book_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::map<Key, std::string>> paid_;  // uid -> (kind, id) -> address
+};
+
+namespace PayoutScript {
+Handler Gift(std::shared_ptr<PayoutBook> redeems);
+Handler Invite(std::shared_ptr<PayoutBook> redeems);
+
+template <class Server>
+void Install(Server& server, std::shared_ptr<PayoutBook> redeems) {
+    server.On("C2S_redeem", Gift(redeems));
+    server.On("C2S_redeem_invite", Invite(redeems));
+}
+}  // namespace PayoutScript
+
+}  // namespace pelorim::server

@@ -34,8 +34,8 @@
 #include "server/certificate_authority.h"
 #include "server/counter_script.h"
 #include "server/login_script.h"
-#include "server/paypal_balance_script.h"
 #include "server/payout_script.h"
+#include "server/paypal_balance_script.h"
 #include "server/redeem_script.h"
 
 namespace {

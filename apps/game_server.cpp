@@ -35,6 +35,7 @@
 #include "server/counter_script.h"
 #include "server/login_script.h"
 #include "server/paypal_balance_script.h"
+#include "server/paypal_trial_script.h"
 
 namespace {
 
@@ -144,6 +145,12 @@ int main(int argc, char** argv) {
                       srv::SpecCoinScript::WithBalance(balances, srv::LoginScript::Accept(book)));
             // The redeem counters of this run; no gift lists are set, so every country's is empty.
             srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
+            // The PayPal trial and invitation records of this run, heartbeats counted as online
+            // time. No trial terms are set, so the login offers no trial, as shipped.
+            auto trial = std::make_shared<srv::PayPalTrialBook>(book);
+            srv::PayPalTrialScript::Install(server, trial);
+            server.On("C2S_heartbeat",
+                      srv::PayPalTrialScript::CountOnline(trial, srv::LoginScript::Heartbeat()));
         }
         server.Start();
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
+#include "game/data/remote_sprite_cache.h"
 #include "game/shell/feature_switches.h"
 #include "game/store/paypal_trial_ui.h"
 
@@ -31,6 +32,21 @@ void PayPalTrialFriendItem::Refresh() {
     // The address comes from another player's profile: only a web address is fetched.
     if (!BaseChannel::IsWebAddress(data->icon)) return;
     askedAvatar_ = data->icon;
+    // Avatars are many and short-lived: none is kept. The cache caps the size and the time of
+    // each download.
+    RemoteSpriteCache::Instance()->DownloadSprite(
+        data->icon,
+        [this, alive = std::weak_ptr<bool>(alive_),
+         url = data->icon](std::shared_ptr<const engine::Sprite> sprite) {
+            // A later friend on this item asked for another picture: this one is not shown.
+            if (!alive.expired() && url == askedAvatar_) OnAvatarLoaded(std::move(sprite));
+        },
+        false);
+}
+
+void PayPalTrialFriendItem::OnAvatarLoaded(std::shared_ptr<const engine::Sprite> sprite) {
+    trial_ui::com_friendItem* view = View();
+    if (view && view->m_child4 && sprite) view->m_child4->texture = std::move(sprite);
 }
 
 void PayPalTrialFriendItem::OnWakeUpClick() {

@@ -1,7 +1,9 @@
 // The trial screen, its view controller and its server messages.
 #include "game/store/paypal_trial_ui.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "engine/format.h"
@@ -16,6 +18,7 @@
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
+#include "game/data/time_text_util.h"
 #include "game/shell/feature_switches.h"
 
 namespace pelorim {
@@ -29,15 +32,9 @@ void SetText(engine::ui::UiTextField* field, const std::string& text) {
     if (field) field->text = text;
 }
 
-std::string PadTwoDigits(int64_t value) {
-    return (value <= 9 ? "0" : "") + std::to_string(value);
-}
-
-// Minutes and seconds within the hour.
-std::string MinutesSeconds(int64_t seconds) {
-    if (seconds < 0) return "0";
-    const int64_t inHour = seconds % 86400 % 3600;
-    return PadTwoDigits(inHour / 60) + ":" + PadTwoDigits(inHour % 60);
+// Counts beyond the 32-bit range of the clock texts are held at its ends.
+int32_t Clamp32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 PayPalTrialModel* TrialModel() {
@@ -220,8 +217,9 @@ void PayPalTrialUICtrl::ShowFriends() {
 
 std::string PayPalTrialUI::FormatHms(int64_t seconds) {
     if (seconds < 0) return "00:00:00";
-    return PadTwoDigits(seconds / 3600) + ":" + PadTwoDigits(seconds % 3600 / 60) + ":" +
-           PadTwoDigits(seconds % 60);
+    return TimeTextUtil::PadTwoDigits(Clamp32(seconds / 3600)) + ":" +
+           TimeTextUtil::PadTwoDigits(Clamp32(seconds % 3600 / 60)) + ":" +
+           TimeTextUtil::PadTwoDigits(Clamp32(seconds % 60));
 }
 
 std::string PayPalTrialUI::ReduceLabel(float hours) {
@@ -379,7 +377,7 @@ void PayPalTrialUI::OnAdCooldownTick() {
         RefreshView();
         return;
     }
-    if (view_) SetText(view_->m_child20, MinutesSeconds(remaining));
+    if (view_) SetText(view_->m_child20, TimeTextUtil::FormatMinutesSeconds(Clamp32(remaining)));
 }
 
 void PayPalTrialUI::StopAdCooldown() {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/renderer.h"
 #include "framework/core/subscription.h"
 #include "framework/core/timer.h"
 #include "framework/net/protocol/proto_records.gen.h"
@@ -153,6 +154,7 @@ class PayPalTrialFriendItem final
     void Init() override;
     void Refresh() override;
     void OnWakeUpClick();
+    void OnAvatarLoaded(std::shared_ptr<const engine::Sprite> sprite);
     // The address an avatar was last asked for; empty when none was (or it was refused).
     const std::string& AskedAvatar() const { return askedAvatar_; }
 

@@ -2,8 +2,13 @@
 // countdown and video cool-down, the videos through the local server, and the friends list.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "game/data/remote_sprite_cache.h"
 #include "game/store/paypal_trial_ui.h"
 #include "tests/game/store/trial_fixture.h"
+#include "tests/support/http_server.h"
 
 namespace pelorim::test {
 namespace {
@@ -197,9 +202,12 @@ TEST_F(PayPalTrialTest, AWatchedVideoShortensTheGoalThroughTheServer) {
 
 TEST_F(PayPalTrialTest, TheFriendsOfTheInviteRecordAreAskedForAndListed) {
     LogCapture log;
+    LoopbackHttpServer pictures;
+    pictures.ServePictures();
+    const std::string alicePicture = pictures.Url("/head.png");
     EnterTrial();
     trial_->SetFriends(Uid(), {"friend-a", "friend-b"});
-    trial_->SetProfile("friend-a", {"Alice", "https://pics.example/a.png"});
+    trial_->SetProfile("friend-a", {"Alice", alicePicture});
     trial_->SetProfile("friend-b", {"Bob", "file:///etc/passwd"});
     trial_->SetProfile("stranger", {"Eve", "https://pics.example/e.png"});
 
@@ -231,8 +239,19 @@ TEST_F(PayPalTrialTest, TheFriendsOfTheInviteRecordAreAskedForAndListed) {
     ASSERT_TRUE(alice && bob);
     EXPECT_EQ(D::Text(alice->View()->m_child1), "Alice");
     EXPECT_EQ(D::Text(bob->View()->m_child1), "Bob");
-    EXPECT_EQ(alice->AskedAvatar(), "https://pics.example/a.png");
+    EXPECT_EQ(alice->AskedAvatar(), alicePicture);
     EXPECT_EQ(bob->AskedAvatar(), "") << "only web addresses are fetched";
+    RemoteSpriteCache* cache = RemoteSpriteCache::Instance();
+    EXPECT_TRUE(cache->IsDownloading(alicePicture));
+    EXPECT_FALSE(cache->IsDownloading("file:///etc/passwd"));
+    // The picture comes from the loopback server's thread: short waits, a bounded number.
+    for (int i = 0; i < 400 && cache->IsDownloading(alicePicture); ++i) {
+        PumpFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(alice->View()->m_child4->texture) << "the avatar is shown";
+    EXPECT_FALSE(bob->View()->m_child4->texture);
+    EXPECT_FALSE(cache->IsKept(alicePicture)) << "avatars are not kept";
 
     const size_t sent = server_->ReceivedCount();
     const size_t toasts = toasts_.size();
@@ -246,7 +265,7 @@ TEST_F(PayPalTrialTest, TheFriendsOfTheInviteRecordAreAskedForAndListed) {
     // The connection's own debug-build message log is not the trial's: its lines are left out.
     for (const std::string& line : log.texts()) {
         if (line.rfind("[PayPalTrial", 0) != 0) continue;
-        for (const char* secret : {"friend-a", "Alice", "pics.example"}) {
+        for (const char* secret : {"friend-a", "Alice", "head.png"}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }

@@ -57,7 +57,11 @@ TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent)
     // A feature that is not built is never faked: asking for it fails as for any unknown name.
     EXPECT_EQ(mgr->GetModel(ModelNames::ExchangeRecordModel), nullptr);
     EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
-    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 23 model(s)"));
+    // The count falls as features are built; it is the registry's own.
+    const size_t modelsMissing = ModuleSetup::NotPresent(ModuleKind::Model).size();
+    EXPECT_GT(modelsMissing, 0u);
+    EXPECT_TRUE(log_.ContainsSubstring(
+        "[ModuleSetup]Not yet present: " + std::to_string(modelsMissing) + " model(s)"));
     const auto missing = ModuleSetup::NotPresent(ModuleKind::Ctrl);
     // Every controller is either built or reported; the session's eight and the
     // start-up's own are among the built.

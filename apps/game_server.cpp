@@ -36,6 +36,7 @@
 #include "server/login_script.h"
 #include "server/payout_script.h"
 #include "server/paypal_balance_script.h"
+#include "server/paypal_trial_script.h"
 #include "server/redeem_script.h"
 
 namespace {
@@ -146,9 +147,16 @@ int main(int argc, char** argv) {
                       srv::SpecCoinScript::WithBalance(balances, srv::LoginScript::Accept(book)));
             // The redeem counters of this run; no gift lists are set, so every country's is empty.
             srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
+            // The PayPal trial and invitation records of this run, heartbeats counted as online
+            // time. No trial terms are set, so the login offers no trial, as shipped.
+            auto trial = std::make_shared<srv::PayPalTrialBook>(book);
+            srv::PayPalTrialScript::Install(server, trial);
+            server.On("C2S_heartbeat",
+                      srv::PayPalTrialScript::CountOnline(trial, srv::LoginScript::Heartbeat()));
             // The redeem store's balances and records of this run; no cash amounts are configured,
-            // so every cash redeem is refused.
-            srv::RedeemScript::Install(server, std::make_shared<srv::RedeemBook>(book));
+            // so every cash redeem is refused. One C2S_info answers both scripts' sections.
+            srv::RedeemScript::Install(server, std::make_shared<srv::RedeemBook>(book),
+                                       srv::PayPalTrialScript::Info(trial));
             // The gift-card and invitation-reward redeems of this run, each paid once.
             srv::PayoutScript::Install(server, std::make_shared<srv::PayoutBook>(book));
         }

@@ -1,5 +1,6 @@
 #include "engine/png.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <stdexcept>
@@ -68,6 +69,39 @@ std::vector<uint8_t> EncodePng(int width, int height, int channels,
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", packed);
     PutChunk(out, "IEND", {});
+    return out;
+}
+
+std::optional<DecodedPng> DecodePng(const uint8_t* data, size_t size, std::string* error) {
+    auto fail = [error](const char* reason) -> std::optional<DecodedPng> {
+        if (error) *error = reason;
+        return std::nullopt;
+    };
+    if (!data || size == 0) return fail("no data");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        std::string reason = image.message;
+        png_image_free(&image);
+        if (error) *error = reason;
+        return std::nullopt;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxDecodedPngSide ||
+        image.height > kMaxDecodedPngSide) {
+        png_image_free(&image);
+        return fail("picture size out of range");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    DecodedPng out;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        std::string reason = image.message;
+        png_image_free(&image);
+        if (error) *error = reason;
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -1,8 +1,22 @@
 #include "engine/renderer.h"
 
 #include "engine/collider.h"
+#include "engine/texture.h"
 
 namespace engine {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture, Rect rect,
+                                       Vector2 pivot, float pixelsPerUnit) {
+    auto sprite = std::make_shared<Sprite>();
+    if (texture) sprite->name = texture->name();
+    sprite->pixelWidth = rect.width;
+    sprite->pixelHeight = rect.height;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->texture = std::move(texture);
+    sprite->rect = rect;
+    sprite->pivot = pivot;
+    return sprite;
+}
 
 Color MaterialPropertyBlock::GetColor(int id) const {
     auto it = colors_.find(id);

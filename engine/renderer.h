@@ -13,15 +13,23 @@
 namespace engine {
 
 class Shader;
+class Texture2D;
 
 // A picture cut from a texture: its size in pixels and how many pixels make one world unit.
-// The pivot is the centre.
+// A sprite made from a texture at run time also holds the texture, the rectangle cut from it and
+// its pivot (as fractions of the rectangle); the others leave the texture null.
 struct Sprite {
     std::string name;
     float pixelWidth = 0;
     float pixelHeight = 0;
     float pixelsPerUnit = 100;
+    std::shared_ptr<const Texture2D> texture;
+    Rect rect;
+    Vector2 pivot{0.5f, 0.5f};
     Vector3 size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit, 0}; }
+
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture2D> texture, Rect rect,
+                                          Vector2 pivot, float pixelsPerUnit = 100);
 };
 
 // Values handed to a renderer's shader without touching its material.

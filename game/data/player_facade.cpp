@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/format.h"
+#include "engine/ui/ui_package.h"
+#include "engine/ui/ui_widgets.h"
 #include "framework/components/audio_mgr.h"
 #include "framework/components/vibration_setting.h"
 #include "framework/core/dispatchers.h"
@@ -19,6 +21,7 @@
 #include "framework/net/login_model.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/preferences_mgr.h"
+#include "game/data/remote_sprite_cache.h"
 #include "game/data/vo_tables.gen.h"
 
 namespace pelorim {
@@ -383,6 +386,42 @@ void PlayerFacade::SetMusic(int32_t value) {
     if (!audio) return;
     audio->SetIsOpenBGM(value != 0);
     audio->SetBgmVolume(static_cast<float>(value));
+}
+
+void PlayerFacade::GetPlayerHead(engine::ui::UiLoader* loader, const std::string& url) {
+    if (!loader) return;
+    if (url.empty()) {
+        loader->set_url(GetDefaultHeadUrl());
+        return;
+    }
+    // A loader owned through a shared pointer (as the UI tree holds its objects) is followed
+    // through that owner; one without is trusted only while the answer comes inside this call.
+    std::weak_ptr<engine::ui::UiObject> alive = loader->weak_from_this();
+    const bool tracked = !alive.expired();
+    auto insideCall = std::make_shared<bool>(true);
+    RemoteSpriteCache::Instance()->DownloadSprite(
+        url,
+        [loader, alive, tracked, insideCall](std::shared_ptr<const engine::Sprite> sprite) {
+            auto held = alive.lock();
+            if (tracked ? !held : !*insideCall) return;
+            if (loader->isDisposed()) return;
+            loader->texture = std::move(sprite);
+        },
+        true);
+    *insideCall = false;
+}
+
+void PlayerFacade::ShowOwnHead(engine::ui::UiLoader* loader) {
+    const proto::Personal* personal = GetPersonal();
+    GetPlayerHead(loader, personal ? personal->icon : std::string());
+}
+
+std::string PlayerFacade::GetDefaultHeadUrl() const {
+    for (const char* package : {"A001_commonModule", "A000_common"}) {
+        std::string url = engine::ui::UiPackage::GetItemURL(package, "icon_defaultHead");
+        if (!url.empty()) return url;
+    }
+    return std::string();
 }
 
 }  // namespace pelorim

@@ -17,6 +17,10 @@
 #include "game/data/money_conf_pos.h"
 #include "game/data/reward_records.h"
 
+namespace engine::ui {
+class UiLoader;
+}
+
 namespace pelorim {
 
 class BaseVO;
@@ -125,6 +129,16 @@ class PlayerFacade final : public Singleton<PlayerFacade> {
     void CongratulationCallback(int32_t diamonds, const BaseVO* row, const std::string& tag,
                                 std::function<void()> callback);
     void SetMusic(int32_t value);
+
+    // Player heads. An empty address shows the default head (the loader's URL); any other is
+    // fetched once and kept for the run (`RemoteSpriteCache`), and the picture is shown when it
+    // arrives, unless the loader was disposed or destroyed meanwhile.
+    void GetPlayerHead(engine::ui::UiLoader* loader, const std::string& url);
+    // The head of the account info's personal record.
+    void ShowOwnHead(engine::ui::UiLoader* loader);
+    // The item URL of "icon_defaultHead" in the common module's package, else in the common
+    // package; empty when neither has it.
+    std::string GetDefaultHeadUrl() const;
 };
 
 }  // namespace pelorim

@@ -6,6 +6,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include "engine/png.h"
+
 namespace pelorim::test {
 
 namespace asio = boost::asio;
@@ -98,6 +100,28 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 void LoopbackHttpServer::SetHandler(Handler handler) {
     std::lock_guard lock(mutex_);
     handler_ = std::move(handler);
+}
+
+std::string LoopbackHttpServer::SmallPng() {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 6; ++i) {
+        const bool red = i == 0;
+        pixels.insert(pixels.end(), {static_cast<uint8_t>(red ? 255 : 0), 0,
+                                     static_cast<uint8_t>(red ? 0 : 255), 255});
+    }
+    const std::vector<uint8_t> png = engine::EncodePng(2, 3, 4, pixels);
+    return std::string(png.begin(), png.end());
+}
+
+void LoopbackHttpServer::ServePictures(std::chrono::milliseconds slowDelay) {
+    SetHandler([slowDelay](const HttpRecord& record) {
+        if (record.target == "/head.png") return HttpReply{200, SmallPng()};
+        if (record.target == "/slow.png") return HttpReply{200, SmallPng(), slowDelay};
+        if (record.target == "/broken.png") return HttpReply{200, "\x89PNG not really"};
+        if (record.target == "/huge.png")
+            return HttpReply{200, SmallPng().substr(0, 8) + std::string((2u << 20) + 16, 'x')};
+        return HttpReply{404, "not found"};
+    });
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const {

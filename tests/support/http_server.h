@@ -46,6 +46,12 @@ class LoopbackHttpServer {
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     void SetHandler(Handler handler);
+    // The routes of the picture download tests, in place of the handler: "/head.png" answers
+    // `SmallPng()`, "/slow.png" the same after `slowDelay`, "/broken.png" bytes that are no
+    // picture, "/huge.png" a PNG header followed by more than 2 MiB; any other path is a 404.
+    void ServePictures(std::chrono::milliseconds slowDelay = std::chrono::milliseconds(3000));
+    // A 2 by 3 pixel RGBA PNG whose top left pixel is opaque red and all others opaque blue.
+    static std::string SmallPng();
     // "http://127.0.0.1:<port>" + path, or "https://localhost:<port>" + path with TLS.
     std::string Url(const std::string& path) const;
     uint16_t Port() const { return port_; }

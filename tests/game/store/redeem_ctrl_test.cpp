@@ -253,12 +253,12 @@ TEST_F(RedeemCtrlTest, AConversionReplyClearsOnlyItsFlagAndPostsNothing) {
     EXPECT_EQ(ReceivedOf("C2S_info"), infos) << "no record refresh";
 }
 
-class ShippedSwitchesTest : public RedeemStoreTest {
+class StoreShippedSwitchesTest : public RedeemStoreTest {
   protected:
-    ShippedSwitchesTest() { switchesOn_ = false; }
+    StoreShippedSwitchesTest() { switchesOn_ = false; }
 };
 
-TEST_F(ShippedSwitchesTest, NothingOfTheStoreRegistersAndTheGooglePlayCardStaysClosed) {
+TEST_F(StoreShippedSwitchesTest, NothingOfTheStoreRegistersAndTheGooglePlayCardStaysClosed) {
     Enter();
     UICtrlMsgDispatcher* ui = UICtrlMsgDispatcher::Instance();
     for (uint32_t id :

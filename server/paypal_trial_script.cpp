@@ -1,0 +1,273 @@
+#include "server/paypal_trial_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace pelorim::server {
+
+namespace {
+
+using Script::RequestData;
+
+double Number(const json::Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+bool Asked(const json::Json& data, const char* field) {
+    auto it = data.find("fields");
+    if (it == data.end() || !it->is_array()) return false;
+    return std::any_of(it->begin(), it->end(),
+                       [field](const json::Json& f) { return f.is_string() && f == field; });
+}
+
+}  // namespace
+
+PayPalTrialBook::PayPalTrialBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
+    : book_(std::move(book)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
+
+int32_t PayPalTrialBook::HoursToSeconds(double hours) {
+    const double seconds = std::trunc(hours * 3600.0);
+    if (!(seconds > 0)) return 0;
+    return seconds >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                          : static_cast<int32_t>(seconds);
+}
+
+void PayPalTrialBook::SetTerms(json::Json terms) {
+    std::lock_guard lock(mutex_);
+    terms_ = terms.is_object() ? std::move(terms) : json::Json::object();
+}
+
+json::Json PayPalTrialBook::Terms() const {
+    std::lock_guard lock(mutex_);
+    return terms_;
+}
+
+PayPalTrialBook::Trial& PayPalTrialBook::TrialRef(const std::string& uid) {
+    Trial& trial = trials_[uid];
+    if (trial.adDay != Today()) {
+        trial.adDay = Today();
+        trial.todayAdCount = 0;
+    }
+    return trial;
+}
+
+void PayPalTrialBook::SetValidOnlineTime(const std::string& uid, int32_t seconds) {
+    std::lock_guard lock(mutex_);
+    TrialRef(uid).validOnlineTime = std::max(seconds, 0);
+}
+
+void PayPalTrialBook::SetTaken(const std::string& uid, bool taken) {
+    std::lock_guard lock(mutex_);
+    TrialRef(uid).isGot = taken;
+}
+
+void PayPalTrialBook::SetInviteCode(const std::string& uid, std::string code) {
+    std::lock_guard lock(mutex_);
+    codes_[uid] = std::move(code);
+}
+
+void PayPalTrialBook::SetFriends(const std::string& uid, std::vector<std::string> friends) {
+    std::lock_guard lock(mutex_);
+    friends_[uid] = std::move(friends);
+}
+
+void PayPalTrialBook::SetProfile(const std::string& uid, Profile profile) {
+    std::lock_guard lock(mutex_);
+    profiles_[uid] = std::move(profile);
+}
+
+PayPalTrialBook::Trial PayPalTrialBook::TrialOf(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto it = trials_.find(uid);
+    if (it == trials_.end()) return {};
+    Trial trial = it->second;
+    if (trial.adDay != Today()) trial.todayAdCount = 0;
+    return trial;
+}
+
+json::Json PayPalTrialBook::TrialSection(const std::string& uid) const {
+    const Trial trial = TrialOf(uid);
+    return {{"is_got", trial.isGot},
+            {"last_ad_time", trial.lastAdTime},
+            {"today_watchad_cnt", trial.todayAdCount},
+            {"valid_online_time", trial.validOnlineTime},
+            {"last_beat_time", trial.lastBeatTime}};
+}
+
+json::Json PayPalTrialBook::InviteSection(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto code = codes_.find(uid);
+    auto friends = friends_.find(uid);
+    const std::vector<std::string> list =
+        friends == friends_.end() ? std::vector<std::string>{} : friends->second;
+    return {{"code", code == codes_.end() ? std::string() : code->second},
+            {"count", static_cast<int32_t>(list.size())},
+            {"credit", 0},
+            {"friends", list}};
+}
+
+json::Json PayPalTrialBook::FriendsDetails(const std::string& uid, const json::Json& uids) const {
+    std::lock_guard lock(mutex_);
+    json::Json result = json::Json::array();
+    auto invited = friends_.find(uid);
+    if (invited == friends_.end() || !uids.is_array()) return result;
+    for (const json::Json& asked : uids) {
+        if (!asked.is_string()) continue;
+        const std::string friendUid = asked.get<std::string>();
+        const auto& mine = invited->second;
+        if (std::find(mine.begin(), mine.end(), friendUid) == mine.end()) continue;
+        auto profile = profiles_.find(friendUid);
+        auto trial = trials_.find(friendUid);
+        result.push_back(
+            {{"uid", friendUid},
+             {"valid_online_time", trial == trials_.end() ? 0 : trial->second.validOnlineTime},
+             {"icon", profile == profiles_.end() ? std::string() : profile->second.icon},
+             {"nick", profile == profiles_.end() ? std::string() : profile->second.nick}});
+    }
+    return result;
+}
+
+int32_t PayPalTrialBook::ReduceTime(const std::string& uid) {
+    std::lock_guard lock(mutex_);
+    const int64_t now = now_();
+    const int64_t cooldown = static_cast<int64_t>(Number(terms_, "ads_cooldown_time"));
+    const double limit = Number(terms_, "ads_daily_limit");
+    const int64_t required = HoursToSeconds(Number(terms_, "require_online_time"));
+    const int64_t cutoff = HoursToSeconds(Number(terms_, "ads_cooling_time_threshold"));
+    const int64_t reduce = HoursToSeconds(Number(terms_, "ads_reduce_time"));
+    Trial& trial = TrialRef(uid);
+    const bool cooling = trial.lastAdTime > 0 && now < trial.lastAdTime + cooldown;
+    if (trial.isGot || trial.todayAdCount >= limit || cooling ||
+        required - trial.validOnlineTime <= cutoff || reduce <= 0)
+        return kRefused;
+    trial.validOnlineTime =
+        static_cast<int32_t>(std::min(required, trial.validOnlineTime + reduce));
+    trial.lastAdTime = now;
+    ++trial.todayAdCount;
+    return 0;
+}
+
+void PayPalTrialBook::Heartbeat(int session) {
+    const std::string uid = book_->UidOf(session);
+    if (uid.empty()) return;
+    std::lock_guard lock(mutex_);
+    const int64_t now = now_();
+    auto [it, first] = lastBeats_.try_emplace(session, now);
+    const int64_t gap = first ? 0 : std::clamp<int64_t>(now - it->second, 0, kMaxHeartbeatGap);
+    it->second = now;
+    Trial& trial = TrialRef(uid);
+    const int64_t grown = static_cast<int64_t>(trial.validOnlineTime) + gap;
+    trial.validOnlineTime =
+        static_cast<int32_t>(std::min<int64_t>(grown, std::numeric_limits<int32_t>::max()));
+    trial.lastBeatTime = now;
+}
+
+namespace PayPalTrialScript {
+
+Handler Info(std::shared_ptr<PayPalTrialBook> trial, Handler next) {
+    return [trial = std::move(trial), next = std::move(next)](const ReceivedMessage& m) {
+        std::vector<ServerAction> actions = next ? next(m) : std::vector<ServerAction>{};
+        const json::Json data = RequestData(m);
+        const bool trialAsked = Asked(data, "paypal_trial");
+        const bool inviteAsked = Asked(data, "invite");
+        if (!trialAsked && !inviteAsked) return actions;
+        const std::string uid = trial->UidOfSession(m.session);
+        json::Json sections = json::Json::object();
+        if (!uid.empty() && trialAsked) sections["paypal_trial"] = trial->TrialSection(uid);
+        if (!uid.empty() && inviteAsked) sections["invite"] = trial->InviteSection(uid);
+        for (ServerAction& action : actions) {
+            if (action.kind != ServerAction::Kind::Send) continue;
+            json::Json reply = json::Json::parse(action.json, nullptr, false);
+            if (!reply.is_object() || reply.value("type", "") != "S2C_info") continue;
+            // The other script refused the request: its "err" stands.
+            if (!reply.value("err", "").empty()) return actions;
+            json::Json& out = reply["data"];
+            if (!out.is_object()) out = json::Json::object();
+            for (auto& [key, value] : sections.items()) out[key] = value;
+            action.json = reply.dump();
+            return actions;
+        }
+        json::Json reply = {{"type", "S2C_info"},
+                            {"err", uid.empty() ? PayPalTrialBook::kNotLoggedIn : ""},
+                            {"data", sections}};
+        actions.push_back(ServerAction::Send(reply.dump()));
+        return actions;
+    };
+}
+
+Handler FriendsInfo(std::shared_ptr<PayPalTrialBook> trial) {
+    return [trial = std::move(trial)](const ReceivedMessage& m) {
+        const std::string uid = trial->UidOfSession(m.session);
+        const json::Json data = RequestData(m);
+        const json::Json uids = data.contains("uids") ? data["uids"] : json::Json::array();
+        json::Json reply = {
+            {"type", "S2C_friends_info"},
+            {"err", uid.empty() ? PayPalTrialBook::kNotLoggedIn : ""},
+            {"data",
+             {{"status", "ok"},
+              {"result", uid.empty() ? json::Json::array() : trial->FriendsDetails(uid, uids)}}}};
+        return std::vector{ServerAction::Send(reply.dump())};
+    };
+}
+
+Handler ReduceTime(std::shared_ptr<PayPalTrialBook> trial) {
+    return [trial = std::move(trial)](const ReceivedMessage& m) {
+        const std::string uid = trial->UidOfSession(m.session);
+        if (uid.empty()) {
+            json::Json reply = {{"type", "S2C_paypaltrial_reduce_time"},
+                                {"err", PayPalTrialBook::kNotLoggedIn},
+                                {"data", {{"status", PayPalTrialBook::kRefused}}}};
+            return std::vector{ServerAction::Send(reply.dump())};
+        }
+        const int32_t status = trial->ReduceTime(uid);
+        json::Json reply = {
+            {"type", "S2C_paypaltrial_reduce_time"}, {"err", ""}, {"data", {{"status", status}}}};
+        std::vector actions{ServerAction::Send(reply.dump())};
+        if (status == 0) {
+            json::Json info = {{"type", "S2C_info"},
+                               {"err", ""},
+                               {"data", {{"paypal_trial", trial->TrialSection(uid)}}}};
+            actions.push_back(ServerAction::Send(info.dump()));
+        }
+        return actions;
+    };
+}
+
+Handler WithTerms(std::shared_ptr<PayPalTrialBook> trial, Handler login) {
+    return [trial = std::move(trial), login = std::move(login)](const ReceivedMessage& m) {
+        std::vector<ServerAction> actions = login(m);
+        const std::string uid = trial->UidOfSession(m.session);
+        const json::Json terms = trial->Terms();
+        const std::string code =
+            uid.empty() ? std::string() : trial->InviteSection(uid).value("code", "");
+        for (ServerAction& action : actions) {
+            if (action.kind != ServerAction::Kind::Send) continue;
+            json::Json reply = json::Json::parse(action.json, nullptr, false);
+            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
+                !reply.value("err", "").empty() || !reply["data"].is_object())
+                continue;
+            json::Json& data = reply["data"];
+            if (!terms.empty()) {
+                if (!data["conf"].is_object()) data["conf"] = json::Json::object();
+                data["conf"]["paypal_trial"] = terms;
+            }
+            if (!code.empty() && !data.contains("invite_code")) data["invite_code"] = code;
+            action.json = reply.dump();
+        }
+        return actions;
+    };
+}
+
+Handler CountOnline(std::shared_ptr<PayPalTrialBook> trial, Handler heartbeat) {
+    return [trial = std::move(trial), heartbeat = std::move(heartbeat)](const ReceivedMessage& m) {
+        trial->Heartbeat(m.session);
+        return heartbeat ? heartbeat(m) : std::vector<ServerAction>{};
+    };
+}
+
+}  // namespace PayPalTrialScript
+
+}  // namespace pelorim::server

@@ -10,6 +10,7 @@
 #include "framework/net/channel.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_common.h"
+#include "game/cashout/large_card_rules.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/data/vo_tables.gen.h"
@@ -23,7 +24,6 @@ namespace {
 
 using AnyListener = Listener<std::any>;
 
-constexpr int32_t kLargeCardType = 2;
 constexpr float kPressScale = 0.85f;
 
 void SetPage(engine::ui::UiController* controller, int page) {
@@ -36,18 +36,6 @@ void SetText(engine::ui::UiTextField* field, const std::string& text) {
 
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
-}
-
-// The large card's state record in the save record; null when it has none.
-const CardData_large_Ref* CardRecordOf(const ActivityCardVO& card) {
-    const auto& records = PreferencesMgr::Instance()->GetCardLargeDic();
-    auto it = records.find(card.id);
-    return it == records.end() ? nullptr : &it->second;
-}
-
-bool CanExchange(const ActivityCardVO& card) {
-    const CardData_large_Ref* record = CardRecordOf(card);
-    return record && record->CheckCanExchange();
 }
 
 // The app's terms page, opened only as a web page.
@@ -65,7 +53,7 @@ void OpenTerms() {
 std::shared_ptr<const ActivityCardVO> VIPUI::ChooseVipCard() {
     const bool invited = InviteHelper::Instance()->IsInvited();
     for (const auto& row : ActivityCardVOModel::Instance()->GetVOList())
-        if (row && row->CardType == kLargeCardType && CardHelper::IsVipCard(*row) &&
+        if (row && row->CardType == LargeCardRules::LargeCardType && CardHelper::IsVipCard(*row) &&
             row->iscode == invited)
             return row;
     return nullptr;
@@ -144,7 +132,7 @@ void VIPUI::RefreshCard() {
     const ActivityCardVO& card = *vipCard_;
     if (G025_vip::btn_paypalCar* cardView = view_->m_child16) {
         SetText(cardView->m_child2, "$" + std::to_string(card.CardDenomination));
-        const CardData_large_Ref* record = CardRecordOf(card);
+        const CardData_large_Ref* record = LargeCardRules::GetCardData(card);
         int state = 0;
         if (record && record->exchangeCount > 0)
             state = 2;
@@ -173,11 +161,11 @@ void VIPUI::RefreshCard() {
 }
 
 void VIPUI::OnCardClick() {
-    if (!vipCard_ || !CanExchange(*vipCard_)) return;
+    if (!vipCard_ || !LargeCardRules::CanExchange(*vipCard_)) return;
     ExchangeData_large data;
-    data.card = vipCard_.get();
+    data.vo = vipCard_;
     std::weak_ptr<bool> alive = alive_;
-    data.onComplete = [this, alive](bool exchanged) {
+    data.exchangeCallback = [this, alive](bool exchanged) {
         if (exchanged && !alive.expired() && !IsClose()) RefreshCard();
     };
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenExchangeEmail_largeUI,

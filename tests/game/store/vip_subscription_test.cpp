@@ -31,8 +31,8 @@ class VIPTest : public CashOutTest {
                               {"cardType_1", kind}};
         };
         extraTables_["ActivityCard"] =
-            json::Json::array({card(1, false, 0, 100, {1}), card(5, false, 2, 50, {1}),
-                               card(6, false, 2, 60, {1}), card(7, true, 2, 80, {1, 2})});
+            json::Json::array({card(1, false, 0, 100, {1}), card(5, false, 2, 50, {}),
+                               card(6, false, 2, 60, {1}), card(7, true, 2, 80, {1})});
     }
     void SetUp() override {
         CashOutTest::SetUp();
@@ -112,9 +112,7 @@ TEST_F(VIPTest, TheVipCardFollowsTheInvitedFlagAndShowsItsStateAndConditions) {
     EXPECT_EQ(D::Page(view->m_controller0), 1) << "gifts switch on";
     EXPECT_EQ(D::Text(view->m_child16->m_child2), "$50");
     EXPECT_EQ(D::Text(view->m_child11), "1");
-    const auto conditions = Exchange_CommonCtrl::Instance()->GetCardConditions(5);
-    ASSERT_EQ(conditions.size(), 1u);
-    EXPECT_EQ(D::Text(view->m_child13), "1." + conditions[0].desc);
+    EXPECT_EQ(D::Text(view->m_child13), "") << "no conditions";
     EXPECT_EQ(D::Text(view->m_child14), "");
     ui->RequestClose();
     PumpFrames(3);
@@ -131,7 +129,34 @@ TEST_F(VIPTest, TheVipCardFollowsTheInvitedFlagAndShowsItsStateAndConditions) {
     EXPECT_EQ(ui->VipCard()->id, 7);
     EXPECT_EQ(D::Page(ui->View()->m_child16->m_controller0), 2) << "exchanged already";
     EXPECT_EQ(D::Text(ui->View()->m_child11), "");
-    EXPECT_NE(D::Text(ui->View()->m_child14), "") << "two conditions";
+    const auto conditions = Exchange_CommonCtrl::Instance()->GetCardConditions(7);
+    ASSERT_EQ(conditions.size(), 1u);
+    EXPECT_EQ(D::Text(ui->View()->m_child13), "1." + conditions[0].desc);
+    EXPECT_EQ(D::Text(ui->View()->m_child14), "");
+}
+
+TEST_F(VIPTest, AnExchangeableCardOpensTheLargeCardEmailStepOnce) {
+    std::vector<ExchangeData_large> opened;
+    subs_ += UICtrlMsgDispatcher::Instance()->Subscribe(
+        UICtrlMsg::OpenExchangeEmail_largeUI,
+        Listener<std::any>(this, [&opened](const std::any& arg) {
+            if (auto* data = std::any_cast<ExchangeData_large>(&arg)) opened.push_back(*data);
+        }));
+    Enter();
+    prefs_->GetCardLargeDic()[5].id = 5;
+    VIPUI* ui = OpenVIP();
+    ASSERT_NE(ui, nullptr);
+    G025_vip::btn_paypalCar* card = ui->View()->m_child16;
+    D::Click(card);
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened[0].vo, ui->VipCard());
+    ASSERT_TRUE(opened[0].exchangeCallback);
+    // The exchange went through: the card is drawn again, exchanged, and opens nothing more.
+    prefs_->GetCardLargeDic()[5].exchangeCount = 1;
+    opened[0].exchangeCallback(true);
+    EXPECT_EQ(D::Page(card->m_controller0), 2);
+    D::Click(card);
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(VIPTest, ASubscriptionStartingWhileOpenIsPickedUpWithinASecondAndTheCheckEndsWithTheView) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/net/login_model.h"
 #include "framework/net/ws_net_mgr.h"
 #include "game/cashout/card_helper.h"
@@ -112,6 +114,20 @@ TEST_F(InviteTest, NoRewardIsOfferedWithoutAnAcceptedCodeOfThisScreen) {
     PumpFrames(5);
     EXPECT_TRUE(popups_.empty());
     EXPECT_EQ(loading_, (std::vector<int>{-1}));
+}
+
+TEST_F(InviteTest, TheShareButtonSharesTheOwnCodeByTheLoginsFlagAndCountsTheClick) {
+    Enter();
+    invite_ui::com_invite* view = OpenScreen();
+    ASSERT_NE(view, nullptr);
+    LogCapture log;
+    D::Click(view->m_child8);
+    const std::string code = InviteHelper::Instance()->GetInviteCode();
+    EXPECT_TRUE(log.Contains("[ChannelMgr]分享 code:" + code + " isWhitelist:True"))
+        << "the login's \"b\" is off";
+    EXPECT_EQ(std::count(channel_->calls.begin(), channel_->calls.end(),
+                         "event(invite_ui_distribution_btn_get_click)"),
+              1);
 }
 
 TEST_F(InviteTest, OffStatesOpenNothing) {

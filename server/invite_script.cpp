@@ -126,7 +126,10 @@ std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json:
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return std::string(kNotLoggedIn);
     if (!IsInvited(uid)) return std::string(kNotInvited);
-    if (RecordOf(uid).value("reward_paid", false)) return std::string(kAlreadyRewarded);
+    const json::Json record = RecordOf(uid);
+    auto paid = record.find("reward_paid");
+    if (paid != record.end() && (!paid->is_boolean() || paid->get<bool>()))
+        return std::string(kAlreadyRewarded);
     auto change = data.find("change");
     if (change == data.end() || !change->is_number() ||
         std::fabs(change->get<double>() - source->second) > kCentTolerance)

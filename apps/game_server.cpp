@@ -33,6 +33,7 @@
 
 #include "server/certificate_authority.h"
 #include "server/counter_script.h"
+#include "server/invite_script.h"
 #include "server/login_script.h"
 #include "server/payout_script.h"
 #include "server/paypal_balance_script.h"
@@ -159,6 +160,17 @@ int main(int argc, char** argv) {
                                        srv::PayPalTrialScript::Info(trial));
             // The gift-card and invitation-reward redeems of this run, each paid once.
             srv::PayoutScript::Install(server, std::make_shared<srv::PayoutBook>(book));
+            // Invitations by invite code, and the first-invitation reward the shipped tables set
+            // (read from the source folder the server runs in), paid once per invited account.
+            auto invites = std::make_shared<srv::InviteBook>(book);
+            invites->SetFirstRewardSources(srv::ReadClientTables("assets/Config"));
+            srv::InviteScript::Install(server, invites);
+            server.On("C2S_reg_login", srv::InviteScript::WithInvite(
+                                           invites, srv::SpecCoinScript::WithBalance(
+                                                        balances, srv::LoginScript::Accept(book))));
+            server.On("C2S_update_spec_coin",
+                      srv::InviteScript::GuardFirstReward(invites, balances,
+                                                          srv::SpecCoinScript::Update(balances)));
         }
         server.Start();
     } catch (const std::exception& e) {

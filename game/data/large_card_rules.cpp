@@ -29,10 +29,6 @@ bool WaitsNothing(CardState_large state) {
            state == CardState_large::Failure;
 }
 
-int32_t ProcessSpeed(const CardStatusVO& row) {
-    return IsDebugBuild() ? kDebugProcessSpeed : row.ProcessSpeed;
-}
-
 struct ExchangeRuleKey {};
 
 CardData_large_Ref::ExchangeRule& Rule() {
@@ -138,9 +134,13 @@ int32_t CardData_large_Ref::GetCurStateRemainPeople() {
     const int64_t remain = GetCurRemainTime();
     std::shared_ptr<const CardStatusVO> row = CurStatusVO();
     if (!row) return 0;
-    const int32_t speed = ProcessSpeed(*row);
+    const int32_t speed = ProcessSpeedOf(*row);
     if (speed <= 0) return remain > 0 ? 1 : 0;
     return static_cast<int32_t>(remain / speed + (remain % speed != 0 ? 1 : 0));
+}
+
+int32_t CardData_large_Ref::ProcessSpeedOf(const CardStatusVO& row) {
+    return IsDebugBuild() ? kDebugProcessSpeed : row.ProcessSpeed;
 }
 
 void CardData_large_Ref::ResetData() {

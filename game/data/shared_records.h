@@ -163,6 +163,9 @@ struct CardData_large_Ref {
     // The people still ahead: the remaining seconds over the state row's processing speed,
     // rounded up; a speed of 0 or less gives 1 while time remains; 0 without a state row.
     int32_t GetCurStateRemainPeople();
+    // How many people a state row moves on per second: 25 in the Debug build type, else the
+    // row's `ProcessSpeed`.
+    static int32_t ProcessSpeedOf(const CardStatusVO& row);
     // Forgets the exchange (time, e-mail, wait and start times); the state stays.
     void ResetData();
 
@@ -262,8 +265,8 @@ struct CardConditionData {
 // What the large-card exchange view is opened with (not stored): the card's row and what runs
 // when the exchange ends, told whether it went through.
 struct ExchangeData_large {
-    const ActivityCardVO* card = nullptr;
-    std::function<void(bool)> onComplete;
+    std::shared_ptr<const ActivityCardVO> vo;
+    std::function<void(bool)> exchangeCallback;
 };
 
 // The share texts (not stored).

@@ -1,0 +1,230 @@
+#include "server/invite_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+namespace pelorim::server {
+
+namespace {
+
+using Script::RequestData;
+
+// Capital letters without I and O, and the digits 2 to 9: nothing a player misreads.
+constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+constexpr float kCentTolerance = 0.005f;
+
+std::string Text(const json::Json& data, const char* key) {
+    auto it = data.find(key);
+    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+uint64_t Fnv1a(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+json::Json Reply(const char* type, const std::string& err, json::Json data) {
+    return json::Json{{"type", type}, {"err", err}, {"data", std::move(data)}};
+}
+
+}  // namespace
+
+InviteBook::InviteBook(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {}
+
+json::Json InviteBook::RecordOf(const std::string& uid) const {
+    json::Json record = book_->Record(uid, kRecord);
+    return record.is_object() ? record : json::Json::object();
+}
+
+std::string InviteBook::MakeCode(const std::string& uid) const {
+    for (uint32_t attempt = 0;; ++attempt) {
+        uint64_t hash = Fnv1a(uid + "#" + std::to_string(attempt));
+        std::string code;
+        for (size_t i = 0; i < kCodeLength; ++i) {
+            code += kCodeAlphabet[hash % kCodeAlphabet.size()];
+            hash /= kCodeAlphabet.size();
+        }
+        if (!codes_.count(code)) return code;
+    }
+}
+
+std::string InviteBook::CodeOf(int session) {
+    const std::string uid = book_->UidOf(session);
+    if (uid.empty()) return {};
+    std::lock_guard lock(mutex_);
+    if (auto known = uidCodes_.find(uid); known != uidCodes_.end()) return known->second;
+    std::string code = Text(RecordOf(uid), "code");
+    if (code.size() != kCodeLength || codes_.count(code)) {
+        code = MakeCode(uid);
+        book_->MergeRecord(session, kRecord, {{"code", code}});
+    }
+    codes_[code] = uid;
+    uidCodes_[uid] = code;
+    return code;
+}
+
+bool InviteBook::IsInvited(const std::string& uid) const {
+    const json::Json record = RecordOf(uid);
+    auto it = record.find("invited");
+    return it != record.end() && it->is_number_integer() && it->get<int64_t>() == 1;
+}
+
+InviteBook::Verdict InviteBook::Invite(int session, const json::Json& data) {
+    const std::string uid = book_->UidOf(session);
+    if (uid.empty()) return {kNotLoggedIn};
+    const std::string code = Text(data, "code");
+    if (code.size() != kCodeLength) return {kBadCode};
+    std::lock_guard lock(mutex_);
+    if (IsInvited(uid)) return {kAlreadyInvited};
+    auto owner = codes_.find(code);
+    if (owner == codes_.end()) return {kBadCode};
+    if (owner->second == uid) return {kOwnCode};
+    if (!book_->MergeRecord(session, kRecord, {{"invited", 1}, {"invited_by", owner->second}}))
+        return {kNotLoggedIn};
+    return {};
+}
+
+void InviteBook::SetFirstRewardSource(const std::string& from, float amount) {
+    std::lock_guard lock(mutex_);
+    rewardSources_[from] = amount;
+}
+
+void InviteBook::SetFirstRewardSources(const json::Json& clientTables) {
+    if (!clientTables.is_object()) return;
+    auto rows = [&](const char* table) {
+        auto it = clientTables.find(table);
+        return it != clientTables.end() && it->is_array() ? *it : json::Json::array();
+    };
+    const json::Json common = rows("AppCommon");
+    for (size_t i = 0; i < common.size(); ++i) {
+        const json::Json& row = common[i];
+        if (row.is_object() && Text(row, "staticKey") == "InviteRewardPPCash" &&
+            row.contains("staticValue") && row["staticValue"].is_number())
+            SetFirstRewardSource("AppCommon_" + std::to_string(i) + "_staticValue",
+                                 row["staticValue"].get<float>());
+    }
+    const json::Json special = rows("SpecialInviteReward");
+    for (size_t i = 0; i < special.size(); ++i) {
+        const json::Json& row = special[i];
+        if (row.is_object() && row.contains("reward") && row["reward"].is_number())
+            SetFirstRewardSource("SpecialInviteReward_" + std::to_string(i) + "_reward",
+                                 row["reward"].get<float>());
+    }
+}
+
+std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json::Json& data) {
+    const std::string from = Text(data, "from");
+    std::lock_guard lock(mutex_);
+    auto source = rewardSources_.find(from);
+    if (source == rewardSources_.end()) return std::nullopt;
+    const std::string uid = book_->UidOf(session);
+    if (uid.empty()) return std::string(kNotLoggedIn);
+    if (!IsInvited(uid)) return std::string(kNotInvited);
+    const json::Json record = RecordOf(uid);
+    auto paid = record.find("reward_paid");
+    if (paid != record.end() && (!paid->is_boolean() || paid->get<bool>()))
+        return std::string(kAlreadyRewarded);
+    auto change = data.find("change");
+    if (change == data.end() || !change->is_number() ||
+        std::fabs(change->get<double>() - source->second) > kCentTolerance)
+        return std::string(kWrongAmount);
+    if (!book_->MergeRecord(session, kRecord, {{"reward_paid", true}}))
+        return std::string(kNotLoggedIn);
+    return std::string();
+}
+
+json::Json ReadClientTables(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path newest;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Client_", 0) == 0 && entry.path().extension() == ".json" &&
+            (newest.empty() || name > newest.filename().string()))
+            newest = entry.path();
+    }
+    if (ec || newest.empty()) return nullptr;
+    std::ifstream in(newest);
+    json::Json tables = json::Json::parse(in, nullptr, false);
+    return tables.is_discarded() ? json::Json() : tables;
+}
+
+namespace InviteScript {
+
+Handler Invited(std::shared_ptr<InviteBook> invites) {
+    return [invites = std::move(invites)](const ReceivedMessage& m) {
+        const InviteBook::Verdict verdict = invites->Invite(m.session, RequestData(m));
+        std::vector<ServerAction> actions;
+        if (!verdict.err.empty()) {
+            actions.push_back(
+                ServerAction::Send(Reply("S2C_invited", verdict.err, json::Json::object()).dump()));
+            return actions;
+        }
+        actions.push_back(
+            ServerAction::Send(Reply("S2C_invited", "", {{"invited", 1}, {"credit", 0}}).dump()));
+        actions.push_back(ServerAction::Send(
+            Reply("S2C_info", "",
+                  {{"basic", {{"gifts_switch", true}}}, {"personal", {{"invited", 1}}}})
+                .dump()));
+        return actions;
+    };
+}
+
+Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login) {
+    return [invites = std::move(invites), login = std::move(login)](const ReceivedMessage& m) {
+        std::vector<ServerAction> actions = login(m);
+        const std::string uid = invites->UidOf(m.session);
+        if (uid.empty()) return actions;
+        for (ServerAction& action : actions) {
+            if (action.kind != ServerAction::Kind::Send) continue;
+            json::Json reply = json::Json::parse(action.json, nullptr, false);
+            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
+                !reply.value("err", "").empty() || !reply["data"].is_object())
+                continue;
+            json::Json& data = reply["data"];
+            data["invite_code"] = invites->CodeOf(m.session);
+            const bool invited = invites->IsInvited(uid);
+            json::Json& extra = data["extra_fields"];
+            if (!extra.is_object()) extra = json::Json::object();
+            json::Json& personal = extra["personal"];
+            if (!personal.is_object()) personal = json::Json::object();
+            personal["invited"] = invited ? 1 : 0;
+            if (invited) {
+                json::Json& basic = data["basic"];
+                if (!basic.is_object()) basic = json::Json::object();
+                basic["gifts_switch"] = true;
+            }
+            action.json = reply.dump();
+        }
+        return actions;
+    };
+}
+
+Handler GuardFirstReward(std::shared_ptr<InviteBook> invites,
+                         std::shared_ptr<SpecCoinLedger> ledger, Handler update) {
+    return [invites = std::move(invites), ledger = std::move(ledger),
+            update = std::move(update)](const ReceivedMessage& m) {
+        const json::Json data = RequestData(m);
+        std::optional<std::string> refusal = invites->ClaimFirstReward(m.session, data);
+        if (!refusal || refusal->empty()) return update(m);
+        auto change = data.find("change");
+        const double asked =
+            change != data.end() && change->is_number() ? change->get<double>() : 0;
+        const std::string uid = invites->UidOf(m.session);
+        json::Json reply = Reply("S2C_update_spec_coin", *refusal,
+                                 {{"type", "PP"},
+                                  {"change", asked},
+                                  {"spec_coin", uid.empty() ? 0.0F : ledger->Balance(uid)},
+                                  {"switch_open", false}});
+        return std::vector{ServerAction::Send(reply.dump())};
+    };
+}
+
+}  // namespace InviteScript
+
+}  // namespace pelorim::server

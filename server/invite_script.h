@@ -1,0 +1,105 @@
+// The local game server's invitations, kept per account as the production server keeps them.
+//
+// Every account has its own invite code (7 capital letters other than I and O or digits 2 to 9,
+// unique among the codes this book knows), handed out with its accepted logins as "invite_code" and
+// kept in the account's "invite" record. C2S_invited with another account's code accepts the sender
+// as invited by that account: the reply S2C_invited ({"invited": 1, "credit": 0}) is followed by
+// S2C_info turning "basic" "gifts_switch" on and "personal" "invited" to 1; later logins of that
+// account say so too. Refused with an "err" (and nothing changed): a connection that has not logged
+// in, a code that is not 7 characters or is nobody's, the sender's own code, and an account invited
+// before.
+//
+// The first-invitation reward: the PayPal changes named as its sources (the "from" of
+// C2S_update_spec_coin and the amount each pays) are paid to an account only after its
+// invitation was accepted, only for that amount, and once per account. A code is known once its
+// account logged in during this run (or was looked up by `CodeOf`). Safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/core/json_record.h"
+#include "server/game_server.h"
+#include "server/login_script.h"
+#include "server/paypal_balance_script.h"
+
+namespace pelorim::server {
+
+class InviteBook {
+  public:
+    static constexpr const char* kNotLoggedIn = "not logged in";
+    static constexpr const char* kBadCode = "Invalid invitation code";
+    static constexpr const char* kOwnCode = "You can not use your own invitation code";
+    static constexpr const char* kAlreadyInvited = "You have already been invited";
+    static constexpr const char* kNotInvited = "no accepted invitation";
+    static constexpr const char* kAlreadyRewarded = "reward already received";
+    static constexpr const char* kWrongAmount = "not the reward's amount";
+    static constexpr size_t kCodeLength = 7;
+    // The record of the account book that holds an account's code and invitation.
+    static constexpr const char* kRecord = "invite";
+
+    explicit InviteBook(std::shared_ptr<AccountBook> book);
+    InviteBook(const InviteBook&) = delete;
+    InviteBook& operator=(const InviteBook&) = delete;
+
+    // The code of the account a connection logged in as, made and stored on first ask; empty
+    // before the login.
+    std::string CodeOf(int session);
+    bool IsInvited(const std::string& uid) const;
+
+    struct Verdict {
+        std::string err;  // empty: accepted
+    };
+    Verdict Invite(int session, const json::Json& data);
+
+    // A PayPal change whose "from" is `from` is the first-invitation reward, of `amount` dollars.
+    void SetFirstRewardSource(const std::string& from, float amount);
+    // The sources as the client's configuration tables set them: the "AppCommon" row of
+    // "InviteRewardPPCash" ("AppCommon_<index>_staticValue") and each "SpecialInviteReward" row
+    // ("SpecialInviteReward_<index>_reward"). Tables without them add nothing.
+    void SetFirstRewardSources(const json::Json& clientTables);
+    // None: the change is not the first-invitation reward. Else the refusal, or empty when the
+    // account may have it, which then counts as paid.
+    std::optional<std::string> ClaimFirstReward(int session, const json::Json& data);
+
+    std::string UidOf(int session) const { return book_->UidOf(session); }
+
+  private:
+    json::Json RecordOf(const std::string& uid) const;
+    std::string MakeCode(const std::string& uid) const;  // mutex_ held
+
+    std::shared_ptr<AccountBook> book_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> codes_;     // code -> uid
+    std::map<std::string, std::string> uidCodes_;  // uid -> code
+    std::map<std::string, float> rewardSources_;   // from -> amount
+};
+
+// The client's configuration tables shipped in `folder` (the newest "Client_*.json" there);
+// null when there is none or it does not read as JSON.
+json::Json ReadClientTables(const std::filesystem::path& folder);
+
+namespace InviteScript {
+Handler Invited(std::shared_ptr<InviteBook> invites);
+// Wraps a login handler: its accepted reply carries the account's "invite_code", and its
+// invitation ("extra_fields" "personal" "invited"; the gifts switch on once invited).
+Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login);
+// Wraps the C2S_update_spec_coin handler of `ledger`: a first-invitation reward the account may
+// not have is refused as that handler refuses (S2C_update_spec_coin with the change asked for,
+// the unchanged balance and an "err").
+Handler GuardFirstReward(std::shared_ptr<InviteBook> invites,
+                         std::shared_ptr<SpecCoinLedger> ledger, Handler update);
+
+template <class Server>
+void Install(Server& server, std::shared_ptr<InviteBook> invites) {
+    server.On("C2S_invited", Invited(std::move(invites)));
+}
+}  // namespace InviteScript
+
+}  // namespace pelorim::server

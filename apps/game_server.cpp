@@ -33,8 +33,11 @@
 
 #include "server/certificate_authority.h"
 #include "server/counter_script.h"
+#include "server/credit_script.h"
 #include "server/login_script.h"
 #include "server/paypal_balance_script.h"
+#include "server/raffle_script.h"
+#include "server/verify_code_script.h"
 
 namespace {
 
@@ -140,8 +143,15 @@ int main(int argc, char** argv) {
             // The PayPal balances of this run, with the cash-out requests on them.
             auto balances = std::make_shared<srv::SpecCoinLedger>(book);
             srv::SpecCoinScript::Install(server, balances);
-            server.On("C2S_reg_login",
-                      srv::SpecCoinScript::WithBalance(balances, srv::LoginScript::Accept(book)));
+            // The diamond balances, phone codes and raffle of this run; the raffle offers no
+            // price tiers, as the login reply of this server configures none.
+            auto credits = std::make_shared<srv::CreditLedger>(book);
+            srv::CreditScript::Install(server, credits);
+            srv::VerifyCodeScript::Install(server, std::make_shared<srv::PhoneBook>(book));
+            srv::RaffleScript::Install(server, std::make_shared<srv::RaffleBook>(credits));
+            server.On("C2S_reg_login", srv::CreditScript::WithCredit(
+                                           credits, srv::SpecCoinScript::WithBalance(
+                                                        balances, srv::LoginScript::Accept(book))));
             // The redeem counters of this run; no gift lists are set, so every country's is empty.
             srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
         }

@@ -33,12 +33,15 @@
 
 #include "server/certificate_authority.h"
 #include "server/counter_script.h"
+#include "server/credit_script.h"
 #include "server/invite_script.h"
 #include "server/login_script.h"
 #include "server/payout_script.h"
 #include "server/paypal_balance_script.h"
 #include "server/paypal_trial_script.h"
+#include "server/raffle_script.h"
 #include "server/redeem_script.h"
+#include "server/verify_code_script.h"
 
 namespace {
 
@@ -144,8 +147,12 @@ int main(int argc, char** argv) {
             // The PayPal balances of this run, with the cash-out requests on them.
             auto balances = std::make_shared<srv::SpecCoinLedger>(book);
             srv::SpecCoinScript::Install(server, balances);
-            server.On("C2S_reg_login",
-                      srv::SpecCoinScript::WithBalance(balances, srv::LoginScript::Accept(book)));
+            // The diamond balances, phone codes and raffle of this run; the raffle offers no
+            // price tiers, as the login reply of this server configures none.
+            auto credits = std::make_shared<srv::CreditLedger>(book);
+            srv::CreditScript::Install(server, credits);
+            srv::VerifyCodeScript::Install(server, std::make_shared<srv::PhoneBook>(book));
+            srv::RaffleScript::Install(server, std::make_shared<srv::RaffleBook>(credits));
             // The redeem counters of this run; no gift lists are set, so every country's is empty.
             srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
             // The PayPal trial and invitation records of this run, heartbeats counted as online
@@ -165,9 +172,12 @@ int main(int argc, char** argv) {
             auto invites = std::make_shared<srv::InviteBook>(book);
             invites->SetFirstRewardSources(srv::ReadClientTables("assets/Config"));
             srv::InviteScript::Install(server, invites);
-            server.On("C2S_reg_login", srv::InviteScript::WithInvite(
-                                           invites, srv::SpecCoinScript::WithBalance(
-                                                        balances, srv::LoginScript::Accept(book))));
+            // The login reply carries each script's account state.
+            server.On("C2S_reg_login",
+                      srv::InviteScript::WithInvite(
+                          invites, srv::CreditScript::WithCredit(
+                                       credits, srv::SpecCoinScript::WithBalance(
+                                                    balances, srv::LoginScript::Accept(book)))));
             server.On("C2S_update_spec_coin",
                       srv::InviteScript::GuardFirstReward(invites, balances,
                                                           srv::SpecCoinScript::Update(balances)));

@@ -88,7 +88,7 @@ json::Json RequestData(const ReceivedMessage& m) {
 }
 
 Handler AmendLogin(Handler login,
-                   std::function<void(const ReceivedMessage& m, json::Json& basic)> amend) {
+                   std::function<void(const ReceivedMessage& m, json::Json& data)> amend) {
     return [login = std::move(login), amend = std::move(amend)](const ReceivedMessage& m) {
         std::vector<ServerAction> actions = login(m);
         for (ServerAction& action : actions) {
@@ -97,13 +97,17 @@ Handler AmendLogin(Handler login,
             if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
                 !reply.value("err", "").empty() || !reply["data"].is_object())
                 continue;
-            json::Json& basic = reply["data"]["basic"];
-            if (!basic.is_object()) basic = json::Json::object();
-            amend(m, basic);
+            amend(m, reply["data"]);
             action.json = reply.dump();
         }
         return actions;
     };
+}
+
+json::Json& ObjectAt(json::Json& parent, const std::string& key) {
+    json::Json& child = parent[key];
+    if (!child.is_object()) child = json::Json::object();
+    return child;
 }
 }  // namespace Script
 

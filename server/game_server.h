@@ -74,10 +74,12 @@ Handler CloseWith(uint16_t code, std::string reason = {});
 Handler Stall();
 // The request's "data" object; an empty object when the text or its "data" is not one.
 json::Json RequestData(const ReceivedMessage& m);
-// Runs `login`, then hands `amend` the "basic" object of each accepted "S2C_reg_login" reply it
+// Runs `login`, then hands `amend` the "data" object of each accepted "S2C_reg_login" reply it
 // sends, so that a script can add the account state it keeps.
 Handler AmendLogin(Handler login,
-                   std::function<void(const ReceivedMessage& m, json::Json& basic)> amend);
+                   std::function<void(const ReceivedMessage& m, json::Json& data)> amend);
+// `parent[key]`, made an empty object first when it is not one.
+json::Json& ObjectAt(json::Json& parent, const std::string& key);
 }  // namespace Script
 
 struct TlsFiles {

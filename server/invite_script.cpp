@@ -176,33 +176,16 @@ Handler Invited(std::shared_ptr<InviteBook> invites) {
 }
 
 Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login) {
-    return [invites = std::move(invites), login = std::move(login)](const ReceivedMessage& m) {
-        std::vector<ServerAction> actions = login(m);
+    return Script::AmendLogin(std::move(login), [invites = std::move(invites)](
+                                                    const ReceivedMessage& m, json::Json& data) {
         const std::string uid = invites->UidOf(m.session);
-        if (uid.empty()) return actions;
-        for (ServerAction& action : actions) {
-            if (action.kind != ServerAction::Kind::Send) continue;
-            json::Json reply = json::Json::parse(action.json, nullptr, false);
-            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
-                !reply.value("err", "").empty() || !reply["data"].is_object())
-                continue;
-            json::Json& data = reply["data"];
-            data["invite_code"] = invites->CodeOf(m.session);
-            const bool invited = invites->IsInvited(uid);
-            json::Json& extra = data["extra_fields"];
-            if (!extra.is_object()) extra = json::Json::object();
-            json::Json& personal = extra["personal"];
-            if (!personal.is_object()) personal = json::Json::object();
-            personal["invited"] = invited ? 1 : 0;
-            if (invited) {
-                json::Json& basic = data["basic"];
-                if (!basic.is_object()) basic = json::Json::object();
-                basic["gifts_switch"] = true;
-            }
-            action.json = reply.dump();
-        }
-        return actions;
-    };
+        if (uid.empty()) return;
+        data["invite_code"] = invites->CodeOf(m.session);
+        const bool invited = invites->IsInvited(uid);
+        Script::ObjectAt(Script::ObjectAt(data, "extra_fields"), "personal")["invited"] =
+            invited ? 1 : 0;
+        if (invited) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
+    });
 }
 
 Handler GuardFirstReward(std::shared_ptr<InviteBook> invites,

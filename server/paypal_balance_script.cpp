@@ -168,11 +168,12 @@ Handler Update(std::shared_ptr<SpecCoinLedger> ledger) {
 }
 
 Handler WithBalance(std::shared_ptr<SpecCoinLedger> ledger, Handler login) {
-    return Script::AmendLogin(std::move(login), [ledger = std::move(ledger)](
-                                                    const ReceivedMessage& m, json::Json& basic) {
-        const std::string uid = ledger->UidOf(m.session);
-        if (!uid.empty()) basic["SPEC_COIN"]["PP"] = ledger->Balance(uid);
-    });
+    return Script::AmendLogin(
+        std::move(login), [ledger = std::move(ledger)](const ReceivedMessage& m, json::Json& data) {
+            const std::string uid = ledger->UidOf(m.session);
+            if (!uid.empty())
+                Script::ObjectAt(data, "basic")["SPEC_COIN"]["PP"] = ledger->Balance(uid);
+        });
 }
 
 }  // namespace SpecCoinScript

@@ -237,28 +237,15 @@ Handler ReduceTime(std::shared_ptr<PayPalTrialBook> trial) {
 }
 
 Handler WithTerms(std::shared_ptr<PayPalTrialBook> trial, Handler login) {
-    return [trial = std::move(trial), login = std::move(login)](const ReceivedMessage& m) {
-        std::vector<ServerAction> actions = login(m);
-        const std::string uid = trial->UidOfSession(m.session);
-        const json::Json terms = trial->Terms();
-        const std::string code =
-            uid.empty() ? std::string() : trial->InviteSection(uid).value("code", "");
-        for (ServerAction& action : actions) {
-            if (action.kind != ServerAction::Kind::Send) continue;
-            json::Json reply = json::Json::parse(action.json, nullptr, false);
-            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
-                !reply.value("err", "").empty() || !reply["data"].is_object())
-                continue;
-            json::Json& data = reply["data"];
-            if (!terms.empty()) {
-                if (!data["conf"].is_object()) data["conf"] = json::Json::object();
-                data["conf"]["paypal_trial"] = terms;
-            }
+    return Script::AmendLogin(
+        std::move(login), [trial = std::move(trial)](const ReceivedMessage& m, json::Json& data) {
+            const std::string uid = trial->UidOfSession(m.session);
+            const json::Json terms = trial->Terms();
+            const std::string code =
+                uid.empty() ? std::string() : trial->InviteSection(uid).value("code", "");
+            if (!terms.empty()) Script::ObjectAt(data, "conf")["paypal_trial"] = terms;
             if (!code.empty() && !data.contains("invite_code")) data["invite_code"] = code;
-            action.json = reply.dump();
-        }
-        return actions;
-    };
+        });
 }
 
 Handler CountOnline(std::shared_ptr<PayPalTrialBook> trial, Handler heartbeat) {

@@ -195,11 +195,11 @@ Handler ConsumeItem(std::shared_ptr<PurchaseLedger> ledger) {
 }
 
 Handler WithItems(std::shared_ptr<PurchaseLedger> ledger, Handler login) {
-    return Script::AmendLogin(std::move(login), [ledger = std::move(ledger)](
-                                                    const ReceivedMessage& m, json::Json& basic) {
-        const std::string uid = ledger->UidOf(m.session);
-        if (!uid.empty()) basic["IAP_items"] = ledger->Items(uid);
-    });
+    return Script::AmendLogin(
+        std::move(login), [ledger = std::move(ledger)](const ReceivedMessage& m, json::Json& data) {
+            const std::string uid = ledger->UidOf(m.session);
+            if (!uid.empty()) Script::ObjectAt(data, "basic")["IAP_items"] = ledger->Items(uid);
+        });
 }
 
 Handler Record() {

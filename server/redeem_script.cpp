@@ -263,24 +263,14 @@ Handler Info(std::shared_ptr<RedeemBook> book, Handler others) {
 }
 
 Handler WithBalances(std::shared_ptr<RedeemBook> book, Handler login) {
-    return [book = std::move(book), login = std::move(login)](const ReceivedMessage& m) {
-        std::vector<ServerAction> actions = login(m);
-        const std::string uid = book->UidOf(m.session);
-        if (uid.empty()) return actions;
-        for (ServerAction& action : actions) {
-            if (action.kind != ServerAction::Kind::Send) continue;
-            json::Json reply = json::Json::parse(action.json, nullptr, false);
-            if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
-                !reply.value("err", "").empty() || !reply["data"].is_object())
-                continue;
-            json::Json& basic = reply["data"]["basic"];
-            if (!basic.is_object()) basic = json::Json::object();
-            basic["USD"] = book->Cash(uid);
-            basic["credit"] = book->Diamonds(uid);
-            action.json = reply.dump();
-        }
-        return actions;
-    };
+    return Script::AmendLogin(std::move(login),
+                              [book = std::move(book)](const ReceivedMessage& m, json::Json& data) {
+                                  const std::string uid = book->UidOf(m.session);
+                                  if (uid.empty()) return;
+                                  json::Json& basic = Script::ObjectAt(data, "basic");
+                                  basic["USD"] = book->Cash(uid);
+                                  basic["credit"] = book->Diamonds(uid);
+                              });
 }
 
 }  // namespace RedeemScript

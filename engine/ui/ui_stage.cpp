@@ -37,6 +37,10 @@ UiStage& UiStage::inst() {
     return *UiRuntime::Get().stage;
 }
 
+void UiStage::SetFocus(UiObject* target) {
+    focus_ = target ? target->weak_from_this() : std::weak_ptr<UiObject>();
+}
+
 void UiStage::Bubble(DisplayObject* from, EventListener UiObject::*event, int touchId,
                      std::vector<UiObject*>* reached) {
     std::vector<std::weak_ptr<UiObject>> chain;

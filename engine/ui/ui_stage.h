@@ -55,6 +55,10 @@ class UiStage : public DisplayObject {
     bool IsTouchMonitoring(const UiObject* target) const;
     // Drops drag data onto an object.
     void Drop(UiObject* target, std::any data);
+    // The object that takes the keyboard (a text input), or null; one at a time, and none once
+    // it is gone.
+    UiObject* focus() const { return focus_.lock().get(); }
+    void SetFocus(UiObject* target);
 
     // The engine object that stands for the stage ("Stage"), made on first use and kept across
     // scene loads.
@@ -90,6 +94,7 @@ class UiStage : public DisplayObject {
 
     DisplayObject* touchTarget_ = nullptr;
     std::vector<Monitor> monitors_;
+    std::weak_ptr<UiObject> focus_;
     float soundVolume_ = 1;
     Ref<AudioSource> audio_;
     Ref<GameObject> gameObject_;

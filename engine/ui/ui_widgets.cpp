@@ -85,9 +85,23 @@ void UiTextInput::SetInput(const std::string& typed) {
     text = maxLength > 0 && static_cast<int>(typed.size()) > maxLength
                ? typed.substr(0, static_cast<size_t>(maxLength))
                : typed;
+    caret_ = static_cast<int>(text.size());
     EventContext context;
     context.sender = this;
     onChanged.Call(context);
+}
+
+void UiTextInput::RequestFocus() {
+    UiStage::inst().SetFocus(this);
+}
+
+bool UiTextInput::focused() const {
+    return UiStage::inst().focus() == this;
+}
+
+int UiTextInput::caretPosition() const {
+    const int length = static_cast<int>(text.size());
+    return caret_ < length ? caret_ : length;
 }
 
 void UiButton::set_relatedController(UiController* c) {

@@ -74,11 +74,22 @@ class UiList : public UiComponent {
     int numItems() const { return numChildren(); }
     // Adds or removes items at the end, then renders every item.
     void set_numItems(int count);
+    // A virtual list renders its rows on demand from the item count; this stand-in keeps one
+    // item per row and renders them all.
+    void SetVirtual() { isVirtual_ = true; }
+    bool isVirtual() const { return isVirtual_; }
+    // The vertical scroll position in list units, never below 0.
+    float scrollPosY() const { return scrollPosY_; }
+    void SetScrollPosY(float y) { scrollPosY_ = y > 0 ? y : 0; }
     // An item of the URL (the default item when empty) appended to the list; null for an
     // unknown URL.
     UiObject* AddItemFromPool(const std::string& url = {});
     void RemoveChildrenToPool();
     void RefreshVirtualList();
+
+  private:
+    bool isVirtual_ = false;
+    float scrollPosY_ = 0;
 };
 
 class UiImage : public UiObject {
@@ -103,8 +114,18 @@ class UiTextInput : public UiTextField {
     int maxLength = 0;  // 0: no limit
     bool editable = true;
     EventListener onChanged, onSubmit;
-    // The text as typed (cut to maxLength); ignored while not editable.
+    // The text as typed (cut to maxLength); ignored while not editable. The caret goes to the
+    // end of what was typed.
     void SetInput(const std::string& typed);
+    // Takes the keyboard focus from whatever held it.
+    void RequestFocus();
+    bool focused() const;
+    // The caret's place, in bytes of `text` (0 to its length).
+    int caretPosition() const;
+    void set_caretPosition(int position) { caret_ = position < 0 ? 0 : position; }
+
+  private:
+    int caret_ = 0;
 };
 
 // A group bounds some of its siblings; it holds no children of its own.

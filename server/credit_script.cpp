@@ -1,0 +1,90 @@
+#include "server/credit_script.h"
+
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace pelorim::server {
+
+CreditLedger::CreditLedger(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {}
+
+void CreditLedger::SetStartBalance(int32_t credit) {
+    std::lock_guard lock(mutex_);
+    startBalance_ = credit;
+}
+
+void CreditLedger::SetBalance(const std::string& uid, int32_t credit) {
+    std::lock_guard lock(mutex_);
+    balances_[uid] = credit;
+}
+
+int32_t CreditLedger::Balance(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto it = balances_.find(uid);
+    return it == balances_.end() ? startBalance_ : it->second;
+}
+
+CreditLedger::Verdict CreditLedger::Apply(const std::string& uid, int64_t change) {
+    Verdict verdict;
+    verdict.change = change;
+    if (uid.empty()) {
+        verdict.err = kNotLoggedIn;
+        return verdict;
+    }
+    std::lock_guard lock(mutex_);
+    int32_t& balance = balances_.try_emplace(uid, startBalance_).first->second;
+    verdict.credit = balance;
+    const int64_t next = int64_t{balance} + change;
+    if (change < 0 && next < 0) {
+        verdict.err = kTooLow;
+    } else if (next > std::numeric_limits<int32_t>::max()) {
+        verdict.err = kBadChange;
+    } else {
+        balance = static_cast<int32_t>(next);
+        verdict.credit = balance;
+    }
+    return verdict;
+}
+
+CreditLedger::Verdict CreditLedger::Update(int session, const json::Json& data) {
+    const std::string uid = book_->UidOf(session);
+    auto it = data.find("change");
+    // Changes far outside 32 bits are refused rather than wrapped.
+    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+    if (uid.empty() || it == data.end() || !it->is_number_integer() ||
+        it->get<int64_t>() > kLimit || it->get<int64_t>() < -kLimit) {
+        Verdict verdict;
+        verdict.err = uid.empty() ? kNotLoggedIn : kBadChange;
+        if (!uid.empty()) verdict.credit = Balance(uid);
+        return verdict;
+    }
+    return Apply(uid, it->get<int64_t>());
+}
+
+namespace CreditScript {
+
+std::string Reply(const CreditLedger::Verdict& verdict) {
+    json::Json reply = {{"type", "S2C_update_credit"},
+                        {"err", verdict.err},
+                        {"data", {{"change", verdict.change}, {"credit", verdict.credit}}}};
+    return reply.dump();
+}
+
+Handler Update(std::shared_ptr<CreditLedger> ledger) {
+    return [ledger = std::move(ledger)](const ReceivedMessage& m) {
+        return std::vector{
+            ServerAction::Send(Reply(ledger->Update(m.session, Script::RequestData(m))))};
+    };
+}
+
+Handler WithCredit(std::shared_ptr<CreditLedger> ledger, Handler login) {
+    return Script::AmendLogin(
+        std::move(login), [ledger = std::move(ledger)](const ReceivedMessage& m, json::Json& data) {
+            const std::string uid = ledger->UidOf(m.session);
+            if (!uid.empty()) Script::ObjectAt(data, "basic")["credit"] = ledger->Balance(uid);
+        });
+}
+
+}  // namespace CreditScript
+
+}  // namespace pelorim::server

@@ -35,6 +35,7 @@
 #include "server/counter_script.h"
 #include "server/login_script.h"
 #include "server/paypal_balance_script.h"
+#include "server/redeem_script.h"
 
 namespace {
 
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
                       srv::SpecCoinScript::WithBalance(balances, srv::LoginScript::Accept(book)));
             // The redeem counters of this run; no gift lists are set, so every country's is empty.
             srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
+            // The redeem store's balances and records of this run; no cash amounts are configured,
+            // so every cash redeem is refused.
+            srv::RedeemScript::Install(server, std::make_shared<srv::RedeemBook>(book));
         }
         server.Start();
     } catch (const std::exception& e) {

@@ -1,0 +1,364 @@
+#include "game/store/redeem_ctrl.h"
+
+#include <utility>
+
+#include "framework/core/dispatchers.h"
+#include "framework/core/engine_state.h"
+#include "framework/core/listener.h"
+#include "framework/core/log_util.h"
+#include "framework/core/timer_mgr.h"
+#include "framework/net/game_msg_ids.gen.h"
+#include "framework/net/protocol/proto_messages.gen.h"
+#include "framework/net/ws_net_mgr.h"
+#include "framework/ui/module_mgr.h"
+#include "game/cashout/redeem_gate.h"
+#include "game/data/player_facade.h"
+#include "game/data/preferences_mgr.h"
+#include "game/data/vo_tables.gen.h"
+#include "game/shell/feature_switches.h"
+
+namespace pelorim {
+
+namespace {
+
+using AnyListener = Listener<std::any>;
+
+constexpr const char* kGiftsField = "gifts";
+constexpr const char* kCashesField = "redeem_cashes";
+
+struct TrialOfferSlot {
+    PayPalCardModel::TrialOffer offer;
+};
+
+const char* KindName(RedeemCtrl::Kind kind) {
+    switch (kind) {
+        case RedeemCtrl::Kind::Gift:
+            return "gift card";
+        case RedeemCtrl::Kind::Cash:
+            return "paypal card";
+        case RedeemCtrl::Kind::SpecCoin:
+            return "spec coin";
+        case RedeemCtrl::Kind::Convert:
+            return "credit to USD";
+    }
+    return "redeem";
+}
+
+std::string Mobile() {
+    const proto::Personal* personal = PlayerFacade::Instance()->GetPersonal();
+    return personal ? personal->mobile : std::string();
+}
+
+void BeforeRedeem() {
+    PreferencesMgr::Instance()->BeforeRedeemRequest();
+}
+
+}  // namespace
+
+// ---- GiftCardModel
+
+void GiftCardModel::SetGiftList(GiftGroupList groups) {
+    giftList_ = std::move(groups);
+    RebuildOffers();
+}
+
+const std::vector<GiftCardOffer>& GiftCardModel::GetOffers() {
+    if (!offers_) RebuildOffers();
+    return *offers_;
+}
+
+void GiftCardModel::RebuildOffers() {
+    if (!offers_) offers_.emplace();
+    offers_->clear();
+    if (!giftList_) return;
+    for (const proto::DiamondTypeCardData& group : *giftList_) {
+        const std::string provider = group.provider.value_or(std::string());
+        if (provider == "PayPal" || !group.gifts) continue;
+        for (const auto& gift : *group.gifts) {
+            if (!gift) continue;
+            GiftCardOffer offer;
+            offer.id = gift->id;
+            offer.label = gift->type.value_or(std::string());
+            offer.provider = provider;
+            offer.credit = gift->credit;
+            offer.amount = gift->amount;
+            offer.expire = static_cast<int32_t>(gift->expire);
+            offers_->push_back(std::move(offer));
+        }
+    }
+}
+
+// ---- PayPalCardModel
+
+void PayPalCardModel::SetTrialOffer(TrialOffer offer) {
+    PerEngine<TrialOfferSlot>().offer = std::move(offer);
+}
+
+void PayPalCardModel::OnReadData() {
+    if (!FeatureSwitches().RedeemOn) return;
+    redeemRows_ = RedeemVOModel::Instance()->GetVOList();
+}
+
+std::vector<std::shared_ptr<const RedeemVO>> PayPalCardModel::GetCards() const {
+    const TrialOffer& trial = PerEngine<TrialOfferSlot>().offer;
+    const std::optional<double> dollars = trial ? trial() : std::nullopt;
+    if (!dollars) return redeemRows_;
+    auto row = std::make_shared<RedeemVO>();
+    row->id = TrialRowId;
+    row->amount = static_cast<int32_t>(*dollars);
+    row->unit = "$";
+    std::vector<std::shared_ptr<const RedeemVO>> cards{std::move(row)};
+    cards.insert(cards.end(), redeemRows_.begin(), redeemRows_.end());
+    return cards;
+}
+
+// ---- RedeemCtrl
+
+void RedeemCtrl::Init() {
+    if (FeatureSwitches().RedeemOn) BaseCtrl::Init();
+}
+
+void RedeemCtrl::Dispose() {
+    if (FeatureSwitches().RedeemOn) BaseCtrl::Dispose();
+}
+
+void RedeemCtrl::OnInit() {
+    ModuleMgr* modules = ModuleMgr::Instance();
+    giftCardModel_ = dynamic_cast<GiftCardModel*>(modules->GetModel(GiftCardModel::Name));
+    payPalCardModel_ = dynamic_cast<PayPalCardModel*>(modules->GetModel(PayPalCardModel::Name));
+}
+
+void RedeemCtrl::OnDispose() {
+    for (size_t i = 0; i < busy_.size(); ++i) Lower(static_cast<Kind>(i));
+    if (recordTimer_) recordTimer_->Dispose();
+    recordTimer_.reset();
+    *alive_ = false;
+    alive_ = std::make_shared<bool>(true);
+    giftCardModel_ = nullptr;
+    payPalCardModel_ = nullptr;
+}
+
+void RedeemCtrl::AddListener() {
+    SubscriptionList& subs = Subscriptions();
+    CtrlMsgDispatcher* ctrl = CtrlMsgDispatcher::Instance();
+    subs += ctrl->Subscribe(CtrlMsg::RedeemLoadRecords,
+                            AnyListener(this, &RedeemCtrl::OnRedeemUIOpened));
+    subs += ctrl->Subscribe(CtrlMsg::RedeemRequestInfo,
+                            AnyListener(this, [this](const std::any& field) {
+                                if (const auto* name = std::any_cast<std::string>(&field))
+                                    FreshRedeemRecord(*name, 1);
+                            }));
+    subs +=
+        ctrl->Subscribe(CtrlMsg::RedeemGiftCard, AnyListener(this, &RedeemCtrl::RedeemGiftCard));
+    subs += ctrl->Subscribe(CtrlMsg::RedeemPayPalCard,
+                            AnyListener(this, &RedeemCtrl::RedeemPayPalCard));
+    subs += ctrl->Subscribe(CtrlMsg::ConvertCreditToUsd,
+                            AnyListener(this, &RedeemCtrl::ConvertDiamondsToCash));
+    subs +=
+        ctrl->Subscribe(CtrlMsg::RedeemSpecCoin, AnyListener(this, &RedeemCtrl::RedeemSpecCoin));
+}
+
+void RedeemCtrl::AddNetListener() {
+    SubscriptionList& subs = Subscriptions();
+    WSNetDispatcher* net = WSNetDispatcher::Instance();
+    auto on = [&](std::string_view type, void (RedeemCtrl::*handler)(const NetMessage&)) {
+        subs += net->Subscribe(std::string(type), WSNetDispatcher::Handler(this, handler));
+    };
+    on(proto::S2C_gift_list::TypeName, &RedeemCtrl::OnGiftList);
+    on(proto::S2C_redeem::TypeName, &RedeemCtrl::OnRedeem);
+    on(proto::S2C_redeem_cash::TypeName, &RedeemCtrl::OnRedeemCash);
+    on(proto::S2C_credit2USD::TypeName, &RedeemCtrl::OnCredit2USD);
+    on(proto::S2C_redeem_spec_coin::TypeName, &RedeemCtrl::OnRedeemSpecCoin);
+}
+
+void RedeemCtrl::OnRedeemUIOpened(const std::any&) {
+    if (isRecordsRequested_ || !PlayerFacade::Instance()->IsGiftsSwitchOn()) return;
+    RequestRedeemRecords(kGiftsField);
+    RequestRedeemRecords(kCashesField);
+    RequestGiftList();
+    isRecordsRequested_ = true;
+}
+
+void RedeemCtrl::RequestRedeemRecords(const std::string& field) {
+    proto::C2S_info info;
+    info.data.emplace().fields = {field};
+    WSNetMgr* net = WSNetMgr::Instance();
+    net->Send(info);
+    net->Send(proto::C2S_redeem_history());
+}
+
+void RedeemCtrl::FreshRedeemRecord(const std::string& field, int32_t count) {
+    if (count < 2) {
+        RequestRedeemRecords(field);
+        return;
+    }
+    if (recordTimer_) recordTimer_->Dispose();
+    recordTimer_.reset();
+    Timer* timer = TimerUtil::GetTimer();
+    if (!timer) return;
+    std::weak_ptr<bool> alive = alive_;
+    recordTimer_ =
+        timer->AddRepeatTimer(count, RecordSpacingSeconds, [this, alive, field](TimerRecord&) {
+            if (!alive.expired()) RequestRedeemRecords(field);
+        });
+}
+
+void RedeemCtrl::RequestGiftList() {
+    if (!giftCardModel_ || giftCardModel_->GiftList()) return;
+    RequestGiftList(PlayerFacade::Instance()->GetRedeemCountry());
+}
+
+void RedeemCtrl::RequestGiftList(const std::string& country) {
+    BeforeRedeem();
+    if (giftCardModel_) giftCardModel_->SetCountry(country);
+    giftListAsked_ = true;
+    proto::C2S_gift_list message;
+    message.data.emplace().country = country;
+    WSNetMgr::Instance()->Send(message);
+}
+
+void RedeemCtrl::OnGiftList(const NetMessage& message) {
+    auto* reply = dynamic_cast<proto::S2C_gift_list*>(message.get());
+    if (!reply || !reply->err.empty() || !giftCardModel_) return;
+    // The cash-out features ask for the catalogue too; the store takes a list only once it asked
+    // for one itself, so that it never falls back to the US list on another feature's behalf.
+    if (!giftListAsked_) return;
+    const bool empty = !reply->data || !reply->data->gift_list || reply->data->gift_list->empty();
+    if (empty && giftCardModel_->Country() != FallbackCountry) {
+        RequestGiftList(FallbackCountry);
+        return;
+    }
+    GiftGroupList groups;
+    if (!empty)
+        for (const auto& group : *reply->data->gift_list)
+            if (group) groups.push_back(*group);
+    giftCardModel_->SetGiftList(groups);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::RedeemRecordsChanged, std::any(groups));
+}
+
+bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message) {
+    Busy& busy = busy_[Index(kind)];
+    if (busy.up) return false;
+    std::weak_ptr<bool> alive = alive_;
+    if (UsesGate(kind) && !RedeemGate::TryAcquire(&busy, [this, alive, kind] {
+            if (!alive.expired()) OnTimeout(kind);
+        })) {
+        LogUtil::LogFormat("[RedeemCtrl]{0} redeem waits: another redeem is in flight",
+                           KindName(kind));
+        return false;
+    }
+    if (!WSNetMgr::Instance()->Send(message)) {
+        // Not sent (offline, not logged in): nothing waits for a reply, the next tap may retry.
+        if (UsesGate(kind)) RedeemGate::Release(&busy);
+        LogUtil::LogWarning(std::string("[RedeemCtrl]") + KindName(kind) + " request not sent");
+        return false;
+    }
+    busy.up = true;
+    if (Timer* timer = TimerUtil::GetUnscaledTimer())
+        busy.timeout = timer->AddTimer(ReplyTimeoutSeconds, [this, alive, kind](TimerRecord&) {
+            if (!alive.expired()) OnTimeout(kind);
+        });
+    return true;
+}
+
+void RedeemCtrl::Lower(Kind kind) {
+    Busy& busy = busy_[Index(kind)];
+    busy.up = false;
+    if (busy.timeout) busy.timeout->Dispose();
+    busy.timeout.reset();
+    if (UsesGate(kind)) RedeemGate::Release(&busy);
+}
+
+void RedeemCtrl::OnTimeout(Kind kind) {
+    if (!busy_[Index(kind)].up) return;
+    LogUtil::LogWarning(std::string("[RedeemCtrl]") + KindName(kind) +
+                        " request unanswered, given up");
+    Lower(kind);
+}
+
+bool RedeemCtrl::TakeReply(Kind kind) {
+    Busy& busy = busy_[Index(kind)];
+    if (!busy.up || (UsesGate(kind) && !RedeemGate::IsHeldBy(&busy))) return false;
+    Lower(kind);
+    return true;
+}
+
+void RedeemCtrl::RedeemGiftCard(const std::any& arg) {
+    const auto* request = std::any_cast<GiftCardRedeemRequest>(&arg);
+    BeforeRedeem();
+    if (!request) return;
+    proto::C2S_redeem message;
+    auto& data = message.data.emplace();
+    data.id = request->offer.id;
+    data.redeem_email = request->email;
+    data.mobile = Mobile();
+    if (Send(Kind::Gift, message))
+        LogUtil::LogFormat("[RedeemCtrl]gift card {0} redeem sent", request->offer.id);
+}
+
+void RedeemCtrl::RedeemPayPalCard(const std::any& arg) {
+    const auto* request = std::any_cast<PayPalCardRedeemRequest>(&arg);
+    BeforeRedeem();
+    if (!request || !request->row) return;
+    PlayerFacade* player = PlayerFacade::Instance();
+    proto::C2S_redeem_cash message;
+    auto& data = message.data.emplace();
+    data.amount = player->GetUsdRate() * request->row->amount;
+    data.country = player->GetRedeemCountry();
+    data.mobile = Mobile();
+    data.USD = true;
+    data.redeem_email = request->email;
+    data.paypal_trial = request->row->id == PayPalCardModel::TrialRowId;
+    if (Send(Kind::Cash, message))
+        LogUtil::LogFormat("[RedeemCtrl]paypal card {0} redeem sent", request->row->id);
+}
+
+void RedeemCtrl::RedeemSpecCoin(const std::any& arg) {
+    const auto* request = std::any_cast<SpecCoinRedeemRequest>(&arg);
+    BeforeRedeem();
+    if (!request) return;
+    proto::C2S_redeem_spec_coin message;
+    auto& data = *message.data;
+    data.amount = request->amount;
+    data.redeem_email = request->email;
+    data.mobile = Mobile();
+    data.type = "PP";
+    data.country = PlayerFacade::Instance()->GetRedeemCountry();
+    if (Send(Kind::SpecCoin, message)) LogUtil::Log("[RedeemCtrl]spec coin redeem sent");
+}
+
+void RedeemCtrl::ConvertDiamondsToCash(const std::any&) {
+    proto::C2S_credit2USD message;
+    message.data.emplace().credit =
+        static_cast<int32_t>(PlayerFacade::Instance()->GetGiftExchangeCost());
+    Send(Kind::Convert, message);
+}
+
+void RedeemCtrl::PostResult(const NetMessage& message, const char* successText) {
+    const std::string text = message->err.empty() ? std::string(successText) : message->err;
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::RedeemResult, std::any(text));
+}
+
+void RedeemCtrl::OnRedeem(const NetMessage& message) {
+    if (!message || !TakeReply(Kind::Gift)) return;
+    PostResult(message, GiftCardText);
+    FreshRedeemRecord(kGiftsField, RecordRefreshCount);
+}
+
+void RedeemCtrl::OnRedeemCash(const NetMessage& message) {
+    if (!message || !TakeReply(Kind::Cash)) return;
+    PostResult(message, PayPalCardText);
+    FreshRedeemRecord(kCashesField, RecordRefreshCount);
+}
+
+void RedeemCtrl::OnRedeemSpecCoin(const NetMessage& message) {
+    if (!message || !TakeReply(Kind::SpecCoin)) return;
+    PostResult(message, PayPalCardText);
+    FreshRedeemRecord(kCashesField, RecordRefreshCount);
+}
+
+void RedeemCtrl::OnCredit2USD(const NetMessage& message) {
+    if (message) TakeReply(Kind::Convert);
+}
+
+}  // namespace pelorim

@@ -157,6 +157,26 @@ TEST_F(RedeemScreensTest, GiftCardsShowTheirOfferAndThePriceButtonPageOfTheExact
     EXPECT_EQ(login_->SelectedOffer()->provider, "Amazon");
 }
 
+TEST_F(RedeemScreensTest, PayPalCardsListTheTrialCardFirstAndAskTheirAmountAtTheRate) {
+    conf_["redeem_cash"]["USD_rate"] = 0.5;
+    Enter();
+    PayPalCardModel::SetTrialOffer([] { return std::optional<double>(1.0); });
+    Open(UICtrlMsg::OpenRedeemUI, RedeemPageType::paypal);
+    ASSERT_NE(Store(), nullptr);
+    UiDriver::Click(Store()->Impl()->payPalTab);
+    engine::ui::UiList* list = Store()->PayPalTab()->List();
+    ASSERT_EQ(list->numItems(), 3);
+    auto text = [&](int i) {
+        return Store()->PayPalTab()->Items().Find(list->GetChildAt(i))->component->m_child1->text;
+    };
+    EXPECT_EQ(text(0), "reach [color=#FFFF00]$0.50[/color] to cash out to paypal");
+    EXPECT_EQ(text(1), "reach [color=#FFFF00]$2.50[/color] to cash out to paypal");
+    UiDriver::Click(list->GetChildAt(1));
+    PumpFrames(3);
+    ASSERT_NE(login_->SelectedRow(), nullptr);
+    EXPECT_EQ(login_->SelectedRow()->id, 1);
+}
+
 TEST_F(RedeemScreensTest, WalletTitlesJoinTheFirstRecordWithTheirOwnSpacing) {
     Enter();
     EXPECT_EQ(RedeemUI::WalletTitle(RedeemUI::GiftTitle), "GIFT WALLET");

@@ -177,8 +177,10 @@ void RedeemLoginUICtrl::AddListener() {
     subs += ui->Subscribe(CloseMsgId(),
                           AnyListener(this, [this](const std::any& arg) { OnCloseUI(arg); }));
     CtrlMsgDispatcher* ctrl = CtrlMsgDispatcher::Instance();
+    // A bound account sends the redeem that waits for it on the sign-in page, which only a
+    // submit that passed the checks shows; a binding made while the form shows sends nothing.
     auto bound = [this](const std::any&) {
-        if (IsViewOpen()) SendRedeemRequest();
+        if (IsViewOpen() && view_->Page() == RedeemLoginUI::SignInPage) SendRedeemRequest();
     };
     subs += ctrl->Subscribe(CtrlMsg::ChannelLoginSucceeded, AnyListener(this, bound));
     subs += ctrl->Subscribe(CtrlMsg::MobileBound, AnyListener(this, bound));

@@ -77,7 +77,8 @@ class RedeemLoginUICtrl final : public BaseUICtrl {
 
     void Submit();
     bool CheckBalance() const;
-    // Posts the request record of the selected kind with the e-mail now in the first input.
+    // Posts the request record of the selected kind with the e-mail now in the first input; a
+    // bound account (CtrlMsg 190005, 190006) calls it while the sign-in page shows.
     void SendRedeemRequest(const std::any& = {});
     void LoginWithFacebook();
     void LoginWithGoogle();

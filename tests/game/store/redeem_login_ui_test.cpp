@@ -125,6 +125,12 @@ TEST_F(RedeemLoginUITest, WithoutASignedInAccountTheSignInPageSendsTheRedeemOnce
     Enter();
     Native().settings().signedIn = false;
     Open(Row(1));
+    // An account bound while the form shows sends nothing: the checks have not run.
+    Fill("", "");
+    Post(CtrlMsg::ChannelLoginSucceeded);
+    Post(CtrlMsg::MobileBound);
+    PumpFrames(3);
+    EXPECT_EQ(ReceivedOf("C2S_redeem_cash"), 0u);
     Fill("a@example.com", "a@example.com");
     Submit();
     EXPECT_EQ(Page(), RedeemLoginUI::SignInPage);

@@ -130,7 +130,9 @@ void GiftWalletUI::RefreshList() {
     if (!owner || !view_ || !view_->m_child9) return;
     const std::optional<RedeemCardKind> kind = owner->Kind();
     if (!kind || static_cast<int>(*kind) < 0 || static_cast<int>(*kind) > 2) return;
-    view_->m_child9->set_numItems(static_cast<int>(owner->RecordCount()));
+    const auto count = static_cast<int>(owner->RecordCount());
+    if (items_) PruneItemViews(items_->Dictionary(), view_->m_child9, count);
+    view_->m_child9->set_numItems(count);
 }
 
 std::shared_ptr<RedeemRecordItem> GiftWalletUI::ItemOf(engine::ui::UiObject* entry) {

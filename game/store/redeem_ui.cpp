@@ -133,7 +133,7 @@ void GiftCardPanel::RefreshInfo() {
 
 void GiftCardPanel::RefreshList() {
     GiftCardModel* model = ModelOf<GiftCardModel>();
-    if (list_) list_->set_numItems(model ? static_cast<int>(model->GetOffers().size()) : 0);
+    items_.Resize(list_, model ? static_cast<int>(model->GetOffers().size()) : 0);
 }
 
 GiftCardWalletPanel::GiftCardWalletPanel(engine::ui::UiObject* component)
@@ -174,7 +174,7 @@ void PayPalCardPanel::RefreshInfo() {
 
 void PayPalCardPanel::RefreshCardList() {
     PayPalCardModel* model = ModelOf<PayPalCardModel>();
-    if (list_) list_->set_numItems(model ? static_cast<int>(model->GetCards().size()) : 0);
+    items_.Resize(list_, model ? static_cast<int>(model->GetCards().size()) : 0);
 }
 
 PayPalCardWalletPanel::PayPalCardWalletPanel(engine::ui::UiObject* component)

@@ -41,11 +41,31 @@ class PayPalCardItem final : public BaseItemView<C503_redeem::com_payPal> {
     void Refresh() override;
 };
 
+// Forgets the item views of objects that are no longer among the list's first `keep` children:
+// a list disposes the objects it drops, and a later object may be made at a freed one's address.
+template <class Map>
+void PruneItemViews(Map& views, const engine::ui::UiList* list, int keep) {
+    for (auto it = views.begin(); it != views.end();) {
+        const int index = list ? list->GetChildIndex(it->first) : -1;
+        if (index < 0 || index >= keep)
+            it = views.erase(it);
+        else
+            ++it;
+    }
+}
+
 // One item view per list object, made on first use; index i gets record i, an index past the end
 // gets nothing and keeps what it shows.
 template <class TItem>
 class ItemViews {
   public:
+    // Sets the list's count, with the views of dropped objects forgotten first.
+    void Resize(engine::ui::UiList* list, int count) {
+        if (!list) return;
+        PruneItemViews(items_.Dictionary(), list, count);
+        list->set_numItems(count);
+    }
+    size_t Count() { return items_.Dictionary().size(); }
     ItemViews()
         : items_(
               [](engine::ui::UiObject* const& entry) { return std::make_shared<TItem>(entry); }) {}

@@ -146,10 +146,11 @@ TEST_F(RedeemScreensTest, GiftCardsShowTheirOfferAndThePriceButtonPageOfTheExact
     auto first = Store()->GiftTab()->Items().Find(list->GetChildAt(0));
     EXPECT_EQ(first->component->m_child5->text, "Card");
     EXPECT_EQ(first->component->m_child4->m_child4->text, "500");
-    // A new catalogue while open refills the list.
+    // A new catalogue while open refills the list; the dropped cards' views go with them.
     SetCatalogue({"Amazon"});
     Post(CtrlMsg::RedeemRecordsChanged, giftCards_->GiftList().value());
     EXPECT_EQ(list->numItems(), 1);
+    EXPECT_EQ(Store()->GiftTab()->Items().Count(), 1u);
     // Tapping a card opens the e-mail step with its offer.
     UiDriver::Click(list->GetChildAt(0));
     PumpFrames(3);

@@ -24,6 +24,8 @@ class UiButton : public UiComponent {
     std::string title;
     std::string icon;
     bool selected = false;
+    // Drawn in grey, as a button that cannot be used now.
+    bool grayed = false;
     UiController* relatedController() const { return relatedController_; }
     // Setting none also clears the related page.
     void set_relatedController(UiController* c);

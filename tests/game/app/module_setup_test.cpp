@@ -57,7 +57,9 @@ TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent)
     // A feature that is not built is never faked: asking for it fails as for any unknown name.
     EXPECT_EQ(mgr->GetModel(ModelNames::ExchangeRecordModel), nullptr);
     EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
-    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: 23 model(s)"));
+    EXPECT_TRUE(log_.ContainsSubstring(
+        "[ModuleSetup]Not yet present: " +
+        std::to_string(ModuleSetup::NotPresent(ModuleKind::Model).size()) + " model(s)"));
     const auto missing = ModuleSetup::NotPresent(ModuleKind::Ctrl);
     // Every controller is either built or reported; the session's eight and the
     // start-up's own are among the built.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/renderer.h"
+#include "engine/resources.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/net/protocol/purchase_records.h"
@@ -140,6 +142,12 @@ TEST_F(ShopTest, BillingNotReadyEmptiesTheMoneyListsAndStillShowsTheDiamondList)
 }
 
 TEST_F(ShopTest, BillingReadyListsTheMoneyRowsWithTheirStorePrices) {
+    auto icon = std::make_shared<engine::Sprite>();
+    icon->name = "shop icon 1";
+    // A sprite in the resources is an object whose renderer draws it.
+    eng().resources().RegisterPrefab("Atlas/ShopIcon/1", [icon](engine::GameObject& root) {
+        root.AddComponent<engine::SpriteRenderer>()->sprite = icon;
+    });
     ShopUI* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(UiDriver::Count(shop->GiftList()), 2);  // Paid rows 1 and 3
@@ -148,6 +156,8 @@ TEST_F(ShopTest, BillingReadyListsTheMoneyRowsWithTheirStorePrices) {
     EXPECT_EQ(UiDriver::Text(pack->m_child3), "Bomb and skips");
     EXPECT_EQ(UiDriver::Text(pack->m_child9), "1");   // Bomb
     EXPECT_EQ(UiDriver::Text(pack->m_child10), "2");  // Skip
+    EXPECT_EQ(pack->m_child15->texture, icon);
+    EXPECT_EQ(shop->GetShopIcon(1), icon);  // loaded once, kept with the view
     EXPECT_EQ(UiDriver::Text(pack->m_child14->m_child1),
               iap_->GetPriceText(IAPCtrl::GetProductId(*shop_->FindIAPVOByShopId(1))));
 

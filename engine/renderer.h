@@ -23,8 +23,8 @@ struct Sprite {
     float pixelWidth = 0;
     float pixelHeight = 0;
     float pixelsPerUnit = 100;
-    std::shared_ptr<const Texture2D> texture;
-    Rect rect;
+    std::shared_ptr<const Texture2D> texture{};
+    Rect rect{};
     Vector2 pivot{0.5f, 0.5f};
     Vector3 size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit, 0}; }
 

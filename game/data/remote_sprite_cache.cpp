@@ -51,7 +51,11 @@ engine::Routine RemoteSpriteCache::DownloadRoutine(std::string url, bool keep,
         if (auto* cache = Existing()) cache->DropWaiting(url);
         co_return;
     }
-    while (!request->Poll()) co_await engine::WaitForNextFrame();
+    // The transfer first moves in the next frame, so no caller is ever answered from inside the
+    // request that started the download.
+    do {
+        co_await engine::WaitForNextFrame();
+    } while (!request->Poll());
 
     auto* cache = Existing();
     if (!cache) co_return;  // the cache went away with its callers meanwhile

@@ -6,6 +6,7 @@
 #include "framework/net/channel_mgr.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/iap_exchange_ctrl.h"
+#include "game/cashout/large_card_rules.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/lobby/main_feature_queries.h"
 #include "game/lobby/statistic_ctrl.h"
@@ -40,6 +41,12 @@ void FeatureWiring::Install() {
 
     LobbyFeatureQueries::Current().hasIAPExchangeRedSpot = [] {
         return IAPExchangeRedSpot::HasRedSpot();
+    };
+    LobbyFeatureQueries::Current().isDayTrackClosed = [] {
+        return LargeCardRules::IsDayTrackClosed();
+    };
+    LobbyFeatureQueries::Current().hasLargeRedSpot = [] {
+        return ExchangeLargeRedSpot::HasRedSpot();
     };
 
     ChannelMgr::Instance()->SetUserStatusReporter(

@@ -24,6 +24,7 @@
 #include "game/app/scene_setup.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/iap_exchange_ctrl.h"
+#include "game/cashout/large_card_rules.h"
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
 #include "game/data/preferences_mgr.h"
@@ -294,6 +295,12 @@ TEST_F(GameBoot, TheFeaturesBesideAndAboveTheDialogsAndTheLobbyAreWiredIn) {
     ASSERT_NE(IAPExchangeCtrl::Instance(), nullptr);
     ASSERT_TRUE(LobbyFeatureQueries::Current().hasIAPExchangeRedSpot != nullptr);
     EXPECT_FALSE(LobbyFeatureQueries::Current().hasIAPExchangeRedSpot());
+    // The large cards and the three-day track answer theirs with their own rules.
+    ASSERT_TRUE(LobbyFeatureQueries::Current().isDayTrackClosed != nullptr);
+    EXPECT_EQ(LobbyFeatureQueries::Current().isDayTrackClosed(),
+              LargeCardRules::IsDayTrackClosed());
+    ASSERT_TRUE(LobbyFeatureQueries::Current().hasLargeRedSpot != nullptr);
+    EXPECT_EQ(LobbyFeatureQueries::Current().hasLargeRedSpot(), ExchangeLargeRedSpot::HasRedSpot());
     // The attribution channel reaches the user session reporter.
     sink->got.clear();
     PrefsUtil::WriteString(ChannelMgr::SdkChannelKey, "facebook");

@@ -58,7 +58,9 @@ TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent)
     // and the start-up names how many are missing.
     const auto absent = ModuleSetup::NotPresent(ModuleKind::Model);
     if (absent.empty()) {
-        EXPECT_FALSE(log_.ContainsSubstring("[ModuleSetup]Not yet present"));
+        EXPECT_FALSE(log_.ContainsSubstring(" model(s)"));
+        EXPECT_EQ(mgr->GetModel("NoSuchModel"), nullptr);
+        EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));
     } else {
         EXPECT_EQ(mgr->GetModel(absent.front()), nullptr);
         EXPECT_TRUE(log_.ContainsSubstring("[ModuleMgr]No Have This Model"));

@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
             // price tiers, as the login reply of this server configures none.
             auto credits = std::make_shared<srv::CreditLedger>(book);
             srv::CreditScript::Install(server, credits);
-            srv::VerifyCodeScript::Install(server, std::make_shared<srv::PhoneBook>(book));
+            auto phones = std::make_shared<srv::PhoneBook>(book);
+            srv::VerifyCodeScript::Install(server, phones);
             srv::RaffleScript::Install(server, std::make_shared<srv::RaffleBook>(credits));
             // The redeem counters of this run; no gift lists are set, so every country's is empty.
             srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
             // (read from the source folder the server runs in), paid once per invited account.
             auto invites = std::make_shared<srv::InviteBook>(book);
             invites->SetFirstRewardSources(srv::ReadClientTables("assets/Config"));
+            invites->SetPersonalSource([phones](const std::string& uid) {
+                return pelorim::json::Json{{"mobile", phones->Mobile(uid)}};
+            });
             srv::InviteScript::Install(server, invites);
             // The login reply carries each script's account state.
             server.On("C2S_reg_login",

@@ -75,6 +75,23 @@ bool InviteBook::IsInvited(const std::string& uid) const {
     return it != record.end() && it->is_number_integer() && it->get<int64_t>() == 1;
 }
 
+void InviteBook::SetPersonalSource(std::function<json::Json(const std::string& uid)> source) {
+    std::lock_guard lock(mutex_);
+    personalSource_ = std::move(source);
+}
+
+json::Json InviteBook::PersonalOf(const std::string& uid) const {
+    std::function<json::Json(const std::string&)> source;
+    {
+        std::lock_guard lock(mutex_);
+        source = personalSource_;
+    }
+    json::Json personal = source ? source(uid) : json::Json::object();
+    if (!personal.is_object()) personal = json::Json::object();
+    personal["invited"] = IsInvited(uid) ? 1 : 0;
+    return personal;
+}
+
 InviteBook::Verdict InviteBook::Invite(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return {kNotLoggedIn};
@@ -167,10 +184,11 @@ Handler Invited(std::shared_ptr<InviteBook> invites) {
         }
         actions.push_back(
             ServerAction::Send(Reply("S2C_invited", "", {{"invited", 1}, {"credit", 0}}).dump()));
-        actions.push_back(ServerAction::Send(
-            Reply("S2C_info", "",
-                  {{"basic", {{"gifts_switch", true}}}, {"personal", {{"invited", 1}}}})
-                .dump()));
+        actions.push_back(
+            ServerAction::Send(Reply("S2C_info", "",
+                                     {{"basic", {{"gifts_switch", true}}},
+                                      {"personal", invites->PersonalOf(invites->UidOf(m.session))}})
+                                   .dump()));
         return actions;
     };
 }
@@ -181,10 +199,8 @@ Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login) {
         const std::string uid = invites->UidOf(m.session);
         if (uid.empty()) return;
         data["invite_code"] = invites->CodeOf(m.session);
-        const bool invited = invites->IsInvited(uid);
-        Script::ObjectAt(Script::ObjectAt(data, "extra_fields"), "personal")["invited"] =
-            invited ? 1 : 0;
-        if (invited) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
+        Script::ObjectAt(data, "extra_fields")["personal"] = invites->PersonalOf(uid);
+        if (invites->IsInvited(uid)) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
     });
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,13 @@ class InviteBook {
 
     std::string UidOf(int session) const { return book_->UidOf(session); }
 
+    // The rest of an account's "personal" record that other scripts keep (e.g. the verified
+    // mobile): the client replaces the whole record with the one a reply carries, so the
+    // invitation's replies send it complete.
+    void SetPersonalSource(std::function<json::Json(const std::string& uid)> source);
+    // The account's "personal" record with its "invited" flag.
+    json::Json PersonalOf(const std::string& uid) const;
+
   private:
     json::Json RecordOf(const std::string& uid) const;
     std::string MakeCode(const std::string& uid) const;  // mutex_ held
@@ -79,6 +87,7 @@ class InviteBook {
     std::map<std::string, std::string> codes_;     // code -> uid
     std::map<std::string, std::string> uidCodes_;  // uid -> code
     std::map<std::string, float> rewardSources_;   // from -> amount
+    std::function<json::Json(const std::string& uid)> personalSource_;
 };
 
 // The client's configuration tables shipped in `folder` (the newest "Client_*.json" there);

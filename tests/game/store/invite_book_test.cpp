@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "server/invite_script.h"
 
@@ -92,6 +93,26 @@ TEST_F(InviteBookTest, AnAccountIsInvitedOnceBySomeoneElsesCode) {
     Login(2, "player");
     EXPECT_TRUE(invites_->IsInvited(uid)) << "kept with the account";
     EXPECT_EQ(invites_->Invite(2, {{"code", friendCode}}).err, InviteBook::kAlreadyInvited);
+}
+
+// The client replaces its whole personal record with the one a reply carries, so the invitation's
+// info push and the login keep what other scripts hold of it (the verified mobile).
+TEST_F(InviteBookTest, TheInvitationsRepliesCarryTheWholePersonalRecord) {
+    const std::string friendCode = Login(1, "friend");
+    Login(2, "player");
+    invites_->SetPersonalSource([](const std::string&) {
+        return json::Json{{"mobile", "+8613812345678"}};
+    });
+    const Handler invited = InviteScript::Invited(invites_);
+    const std::vector<ServerAction> actions = invited(ReceivedMessage{
+        2, false, json::Json{{"type", "C2S_invited"}, {"data", {{"code", friendCode}}}}.dump(),
+        "C2S_invited"});
+    ASSERT_EQ(actions.size(), 2u);
+    const json::Json info = json::Json::parse(actions[1].json);
+    EXPECT_EQ(info["type"], "S2C_info");
+    EXPECT_EQ(info["data"]["personal"], (json::Json{{"mobile", "+8613812345678"}, {"invited", 1}}));
+    EXPECT_EQ(invites_->PersonalOf(book_->UidOf(1)),
+              (json::Json{{"mobile", "+8613812345678"}, {"invited", 0}}));
 }
 
 TEST_F(InviteBookTest, TheFirstRewardIsPaidOnlyToAnInvitedAccountOnceAndForItsAmount) {

@@ -162,10 +162,12 @@ int main(int argc, char** argv) {
             srv::PayPalTrialScript::Install(server, trial);
             server.On("C2S_heartbeat",
                       srv::PayPalTrialScript::CountOnline(trial, srv::LoginScript::Heartbeat()));
-            // The redeem store's balances and records of this run; no cash amounts are configured,
-            // so every cash redeem is refused. One C2S_info answers both scripts' sections.
-            srv::RedeemScript::Install(server, std::make_shared<srv::RedeemBook>(book),
-                                       srv::PayPalTrialScript::Info(trial));
+            // The redeem store's cash and records of this run, on the same diamonds as the spends;
+            // no cash amounts are configured, so every cash redeem is refused. One C2S_info
+            // answers both scripts' sections.
+            auto redeems = std::make_shared<srv::RedeemBook>(book);
+            redeems->UseCreditLedger(credits);
+            srv::RedeemScript::Install(server, redeems, srv::PayPalTrialScript::Info(trial));
             // The gift-card and invitation-reward redeems of this run, each paid once.
             srv::PayoutScript::Install(server, std::make_shared<srv::PayoutBook>(book));
             // Invitations by invite code, and the first-invitation reward the shipped tables set

@@ -66,6 +66,11 @@ void RedeemBook::SetStartCash(double dollars) {
     startCash_ = dollars;
 }
 
+void RedeemBook::UseCreditLedger(std::shared_ptr<CreditLedger> credits) {
+    std::lock_guard lock(mutex_);
+    credits_ = std::move(credits);
+}
+
 void RedeemBook::SetStartDiamonds(int32_t diamonds) {
     std::lock_guard lock(mutex_);
     startDiamonds_ = diamonds;
@@ -78,7 +83,10 @@ void RedeemBook::SetCash(const std::string& uid, double dollars) {
 
 void RedeemBook::SetDiamonds(const std::string& uid, int32_t diamonds) {
     std::lock_guard lock(mutex_);
-    AccountOf(uid).diamonds = diamonds;
+    if (credits_)
+        credits_->SetBalance(uid, diamonds);
+    else
+        AccountOf(uid).diamonds = diamonds;
 }
 
 double RedeemBook::Cash(const std::string& uid) const {
@@ -89,6 +97,7 @@ double RedeemBook::Cash(const std::string& uid) const {
 
 int32_t RedeemBook::Diamonds(const std::string& uid) const {
     std::lock_guard lock(mutex_);
+    if (credits_) return credits_->Balance(uid);
     const Account* account = Find(uid);
     return account ? account->diamonds : startDiamonds_;
 }
@@ -170,11 +179,18 @@ RedeemBook::Verdict RedeemBook::Credit2Usd(int session, const json::Json& data) 
         return verdict;
     }
     const auto diamonds = static_cast<int32_t>(credit->get<int64_t>());
-    if (diamonds > account.diamonds) {
-        verdict.err = kNotEnoughDiamonds;
-        return verdict;
+    if (credits_) {
+        if (!credits_->Apply(uid, -int64_t{diamonds}).err.empty()) {
+            verdict.err = kNotEnoughDiamonds;
+            return verdict;
+        }
+    } else {
+        if (diamonds > account.diamonds) {
+            verdict.err = kNotEnoughDiamonds;
+            return verdict;
+        }
+        account.diamonds -= diamonds;
     }
-    account.diamonds -= diamonds;
     account.cash += diamonds * diamondRate_;
     verdict.data = {{"USD", account.cash}};
     return verdict;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "framework/core/json_record.h"
+#include "server/credit_script.h"
 #include "server/game_server.h"
 #include "server/login_script.h"
 
@@ -47,6 +48,9 @@ class RedeemBook {
     RedeemBook(const RedeemBook&) = delete;
     RedeemBook& operator=(const RedeemBook&) = delete;
 
+    // The diamonds are those of `credits` (the ledger of spends and the raffle) from now on, so
+    // that a conversion and a spend draw on one balance; without it the store keeps its own.
+    void UseCreditLedger(std::shared_ptr<CreditLedger> credits);
     // A new account's balances.
     void SetStartCash(double dollars);
     void SetStartDiamonds(int32_t diamonds);
@@ -85,6 +89,7 @@ class RedeemBook {
     std::shared_ptr<AccountBook> book_;
     std::function<int64_t()> now_;
     mutable std::mutex mutex_;
+    std::shared_ptr<CreditLedger> credits_;
     double startCash_ = 0;
     int32_t startDiamonds_ = 0;
     double diamondRate_ = 0;

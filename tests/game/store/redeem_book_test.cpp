@@ -81,6 +81,19 @@ TEST_F(RedeemBookTest, DiamondsTurnIntoCashAtTheRateAndNeverBeyondTheDiamonds) {
     EXPECT_EQ(store_->Diamonds(uid_), 200);
 }
 
+TEST_F(RedeemBookTest, WithACreditLedgerConversionsDrawOnTheDiamondsSpendsUse) {
+    auto credits = std::make_shared<CreditLedger>(book_);
+    credits->SetBalance(uid_, 150);
+    store_->UseCreditLedger(credits);
+    EXPECT_EQ(store_->Diamonds(uid_), 150) << "the ledger's, not the store's 300";
+    EXPECT_EQ(store_->Credit2Usd(1, {{"credit", 151}}).err, RedeemBook::kNotEnoughDiamonds);
+    EXPECT_EQ(store_->Credit2Usd(1, {{"credit", 100}}).err, "");
+    EXPECT_EQ(credits->Balance(uid_), 50);
+    EXPECT_DOUBLE_EQ(store_->Cash(uid_), 3.5);
+    store_->SetDiamonds(uid_, 70);
+    EXPECT_EQ(credits->Balance(uid_), 70);
+}
+
 TEST_F(RedeemBookTest, TheStoresSectionsJoinTheReplyOfAnotherInfoScript) {
     store_->SetSection(uid_, "SPEC_COIN_records", {{"PP", {{"switch_open", true}}}});
     // Another feature's script answers its own section.

@@ -1,9 +1,11 @@
 #include "game/app/feature_wiring.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "framework/net/channel_mgr.h"
+#include "framework/ui/module_mgr.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/iap_exchange_ctrl.h"
 #include "game/cashout/large_card_rules.h"
@@ -14,6 +16,8 @@
 #include "game/platform/iap_ctrl.h"
 #include "game/platform/interstitial_ctrl.h"
 #include "game/platform/user_session_ctrl.h"
+#include "game/store/paypal_trial_model.h"
+#include "game/store/redeem_ctrl.h"
 
 namespace pelorim {
 
@@ -48,6 +52,14 @@ void FeatureWiring::Install() {
     LobbyFeatureQueries::Current().hasLargeRedSpot = [] {
         return ExchangeLargeRedSpot::HasRedSpot();
     };
+
+    // The redeem store lists the PayPal trial's cash-out first while the trial offers it.
+    PayPalCardModel::SetTrialOffer([]() -> std::optional<double> {
+        auto* trial = dynamic_cast<PayPalTrialModel*>(
+            ModuleMgr::Instance()->GetModel(PayPalTrialModel::Name));
+        if (trial == nullptr || !trial->CanRedeem()) return std::nullopt;
+        return trial->GetFirstRedeemUsd();
+    });
 
     ChannelMgr::Instance()->SetUserStatusReporter(
         [](const std::string& name, const std::string& value) {

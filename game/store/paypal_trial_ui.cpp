@@ -20,13 +20,11 @@
 #include "game/data/player_facade.h"
 #include "game/data/time_text_util.h"
 #include "game/shell/feature_switches.h"
+#include "game/store/redeem_ui.h"
 
 namespace pelorim {
 
 namespace {
-
-// The redeem store's PayPal page, the open argument of UICtrlMsg 10043.
-constexpr int32_t kRedeemPayPalPage = 1;
 
 void SetText(engine::ui::UiTextField* field, const std::string& text) {
     if (field) field->text = text;
@@ -199,7 +197,8 @@ void PayPalTrialUICtrl::OnAdResult(bool watched) {
 
 void PayPalTrialUICtrl::Redeem() {
     ChannelMgr::Instance()->LogEvent("paypaltrial_redeem");
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenRedeemUI, std::any(kRedeemPayPalPage));
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenRedeemUI,
+                                              std::any(RedeemPageType::paypal));
 }
 
 void PayPalTrialUICtrl::Share() {

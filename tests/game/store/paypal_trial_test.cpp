@@ -7,6 +7,7 @@
 
 #include "game/data/remote_sprite_cache.h"
 #include "game/store/paypal_trial_ui.h"
+#include "game/store/redeem_ui.h"
 #include "tests/game/store/trial_fixture.h"
 #include "tests/support/http_server.h"
 
@@ -296,7 +297,7 @@ TEST_F(PayPalTrialTest, RedeemOpensTheStoreOnItsPayPalPage) {
     ASSERT_EQ(UiSeen(UICtrlMsg::OpenRedeemUI), 1u);
     for (const auto& [id, arg] : uiSeen_)
         if (id == UICtrlMsg::OpenRedeemUI) {
-            EXPECT_EQ(std::any_cast<int32_t>(arg), 1);
+            EXPECT_EQ(std::any_cast<RedeemPageType>(arg), RedeemPageType::paypal);
         }
     D::Click(TrialCom()->m_child25);
     EXPECT_TRUE(Sent("event(paypaltrial_share)"));

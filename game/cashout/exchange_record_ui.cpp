@@ -50,7 +50,9 @@ void ExchangeRecordItem::Dispose() {
 }
 
 void ExchangeRecordItem::Tick() {
-    if (!View() || !Data() || !model_) return;
+    // A list disposes the rows it drops; the item may outlive its row until the list's next
+    // render, and draws nothing then.
+    if (!View() || View()->isDisposed() || !Data() || !model_) return;
     model_->AdvanceStored(*Data());
     ShowStatus();
 }
@@ -65,7 +67,7 @@ void ExchangeRecordItem::ShowStatus() {
 void ExchangeRecordItem::Refresh() {
     record_ui::com_cardStatus* view = View();
     const std::shared_ptr<ExchangeRecord>& record = Data();
-    if (!view || !record || !model_) return;
+    if (!view || view->isDisposed() || !record || !model_) return;
     if (view->m_child2) view->m_child2->text = MaskEmail(record->email.value_or(""));
     if (view->m_child4) view->m_child4->text = "$ " + engine::Format("{0}", record->amount);
     model_->AdvanceStored(*record);

@@ -374,9 +374,9 @@ TEST_F(ExchangeLargeCardsTest, CellsBoundAgainAfterARebuildKeepTheirCardsAdvanci
     Seconds(62);
     EXPECT_EQ(Record(kServerCard).State(), St::Verify);
 
-    // Closed, the screen drives nothing; the time away counts when it opens again.
+    // Closed, the screen drives nothing (its items go with it); the time away counts when it
+    // opens again.
     CloseMain();
-    EXPECT_FALSE(item->TimerRunning());
     Seconds(62);
     EXPECT_EQ(Record(kServerCard).State(), St::Verify);
     ASSERT_NE(OpenMain(), nullptr);

@@ -27,7 +27,7 @@ double Number(const json::Json& data, const char* key) {
     return it != data.end() && it->is_number() ? it->get<double>() : NAN;
 }
 
-// The section's empty value: the record lists are arrays, the two spec-coin sections objects.
+// The section's empty value: the record lists are arrays, the two PayPal-balance sections objects.
 json::Json EmptySection(const std::string& name) {
     return name == "gifts" || name == "redeem_cashes" ? json::Json::array() : json::Json::object();
 }

@@ -6,11 +6,11 @@
 // acceptance) and lists it under "redeem_cashes"; it is refused above the balance and for an
 // amount unlike every configured one. C2S_credit2USD turns `credit` diamonds into cash at the
 // diamond rate (S2C_credit2USD with the new `USD`), refused above the diamonds. C2S_redeem_history
-// answers the account's spec-coin cash-outs of its `type`. C2S_info answers the sections "gifts",
-// "redeem_cashes", "SPEC_COINs" and "SPEC_COIN_records" among those asked for; its handler wraps
-// another one that answers the other sections, and adds its own to that reply, so that several
-// section scripts stack on the one message type. Requests of a connection that has not logged in
-// are refused with an "err". Safe from any thread.
+// answers the account's PayPal-balance cash-outs of its `type`. C2S_info answers the sections
+// "gifts", "redeem_cashes", "SPEC_COINs" and "SPEC_COIN_records" among those asked for; its handler
+// wraps another one that answers the other sections, and adds its own to that reply, so that
+// several section scripts stack on the one message type. Requests of a connection that has not
+// logged in are refused with an "err". Safe from any thread.
 #pragma once
 
 #include <cstdint>

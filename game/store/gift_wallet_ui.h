@@ -1,8 +1,8 @@
 // The gift wallet: the player's past redeems of one kind with their date and state (gift cards,
-// PayPal cash-outs of the cash balance, or PayPal cash-outs of spec coins). An open asks the
-// server for fresh records of its kind: the gift and cash records come back into the player's
-// info record (and redraw on its merge), the spec-coin records to the wallet's controller, which
-// keeps them across opens. Only with the redeem store's build switch on. Main thread only.
+// PayPal cash-outs of the cash balance, or PayPal cash-outs of the PayPal balance). An open asks
+// the server for fresh records of its kind: the gift and cash records come back into the player's
+// info record (and redraw on its merge), the PayPal-balance records to the wallet's controller,
+// which keeps them across opens. Only with the redeem store's build switch on. Main thread only.
 #pragma once
 
 #include <any>

@@ -1,9 +1,9 @@
-// The PP redeem page: the spec-coin balance ("PP", in dollars), the largest cash-out, and 20
+// The PP redeem page: the PayPal balance ("PP", in dollars), the largest cash-out, and 20
 // friend slots (joined friends, friends still being invited, and empty slots that lead to the
-// invitation screen). Its redeem button opens the e-mail step on the spec-coin kind once enough
-// friends joined. The controller listens in every build: the daily reset of the day's cash-out
-// count and the spec-coin info request at ShowScene run as shipped; the page's models are taken
-// only with its build switch on, and the page is opened only then. Main thread only.
+// invitation screen). Its redeem button opens the e-mail step on the PayPal-balance kind once
+// enough friends joined. The controller listens in every build: the daily reset of the day's
+// cash-out count and the PayPal-balance info request at ShowScene run as shipped; the page's models
+// are taken only with its build switch on, and the page is opened only then. Main thread only.
 #pragma once
 
 #include <any>
@@ -96,13 +96,13 @@ class PPRedeemUICtrl final : public BaseUICtrl {
     InfoModel* infoModel() const { return infoModel_; }
     LoginModel* loginModel() const { return loginModel_; }
 
-    // C2S_info for the spec-coin balance and records.
+    // C2S_info for the PayPal balance and its records.
     void RequestPPInfo(const std::any& = {});
     std::string GetMaxText() const;
     std::string GetBalanceText() const;
     std::string GetRoundedBalanceText() const;
     bool IsPPSwitchOpen() const;
-    // The spec-coin records and configuration, or null when missing.
+    // The PayPal-balance records and configuration, or null when missing.
     const proto::SPEC_COIN_records_PP* Records() const;
     const proto::SpecCoins_PP* Config() const;
     float Balance() const;

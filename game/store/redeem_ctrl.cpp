@@ -37,7 +37,7 @@ const char* KindName(RedeemCtrl::Kind kind) {
         case RedeemCtrl::Kind::Cash:
             return "paypal card";
         case RedeemCtrl::Kind::SpecCoin:
-            return "spec coin";
+            return "paypal balance";
         case RedeemCtrl::Kind::Convert:
             return "credit to USD";
     }
@@ -324,7 +324,7 @@ void RedeemCtrl::RedeemSpecCoin(const std::any& arg) {
     data.mobile = Mobile();
     data.type = "PP";
     data.country = PlayerFacade::Instance()->GetRedeemCountry();
-    if (Send(Kind::SpecCoin, message)) LogUtil::Log("[RedeemCtrl]spec coin redeem sent");
+    if (Send(Kind::SpecCoin, message)) LogUtil::Log("[RedeemCtrl]paypal balance redeem sent");
 }
 
 void RedeemCtrl::ConvertDiamondsToCash(const std::any&) {

@@ -1,13 +1,13 @@
 // The redeem store's server side: `RedeemCtrl` sends the store's requests (the record lists, the
-// gift-card catalogue, the gift-card, PayPal-card and spec-coin redeems and the diamond-to-cash
-// conversion) on the controller messages its screens post, and answers every redeem with one
-// result text (CtrlMsg::RedeemResult). `GiftCardModel` keeps the gift-card catalogue of one
-// country and the offers made from it; `PayPalCardModel` the PayPal card amounts of the Redeem
+// gift-card catalogue, the gift-card, PayPal-card and PayPal-balance redeems and the
+// diamond-to-cash conversion) on the controller messages its screens post, and answers every redeem
+// with one result text (CtrlMsg::RedeemResult). `GiftCardModel` keeps the gift-card catalogue of
+// one country and the offers made from it; `PayPalCardModel` the PayPal card amounts of the Redeem
 // table, with the PayPal trial's first cash-out first while the trial offers it.
 //
 // One request of each kind is in flight at a time: its busy flag goes up only once the request
 // went out, and comes down with its reply or after ReplyTimeoutSeconds without one, so a lost
-// request never locks the kind for the rest of the run. The gift-card and spec-coin replies
+// request never locks the kind for the rest of the run. The gift-card and PayPal-balance replies
 // (S2C_redeem, S2C_redeem_spec_coin) also answer other features' requests: those two kinds hold
 // the shared RedeemGate while in flight, and a reply is taken only while the store holds it for
 // that kind. Everything here exists only with the redeem store's build switch on. Main thread
@@ -61,7 +61,7 @@ struct SpecCoinRedeemRequest {
     std::string email;
     float amount = 0;  // the cash-out's USD value
 };
-// Opens the e-mail step on the spec-coin cash-out.
+// Opens the e-mail step on the PayPal-balance cash-out.
 struct PPRedeemRequest {};
 
 using GiftGroupList = std::vector<proto::DiamondTypeCardData>;

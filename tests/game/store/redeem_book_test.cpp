@@ -1,6 +1,6 @@
 // The local game server's redeem store: cash redeems above the balance or unlike every
 // configured amount, diamonds to cash, the account's sections stacked over another C2S_info
-// script, and the spec-coin history.
+// script, and the PayPal-balance history.
 #include <gtest/gtest.h>
 
 #include <memory>

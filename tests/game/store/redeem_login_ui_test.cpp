@@ -103,7 +103,7 @@ TEST_F(RedeemLoginUITest, TheBalanceChecksCompareTheExactAmounts) {
     EXPECT_TRUE(login_->CheckBalance());
     Close();
 
-    // Spec coins: below 1.0 or with the switch closed fail without a toast.
+    // The PayPal balance: below 1.0 or with the switch closed fail without a toast.
     Open(PPRedeemRequest{});
     EXPECT_EQ(login_->ViewNow()->Kind(), RedeemLoginUI::SpecCoinKind);
     auto& info = Info().infoData;

@@ -72,7 +72,7 @@ class RedeemScreensTest : public RedeemStoreTest {
         for (int i = 0; i < count; ++i) list.push_back({{"nick", nick + std::to_string(i)}});
         return list;
     }
-    // The server's spec-coin records for the player; the page's info request brings them.
+    // The server's PayPal-balance records for the player; the page's info request brings them.
     void ServePP(json::Json pp) {
         pp["switch_open"] = true;
         store_->SetSection(Uid(), "SPEC_COIN_records", {{"PP", std::move(pp)}});

@@ -16,6 +16,38 @@ if(PELORIM_SANITIZE)
   target_compile_options(pelorim_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(pelorim_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Unity build: most of a file's compile time goes to the headers it shares with its neighbours
+# (the JSON library, the framework's templates, the test framework), so the files of a target are
+# compiled in batches, each batch one translation unit. Names at file scope (anonymous namespaces,
+# statics) must therefore be unique within a target. A batched file counts as included, and GCC
+# warns of a class in an included file that holds an anonymous-namespace type, which is harmless
+# in a file that only one batch includes.
+if(PELORIM_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${PELORIM_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(pelorim_options INTERFACE -Wno-subobject-linkage)
+  endif()
+endif()
+# pelorim_compile_alone(<target> <file>...): the files stay translation units of their own (the
+# generated sources and the heavy template instantiations, already split to compile side by side).
+function(pelorim_compile_alone target)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+# pelorim_generated(<target> <file>...): adds generated files to the target, compiled alone. Their
+# commands run as soon as their inputs are there: a custom command that belongs to a library alone
+# also waits for every library it links, and each layer's compiles would wait for the layers below
+# to be compiled and linked. (A command that runs a tool built here keeps its own wait.)
+function(pelorim_generated target)
+  list(GET ARGN 0 first)
+  get_filename_component(name ${first} NAME)
+  string(REGEX REPLACE "[^A-Za-z0-9_]" "_" name "generate_${name}")
+  add_custom_target(${name} DEPENDS ${ARGN})
+  target_sources(${target} PRIVATE ${ARGN})
+  add_dependencies(${target} ${name})
+  pelorim_compile_alone(${target} ${ARGN})
+endfunction()
 # lld links the large test binaries several times faster than the default linker.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld PELORIM_HAVE_LLD)
@@ -75,6 +107,9 @@ function(pelorim_library target)
   pelorim_use_pch(${target})
 endfunction()
 
+execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/jobs.sh --tests
+                OUTPUT_VARIABLE pelorim_test_jobs OUTPUT_STRIP_TRAILING_WHITESPACE)
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS pelorim_test_compile=${pelorim_test_jobs})
 # pelorim_tests(<name> DIRS <dir>... LIBS <target>...)
 function(pelorim_tests name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
@@ -88,6 +123,11 @@ function(pelorim_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pelorim_test_support GTest::gtest GTest::gmock)
+  # A test file adds little to the test framework and fixtures it shares with its neighbours, so
+  # test programs take larger batches; those are the build's largest compiles, and their pool
+  # keeps them to the share of memory that scripts/jobs.sh gives them.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${PELORIM_UNITY_TEST_BATCH}
+                                           JOB_POOL_COMPILE pelorim_test_compile)
   pelorim_use_pch(${name} pelorim_test_pch)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)

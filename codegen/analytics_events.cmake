@@ -9,5 +9,5 @@ function(pelorim_analytics_events target)
     DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/analytics_events.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the analytics name tables"
     VERBATIM)
-  target_sources(${target} PRIVATE ${out})
+  pelorim_generated(${target} ${out})
 endfunction()

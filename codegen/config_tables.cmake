@@ -53,5 +53,10 @@ function(pelorim_config_tables target)
     DEPENDS config_seal ${documents} ${PELORIM_CONFIG_SETTINGS}
     COMMENT "Sealing the shipped configuration documents"
     VERBATIM)
-  target_sources(${target} PRIVATE ${outputs} ${sealed})
+  pelorim_generated(${target} ${outputs})
+  # The sealer is a program of this build, so the sealed documents wait for it; they are a library
+  # of their own, so that the target's own compiles (and those of the layers above) do not.
+  add_library(${target}_shipped STATIC ${sealed})
+  target_link_libraries(${target}_shipped PRIVATE pelorim_options)
+  target_link_libraries(${target} PUBLIC ${target}_shipped)
 endfunction()

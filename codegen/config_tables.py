@@ -9,9 +9,9 @@ For each table T it writes vo_<t>.gen.h with:
   TVOStatic    the static settings with their defaults, filled by InitStaticField (static tables);
   TVOStaticKey one constant per static setting.
 vo_tables_<i>.gen.cpp hold the definitions; config_tables.gen.h/.cpp hold ConfigVOVersion,
-ConfigTableNames (the names in registration order) and ConfigTableSetup, whose registration is
-written in config_tables_<i>.gen.cpp. Both are dealt by table into PARTS files (i below PARTS) that
-compile side by side.
+ConfigTableNames (the names in registration order, one constant each) and ConfigTableSetup,
+whose registration is written in config_tables_<i>.gen.cpp. Both are dealt by table into PARTS
+files (i below PARTS) that compile side by side.
 
 Usage: config_tables.py SCHEMA.json OUTPUT_DIR PARTS
 """
@@ -313,8 +313,11 @@ def registry_header(doc):
         "};",
         "",
         "struct ConfigTableNames {",
-        "    static constexpr std::array<std::string_view, %d> Names{" % len(names),
     ]
+    out += ['    static constexpr const char* %s = %s;' % (n, cpp_string(n)) for n in names]
+    out += ["    static constexpr std::array<std::string_view, %d> Names{" % len(names)]
+    out += ["        %s," % cpp_string(n) for n in names]
+    out += ["    };", "    static constexpr std::array<const char*, %d> All{" % len(names)]
     out += ["        %s," % cpp_string(n) for n in names]
     out += [
         "    };",

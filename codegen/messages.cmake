@@ -18,4 +18,4 @@ add_custom_command(
   DEPENDS ${PROJECT_SOURCE_DIR}/codegen/messages.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py ${pelorim_messages_data}
   COMMENT "Generating the protocol messages"
   VERBATIM)
-target_sources(pelorim_framework_net PRIVATE ${pelorim_messages_outputs})
+pelorim_generated(pelorim_framework_net ${pelorim_messages_outputs})

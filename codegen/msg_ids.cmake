@@ -10,7 +10,7 @@ function(pelorim_msg_ids target data header)
     DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/msg_ids.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating ${header}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${out})
+  pelorim_generated(${target} ${out})
 endfunction()
 
 pelorim_msg_ids(pelorim_framework_core ${PROJECT_SOURCE_DIR}/framework/core/msg_ids.json

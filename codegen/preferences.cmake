@@ -14,5 +14,5 @@ function(pelorim_preferences_record target data)
     DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/preferences.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the save record"
     VERBATIM)
-  target_sources(${target} PRIVATE ${outputs})
+  pelorim_generated(${target} ${outputs})
 endfunction()

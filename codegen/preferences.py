@@ -63,6 +63,8 @@ def check(data):
             fail("field %s: unknown type %r" % (name, typ))
         if f.get("upload", "queue") not in ("queue", "direct"):
             fail("field %s: upload must be queue or direct" % name)
+        if not isinstance(f.get("store", False), bool):
+            fail("field %s: store must be true or false" % name)
     return fields
 
 
@@ -294,19 +296,21 @@ def accessor_decls(fields, source):
            "// The accessors of every field; included inside PreferencesMgr."]
     for f in fields:
         a = f["accessor"]
+        # A field the preferences store's interface also reads implements its accessors.
+        o = " override" if f.get("store", False) else ""
         if f["type"] == "collection":
-            out.append("%s& Get%s();" % (f["cpp"], a))
-            out.append("void Save%s();" % a)
+            out.append("%s& Get%s()%s;" % (f["cpp"], a, o))
+            out.append("void Save%s()%s;" % (a, o))
         elif f["type"] == "bigint":
-            out.append("const BigInteger& Get%s() const;" % a)
-            out.append("void Set%s(const BigInteger& value);" % a)
+            out.append("const BigInteger& Get%s() const%s;" % (a, o))
+            out.append("void Set%s(const BigInteger& value)%s;" % (a, o))
         elif f["type"] == "string":
-            out.append("const std::optional<std::string>& Get%s() const;" % a)
-            out.append("void Set%s(std::optional<std::string> value);" % a)
+            out.append("const std::optional<std::string>& Get%s() const%s;" % (a, o))
+            out.append("void Set%s(std::optional<std::string> value)%s;" % (a, o))
         else:
             t = SCALARS[f["type"]]
-            out.append("%s Get%s() const;" % (t, a))
-            out.append("void Set%s(%s value);" % (a, t))
+            out.append("%s Get%s() const%s;" % (t, a, o))
+            out.append("void Set%s(%s value)%s;" % (a, t, o))
     return "\n".join(out) + "\n"
 
 

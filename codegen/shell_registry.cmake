@@ -13,7 +13,7 @@ function(pelorim_shell_registry target)
     DEPENDS ${modules} ${messages} ${tables} ${PROJECT_SOURCE_DIR}/codegen/shell_registry.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the game's name tables and module registration"
     VERBATIM)
-  target_sources(${target} PRIVATE ${outputs})
+  pelorim_generated(${target} ${outputs})
 endfunction()
 
 # pelorim_manager_list(<target>): generates the code that adds the game's managers to the global
@@ -27,5 +27,5 @@ function(pelorim_manager_list target)
     DEPENDS ${list} ${PROJECT_SOURCE_DIR}/codegen/manager_list.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the game's manager list"
     VERBATIM)
-  target_sources(${target} PRIVATE ${out_dir}/manager_list.gen.cpp)
+  pelorim_generated(${target} ${out_dir}/manager_list.gen.cpp)
 endfunction()

@@ -4,8 +4,9 @@
 Inputs: the module list (game/app/module_registry.json), the protocol catalogue
 (framework/net/protocol/messages.json) and the configuration tables
 (game/data/config_tables.json). Outputs, in OUT_DIR:
-- name_tables.gen.h: ModelNames, UINames, CtrlNames, UICtrlNames, ProtocolNames and
-  ConfigTableNames, one string constant per name plus All (every name, in registration order);
+- name_tables.gen.h: ModelNames, UINames, CtrlNames, UICtrlNames and ProtocolNames, one string
+  constant per name plus All (every name, in registration order), and ConfigTableNames through
+  the configuration tables' own header (one struct for the program);
 - module_setup.gen.cpp: ModuleSetup's four registrations. A module with a header is created and
   registered under its name; one without is not built yet and is only counted as not present.
 
@@ -87,13 +88,14 @@ def main(argv):
         "",
         "#include <array>",
         "",
+        '#include "game/data/config_tables.gen.h"',
+        "",
         "namespace pelorim {",
         "",
     ]
     for _, table, _, _, entries in kinds:
         name_table(h, table, [e["name"] for e in entries])
     name_table(h, "ProtocolNames", protocol)
-    name_table(h, "ConfigTableNames", config)
     h.append("}  // namespace pelorim")
     h.append("")
 

@@ -17,5 +17,5 @@ function(pelorim_ui_bindings target)
     DEPENDS ${data} ${PROJECT_SOURCE_DIR}/codegen/ui_bindings.py ${PROJECT_SOURCE_DIR}/codegen/codegen_util.py
     COMMENT "Generating the UI bindings and package descriptors"
     VERBATIM)
-  target_sources(${target} PRIVATE ${outputs})
+  pelorim_generated(${target} ${outputs})
 endfunction()

@@ -11,14 +11,14 @@ AudioLibrary& Library() {
     return Engine::Get().Service<AudioLibrary>();
 }
 
-std::string LastSegment(const std::string& path) {
+std::string ClipName(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioLibrary::Register(const std::string& path, float length) {
-    auto clip = std::make_shared<AudioClip>(AudioClip{LastSegment(path), length});
+    auto clip = std::make_shared<AudioClip>(AudioClip{ClipName(path), length});
     auto& clips = Library().clips;
     auto it = std::find_if(clips.begin(), clips.end(), [&](auto& e) { return e.first == path; });
     if (it != clips.end()) {

@@ -14,7 +14,7 @@ struct GcState {
     int nextId = 1;
     std::map<int, std::function<void(GarbageCollector::Mode)>> listeners;
 };
-GcState& State() {
+GcState& Gc() {
     return Engine::Get().Service<GcState>();
 }
 }  // namespace
@@ -32,11 +32,11 @@ const char* ModeName(GarbageCollector::Mode mode) {
 }
 
 GarbageCollector::Mode GarbageCollector::GCMode() {
-    return State().mode;
+    return Gc().mode;
 }
 
 void GarbageCollector::SetGCMode(Mode mode) {
-    auto& s = State();
+    auto& s = Gc();
     if (s.mode == mode) return;
     s.mode = mode;
     auto listeners = s.listeners;
@@ -45,26 +45,26 @@ void GarbageCollector::SetGCMode(Mode mode) {
 }
 
 int GarbageCollector::AddGCModeChanged(std::function<void(Mode)> listener) {
-    auto& s = State();
+    auto& s = Gc();
     s.listeners[s.nextId] = std::move(listener);
     return s.nextId++;
 }
 
 void GarbageCollector::RemoveGCModeChanged(int id) {
-    State().listeners.erase(id);
+    Gc().listeners.erase(id);
 }
 
 uint64_t GarbageCollector::incrementalTimeSliceNanoseconds() {
-    return State().timeSlice;
+    return Gc().timeSlice;
 }
 void GarbageCollector::set_incrementalTimeSliceNanoseconds(uint64_t ns) {
-    State().timeSlice = ns;
+    Gc().timeSlice = ns;
 }
 void GarbageCollector::Collect() {
-    ++State().collections;
+    ++Gc().collections;
 }
 int GarbageCollector::collectCount() {
-    return State().collections;
+    return Gc().collections;
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ GuiState& Raw() {
     return Engine::Get().Service<GuiState>();
 }
 
-GuiState& State() {
+GuiState& FrameGui() {
     auto& s = Raw();
     int64_t now = Time::frameCount();
     if (s.frame != now) {
@@ -47,7 +47,7 @@ GuiState& State() {
 
 GUIElement& Add(GUIElementKind kind, const std::string& text, const Rect& position,
                 const GUIStyle& style) {
-    auto& s = State();
+    auto& s = FrameGui();
     GUIElement e;
     e.kind = kind;
     e.text = text;
@@ -78,11 +78,11 @@ bool TakePress(const std::string& text) {
 
 void Open(GUIElementKind kind, const Rect& position, const GUIStyle& style) {
     Add(kind, std::string(), position, style);
-    ++State().depth;
+    ++FrameGui().depth;
 }
 
 void Close(GUIElementKind kind) {
-    auto& s = State();
+    auto& s = FrameGui();
     if (s.depth > 0) --s.depth;
     Add(kind, std::string(), Rect{}, GUIStyle{});
 }
@@ -133,7 +133,7 @@ std::string GUI::TextField(const Rect& position, const std::string& text, const 
 }
 
 void GUI::SetNextControlName(const std::string& name) {
-    State().nextControlName = name;
+    FrameGui().nextControlName = name;
 }
 
 Vector2 GUI::BeginScrollView(const Rect& position, Vector2 scrollPosition, const Rect& viewRect) {
@@ -141,7 +141,7 @@ Vector2 GUI::BeginScrollView(const Rect& position, Vector2 scrollPosition, const
         Add(GUIElementKind::BeginScrollView, std::string(), position, skin().scrollView);
     e.scrollPosition = scrollPosition;
     e.viewRect = viewRect;
-    ++State().depth;
+    ++FrameGui().depth;
     return scrollPosition;
 }
 void GUI::EndScrollView() {
@@ -156,7 +156,7 @@ bool GUI::Button(const std::string& text, GUISize size) {
 }
 std::string GUI::TextField(const std::string& text, GUISize size) {
     std::string out = TextField(Rect{}, text, skin().textField);
-    State().elements.back().size = size;
+    FrameGui().elements.back().size = size;
     return out;
 }
 void GUI::BeginVertical(const std::string& styleName) {
@@ -170,7 +170,7 @@ Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& conte
                  const std::string& title) {
     GUIElement& e = Add(GUIElementKind::BeginWindow, title, rect, skin().window);
     e.id = id;
-    auto& s = State();
+    auto& s = FrameGui();
     ++s.depth;
     s.windows.emplace_back(id, rect);
     if (content) content(id);
@@ -217,7 +217,7 @@ int GUI::Toolbar(int selected, const std::vector<std::string>& texts, GUISize si
 int GUI::SelectionGrid(int selected, const std::vector<std::string>& texts, int xCount,
                        const GUIStyle& style) {
     int chosen = Choose(GUIElementKind::SelectionGrid, selected, texts, style, {});
-    State().elements.back().id = xCount;
+    FrameGui().elements.back().id = xCount;
     return chosen;
 }
 

@@ -15,12 +15,12 @@ namespace engine {
 using detail::SafeHook;
 
 namespace {
-std::atomic<int64_t> g_nextId{1};
+std::atomic<int64_t> g_nextInstanceId{1};
 
 }  // namespace
 
-Object::Object() : id_(g_nextId++) {}
-Object::Object(std::string name) : name_(std::move(name)), id_(g_nextId++) {}
+Object::Object() : id_(g_nextInstanceId++) {}
+Object::Object(std::string name) : name_(std::move(name)), id_(g_nextInstanceId++) {}
 
 void Object::Destroy(Object* obj, float delay) {
     if (!obj || obj->destroyed_) return;

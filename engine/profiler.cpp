@@ -47,47 +47,47 @@ struct ProfilerState {
     std::map<std::string, int64_t> frameSamples;
 };
 
-ProfilerState& State() {
+ProfilerState& Profiling() {
     return Engine::Get().Service<ProfilerState>();
 }
 }  // namespace
 
 bool Profiler::enabled() {
-    return State().enabled;
+    return Profiling().enabled;
 }
 void Profiler::set_enabled(bool on) {
-    State().enabled = on;
+    Profiling().enabled = on;
 }
 const std::string& Profiler::logFile() {
-    return State().logFile;
+    return Profiling().logFile;
 }
 void Profiler::set_logFile(const std::string& path) {
-    State().logFile = path;
+    Profiling().logFile = path;
 }
 bool Profiler::enableBinaryLog() {
-    return State().binaryLog;
+    return Profiling().binaryLog;
 }
 void Profiler::set_enableBinaryLog(bool on) {
-    auto& s = State();
+    auto& s = Profiling();
     s.binaryLog = on;
     if (!on) s.StopLog();
 }
 int64_t Profiler::loggedFrames() {
-    return State().logged;
+    return Profiling().logged;
 }
 
 void ProfilerMarker::Begin() const {
-    auto& s = State();
+    auto& s = Profiling();
     ++s.markers[name_].begins;
     ++s.frameSamples[name_];
 }
 
 void ProfilerMarker::End() const {
-    ++State().markers[name_].ends;
+    ++Profiling().markers[name_].ends;
 }
 
 MarkerStats ProfilerMarker::Stats(const std::string& name) {
-    auto& m = State().markers;
+    auto& m = Profiling().markers;
     auto it = m.find(name);
     return it == m.end() ? MarkerStats{} : it->second;
 }

@@ -15,15 +15,15 @@
 namespace engine {
 
 namespace {
-std::mutex& CallbackMutex() {
+std::mutex& HandlerMutex() {
     static std::mutex m;
     return m;
 }
-std::map<int, UnhandledException::Callback>& Callbacks() {
+std::map<int, UnhandledException::Callback>& Handlers() {
     static std::map<int, UnhandledException::Callback> c;
     return c;
 }
-int g_nextId = 1;
+int g_nextHandlerId = 1;
 
 std::string Demangle(const char* name) {
     int status = 0;
@@ -48,22 +48,22 @@ std::string Demangle(const char* name) {
 }  // namespace
 
 int UnhandledException::AddCallback(Callback cb) {
-    std::lock_guard lock(CallbackMutex());
-    const int id = g_nextId++;
-    Callbacks()[id] = std::move(cb);
+    std::lock_guard lock(HandlerMutex());
+    const int id = g_nextHandlerId++;
+    Handlers()[id] = std::move(cb);
     return id;
 }
 
 void UnhandledException::RemoveCallback(int id) {
-    std::lock_guard lock(CallbackMutex());
-    Callbacks().erase(id);
+    std::lock_guard lock(HandlerMutex());
+    Handlers().erase(id);
 }
 
 void UnhandledException::Raise(const UnhandledExceptionEventArgs& args) {
     std::vector<Callback> copy;
     {
-        std::lock_guard lock(CallbackMutex());
-        for (auto& [id, cb] : Callbacks()) copy.push_back(cb);
+        std::lock_guard lock(HandlerMutex());
+        for (auto& [id, cb] : Handlers()) copy.push_back(cb);
     }
     for (auto& cb : copy) {
         try {
@@ -75,8 +75,8 @@ void UnhandledException::Raise(const UnhandledExceptionEventArgs& args) {
 
 void UnhandledException::RaiseCurrent(const std::string& source) {
     {
-        std::lock_guard lock(CallbackMutex());
-        if (Callbacks().empty()) return;
+        std::lock_guard lock(HandlerMutex());
+        if (Handlers().empty()) return;
     }
     Raise({std::current_exception(), false, source, CurrentStackTrace(1)});
 }

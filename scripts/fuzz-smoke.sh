@@ -18,7 +18,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DPELORIM_TESTS=OFF -DPELORIM_BENCH=OFF >/dev/null
+  -DPELORIM_TESTS=OFF -DPELORIM_BENCH=OFF -DPELORIM_FUZZ=ON >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"

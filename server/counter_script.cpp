@@ -12,21 +12,12 @@ using Script::RequestData;
 
 constexpr int64_t kDaySeconds = 86400;
 
-std::string Text(const json::Json& data, const char* key) {
-    auto it = data.find(key);
-    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int64_t SystemNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+using Script::Text;
 
 }  // namespace
 
 CounterBook::CounterBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
-    : book_(std::move(book)), now_(now ? std::move(now) : SystemNow) {}
+    : book_(std::move(book)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
 
 CounterBook::Entry& CounterBook::EntryOf(const std::string& uid, const std::string& name,
                                          const std::string& type) {

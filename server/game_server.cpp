@@ -86,6 +86,16 @@ json::Json RequestData(const ReceivedMessage& m) {
     json::Json data = request.value("data", json::Json::object());
     return data.is_object() ? data : json::Json::object();
 }
+std::string Text(const json::Json& data, const char* key, const std::string& fallback) {
+    if (!data.is_object()) return fallback;
+    auto it = data.find(key);
+    return it != data.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+double Number(const json::Json& data, const char* key, double fallback) {
+    if (!data.is_object()) return fallback;
+    auto it = data.find(key);
+    return it != data.end() && it->is_number() ? it->get<double>() : fallback;
+}
 
 Handler AmendLogin(Handler login,
                    std::function<void(const ReceivedMessage& m, json::Json& data)> amend) {

@@ -74,6 +74,10 @@ Handler CloseWith(uint16_t code, std::string reason = {});
 Handler Stall();
 // The request's "data" object; an empty object when the text or its "data" is not one.
 json::Json RequestData(const ReceivedMessage& m);
+// `data[key]` when it is a string (`fallback` otherwise, also when `data` is not an object).
+std::string Text(const json::Json& data, const char* key, const std::string& fallback = {});
+// `data[key]` when it is a number (`fallback` otherwise).
+double Number(const json::Json& data, const char* key, double fallback);
 // Runs `login`, then hands `amend` the "data" object of each accepted "S2C_reg_login" reply it
 // sends, so that a script can add the account state it keeps.
 Handler AmendLogin(Handler login,

@@ -13,12 +13,9 @@ using Script::RequestData;
 
 // Capital letters without I and O, and the digits 2 to 9: nothing a player misreads.
 constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-constexpr float kCentTolerance = 0.005f;
+constexpr float kChangeTolerance = 0.005f;
 
-std::string Text(const json::Json& data, const char* key) {
-    auto it = data.find(key);
-    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using Script::Text;
 
 uint64_t Fnv1a(const std::string& text) {
     uint64_t hash = 14695981039346656037ull;
@@ -149,7 +146,7 @@ std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json:
         return std::string(kAlreadyRewarded);
     auto change = data.find("change");
     if (change == data.end() || !change->is_number() ||
-        std::fabs(change->get<double>() - source->second) > kCentTolerance)
+        std::fabs(change->get<double>() - source->second) > kChangeTolerance)
         return std::string(kWrongAmount);
     if (!book_->MergeRecord(session, kRecord, {{"reward_paid", true}}))
         return std::string(kNotLoggedIn);

@@ -17,10 +17,7 @@ std::string DeviceKey(const json::Json& crypt) {
     return {};
 }
 
-std::string Text(const json::Json& obj, const char* key) {
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using Script::Text;
 
 Handler Send(std::function<json::Json(const ReceivedMessage&)> make) {
     return [make = std::move(make)](const ReceivedMessage& m) {

@@ -11,10 +11,7 @@ namespace {
 
 using Script::RequestData;
 
-double Number(const json::Json& object, const char* key) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
-}
+using Script::Number;
 
 bool Asked(const json::Json& data, const char* field) {
     auto it = data.find("fields");
@@ -133,11 +130,11 @@ json::Json PayPalTrialBook::FriendsDetails(const std::string& uid, const json::J
 int32_t PayPalTrialBook::ReduceTime(const std::string& uid) {
     std::lock_guard lock(mutex_);
     const int64_t now = now_();
-    const int64_t cooldown = static_cast<int64_t>(Number(terms_, "ads_cooldown_time"));
-    const double limit = Number(terms_, "ads_daily_limit");
-    const int64_t required = HoursToSeconds(Number(terms_, "require_online_time"));
-    const int64_t cutoff = HoursToSeconds(Number(terms_, "ads_cooling_time_threshold"));
-    const int64_t reduce = HoursToSeconds(Number(terms_, "ads_reduce_time"));
+    const int64_t cooldown = static_cast<int64_t>(Number(terms_, "ads_cooldown_time", 0.0));
+    const double limit = Number(terms_, "ads_daily_limit", 0.0);
+    const int64_t required = HoursToSeconds(Number(terms_, "require_online_time", 0.0));
+    const int64_t cutoff = HoursToSeconds(Number(terms_, "ads_cooling_time_threshold", 0.0));
+    const int64_t reduce = HoursToSeconds(Number(terms_, "ads_reduce_time", 0.0));
     Trial& trial = TrialRef(uid);
     const bool cooling = trial.lastAdTime > 0 && now < trial.lastAdTime + cooldown;
     if (trial.isGot || trial.todayAdCount >= limit || cooling ||

@@ -4,16 +4,8 @@ namespace pelorim::server {
 
 namespace {
 
-std::string Text(const json::Json& obj, const char* key) {
-    if (!obj.is_object()) return {};
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-json::Json RequestData(const ReceivedMessage& m) {
-    json::Json request = json::Json::parse(m.json, nullptr, false);
-    return request.is_object() ? request.value("data", json::Json::object()) : json::Json::object();
-}
+using Script::RequestData;
+using Script::Text;
 
 ServerAction Reply(const std::string& type, json::Json data) {
     return ServerAction::Send(

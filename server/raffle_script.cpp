@@ -3,15 +3,11 @@
 #include <chrono>
 #include <utility>
 
+#include "server/login_script.h"
+
 namespace pelorim::server {
 
 namespace {
-
-int64_t SystemNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 RaffleBook::Answer Refused(const char* err) {
     RaffleBook::Answer answer;
@@ -22,7 +18,7 @@ RaffleBook::Answer Refused(const char* err) {
 }  // namespace
 
 RaffleBook::RaffleBook(std::shared_ptr<CreditLedger> credits, std::function<int64_t()> now)
-    : credits_(std::move(credits)), now_(now ? std::move(now) : SystemNow) {}
+    : credits_(std::move(credits)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
 
 void RaffleBook::SetShop(std::vector<Tier> tiers, int32_t adWaitMinutes,
                          int32_t adTicketsPerAccount) {

@@ -11,21 +11,8 @@ namespace {
 
 using Script::RequestData;
 
-int64_t SystemNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string Text(const json::Json& data, const char* key, const char* fallback = "") {
-    auto it = data.find(key);
-    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
-}
-
-double Number(const json::Json& data, const char* key) {
-    auto it = data.find(key);
-    return it != data.end() && it->is_number() ? it->get<double>() : NAN;
-}
+using Script::Number;
+using Script::Text;
 
 // The section's empty value: the record lists are arrays, the two PayPal-balance sections objects.
 json::Json EmptySection(const std::string& name) {
@@ -40,7 +27,7 @@ std::vector<ServerAction> Reply(const char* type, const RedeemBook::Verdict& ver
 }  // namespace
 
 RedeemBook::RedeemBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
-    : book_(std::move(book)), now_(now ? std::move(now) : SystemNow) {}
+    : book_(std::move(book)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
 
 bool RedeemBook::IsSection(const std::string& name) {
     return name == "gifts" || name == "redeem_cashes" || name == "SPEC_COINs" ||
@@ -132,7 +119,7 @@ RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) 
         verdict.err = kNotLoggedIn;
         return verdict;
     }
-    const double amount = Number(data, "amount");
+    const double amount = Number(data, "amount", NAN);
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
     if (!std::isfinite(amount) || amount <= 0) {

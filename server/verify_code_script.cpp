@@ -8,10 +8,7 @@ namespace pelorim::server {
 
 namespace {
 
-std::string Text(const json::Json& data, const char* key) {
-    auto it = data.find(key);
-    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using Script::Text;
 
 bool IsPhoneNumber(const std::string& number) {
     if (number.size() < 7 || number.size() > 16 || number.front() != '+') return false;

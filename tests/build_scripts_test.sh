@@ -10,6 +10,12 @@ mem_gb=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
 limit=$(( mem_gb / 2 < $(nproc) ? mem_gb / 2 : $(nproc) ))
 [ "$limit" -lt 1 ] && limit=1
 [ "$jobs" -ge 1 ] && [ "$jobs" -le "$limit" ] || fail "$jobs jobs, the limit is $limit"
+# The test programs' compiles, the largest, share a smaller pool: one per 4 GiB.
+tests=$(bash scripts/jobs.sh --tests) || fail "scripts/jobs.sh --tests failed"
+[[ "$tests" =~ ^[0-9]+$ ]] || fail "scripts/jobs.sh --tests printed '$tests'"
+test_limit=$(( mem_gb / 4 < jobs ? mem_gb / 4 : jobs ))
+[ "$test_limit" -lt 1 ] && test_limit=1
+[ "$tests" -ge 1 ] && [ "$tests" -le "$test_limit" ] || fail "$tests test jobs, the limit is $test_limit"
 for script in scripts/*.sh; do
   [ "$script" = scripts/jobs.sh ] && continue
   if grep -n 'nproc' "$script"; then fail "$script counts cores itself; use scripts/jobs.sh"; fi

@@ -7,42 +7,42 @@
 namespace pelorim {
 
 namespace {
-struct State {
+struct VibrationState {
     bool isOpen = true;
     VibrationSetting::ChannelVibrate channel;
 };
-State& S() {
+VibrationState& Vibration() {
     struct Holder {
-        State value{};
+        VibrationState value{};
     };
     return PerEngine<Holder>().value;
 }
 }  // namespace
 
 bool VibrationSetting::IsOpen() {
-    return S().isOpen;
+    return Vibration().isOpen;
 }
 
 void VibrationSetting::SetEnabled(bool on) {
-    S().isOpen = on;
+    Vibration().isOpen = on;
     PrefsUtil::WriteBool(StoredKeys::Common_isOpenVibration, on);
 }
 
 void VibrationSetting::VibrateFor(int64_t milliseconds, int32_t amplitude) {
-    if (milliseconds == 0 || amplitude == 0 || !S().isOpen) return;
-    if (auto channel = S().channel) channel(milliseconds, amplitude);
+    if (milliseconds == 0 || amplitude == 0 || !Vibration().isOpen) return;
+    if (auto channel = Vibration().channel) channel(milliseconds, amplitude);
 }
 
 void VibrationSetting::Vibrate() {
-    if (S().isOpen) engine::Haptics::Vibrate();
+    if (Vibration().isOpen) engine::Haptics::Vibrate();
 }
 
 void VibrationSetting::Haptic(engine::HapticType type) {
-    if (S().isOpen) engine::Haptics::Haptic(type, true);
+    if (Vibration().isOpen) engine::Haptics::Haptic(type, true);
 }
 
 void VibrationSetting::SetChannelVibrate(ChannelVibrate vibrate) {
-    S().channel = std::move(vibrate);
+    Vibration().channel = std::move(vibrate);
 }
 
 }  // namespace pelorim

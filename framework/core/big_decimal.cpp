@@ -30,7 +30,7 @@ std::string StripLeadingZeros(std::string s) {
     return s;
 }
 
-bool IsDigit(char c) {
+bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -40,13 +40,13 @@ std::optional<Number> Parse(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) n.negative = text[i++] == '-';
     std::string digits;
     size_t intStart = i;
-    while (i < text.size() && IsDigit(text[i])) digits += text[i++];
+    while (i < text.size() && IsDecimalDigit(text[i])) digits += text[i++];
     bool anyDigit = i > intStart;
     if (i < text.size()) {
         if (text[i] != '.') return std::nullopt;
         ++i;
         for (; i < text.size(); ++i) {
-            if (!IsDigit(text[i])) return std::nullopt;
+            if (!IsDecimalDigit(text[i])) return std::nullopt;
             digits += text[i];
             ++n.scale;
             anyDigit = true;

@@ -15,12 +15,12 @@ namespace {
 // LZ4 cannot expand a block by more than this factor (plus a few bytes of the last sequence).
 constexpr int64_t kMaxLZ4Ratio = 255;
 
-Bytes& SharedBuffer() {
+Bytes& SharedLz4Buffer() {
     thread_local Bytes buffer(LZ4Util::kSharedBufferSize);
     return buffer;
 }
 
-Bytes& SizedBuffer() {
+Bytes& SizedLz4Buffer() {
     thread_local Bytes buffer;
     return buffer;
 }
@@ -101,7 +101,7 @@ int32_t LZ4Util::DecompressInto(ByteSpan block, uint8_t* out, int32_t plainLengt
 
 LZ4Result LZ4Util::Decompress(ByteSpan data, size_t offset, size_t headerLength,
                               int32_t plainLength) {
-    Bytes& out = SharedBuffer();
+    Bytes& out = SharedLz4Buffer();
     if (plainLength > kSharedBufferSize) return {kTooLarge, &out};
     if (plainLength < 0 || offset > data.size() || headerLength > data.size() - offset)
         return {kMalformed, &out};
@@ -109,7 +109,7 @@ LZ4Result LZ4Util::Decompress(ByteSpan data, size_t offset, size_t headerLength,
 }
 
 LZ4Result LZ4Util::CompressToShared(ByteSpan data) {
-    Bytes& out = SharedBuffer();
+    Bytes& out = SharedLz4Buffer();
     if (data.size() > size_t(LZ4_MAX_INPUT_SIZE)) return {0, &out};
     int n = LZ4_compress_HC(Chars(data), reinterpret_cast<char*>(out.data()), int(data.size()),
                             kSharedBufferSize, kCompressionLevel);
@@ -117,7 +117,7 @@ LZ4Result LZ4Util::CompressToShared(ByteSpan data) {
 }
 
 LZ4Result LZ4Util::CompressWithSize(ByteSpan data) {
-    Bytes& out = SizedBuffer();
+    Bytes& out = SizedLz4Buffer();
     if (data.size() > size_t(LZ4_MAX_INPUT_SIZE)) return {0, &out};
     int plain = int(data.size());
     int bound = LZ4_compressBound(plain);
@@ -130,7 +130,7 @@ LZ4Result LZ4Util::CompressWithSize(ByteSpan data) {
 }
 
 LZ4Result LZ4Util::DecompressWithSize(ByteSpan data) {
-    Bytes& out = SizedBuffer();
+    Bytes& out = SizedLz4Buffer();
     if (data.size() < 4) return {kMalformed, &out};
     ByteSpan block = data.first(data.size() - 4);
     uint32_t plain = 0;

@@ -7,7 +7,7 @@
 namespace pelorim {
 
 namespace {
-bool StartsWith(const std::string& name, const std::string& prefix) {
+bool NameStartsWith(const std::string& name, const std::string& prefix) {
     return name.compare(0, prefix.size(), prefix) == 0;
 }
 }  // namespace
@@ -101,7 +101,7 @@ void HeavyTimer::ResumeTimer(const std::string& name) {
 std::vector<std::string> HeavyTimer::ActiveNamesWithPrefix(const std::string& prefix) {
     std::vector<std::string> names;
     active_.ForEach([&](const std::string& name, HeavyTimerRecord&) {
-        if (StartsWith(name, prefix)) names.push_back(name);
+        if (NameStartsWith(name, prefix)) names.push_back(name);
     });
     return names;
 }

@@ -6,7 +6,7 @@
 namespace pelorim {
 
 namespace {
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
     const char* blanks = " \t\r";
     size_t b = s.find_first_not_of(blanks);
     if (b == std::string_view::npos) return {};
@@ -79,7 +79,7 @@ void IniFile::Parse(std::string_view text) {
                 start, end == std::string_view::npos ? std::string_view::npos : end - start);
             start = end == std::string_view::npos ? text.size() + 1 : end + 1;
             ++number;
-            std::string_view line = Trim(raw);
+            std::string_view line = TrimBlanks(raw);
             if (line.empty()) continue;
             if (StartsWith(line, "//") || StartsWith(line, "#") || StartsWith(line, ";")) {
                 comment = std::string(line);
@@ -91,8 +91,8 @@ void IniFile::Parse(std::string_view text) {
                     throw IniFileError(
                         std::to_string(number) +
                         " 行填写错误, 注释使用 # ; //  数据格式为 key=value, 不支持回车");
-                SetValue(section, std::string(Trim(line.substr(0, eq))),
-                         std::string(Trim(line.substr(eq + 1))), comment);
+                SetValue(section, std::string(TrimBlanks(line.substr(0, eq))),
+                         std::string(TrimBlanks(line.substr(eq + 1))), comment);
             }
         }
     } catch (const std::exception& e) {

@@ -15,7 +15,7 @@ std::string Underscored(std::string code) {
 bool Has(const std::vector<std::string>& list, const std::string& v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
-std::vector<std::string> Split(const std::string& text, char sep) {
+std::vector<std::string> SplitAt(const std::string& text, char sep) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t at; (at = text.find(sep, start)) != std::string::npos; start = at + 1)
@@ -49,7 +49,7 @@ std::string LanguageUtil::GetLanguage(const std::vector<std::string>& supported,
                                       const std::optional<std::string>& channelLang) {
     if (channelLang) {
         if (auto m = MatchLanguage(*channelLang, supported)) return *m;
-        auto parts = Split(*channelLang, '_');
+        auto parts = SplitAt(*channelLang, '_');
         if (parts.size() > 2)
             if (auto m = MatchLanguage(parts[0] + "_" + parts[1], supported)) return *m;
         if (auto m = MatchLanguage(*ShortCode(channelLang), supported)) return *m;

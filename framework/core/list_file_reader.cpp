@@ -8,7 +8,7 @@
 namespace pelorim {
 
 namespace {
-std::string Trim(const std::string& s) {
+std::string TrimLine(const std::string& s) {
     const char* blanks = " \t\r\n\v\f";
     size_t b = s.find_first_not_of(blanks);
     if (b == std::string::npos) return {};
@@ -26,7 +26,7 @@ void ListFileReader::Load(const std::filesystem::path& file) {
         if (!in) throw std::runtime_error("Could not find file " + file.generic_string());
         std::string raw;
         while (std::getline(in, raw)) {
-            std::string line = Trim(raw);
+            std::string line = TrimLine(raw);
             lines_.push_back(line);
             std::vector<std::string> pieces;
             size_t start = 0;

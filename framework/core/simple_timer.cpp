@@ -8,7 +8,7 @@ namespace pelorim {
 namespace {
 // Stale queue entries are dropped in bulk once they outnumber the pending entries, which keeps
 // the queue within a constant factor of the table at O(1) amortised a push.
-constexpr size_t kQueueSlack = 32;
+constexpr size_t kStaleEntrySlack = 32;
 }  // namespace
 
 void SimpleTimer::AddTimer(float delay, Action callback) {
@@ -36,7 +36,7 @@ bool SimpleTimer::IsCurrent(const Armed& armed) {
 void SimpleTimer::Queue(const Armed& armed) {
     queue_.push_back(armed);
     std::push_heap(queue_.begin(), queue_.end());
-    if (queue_.size() > 2 * pending_.size() + kQueueSlack) {
+    if (queue_.size() > 2 * pending_.size() + kStaleEntrySlack) {
         std::erase_if(queue_, [this](const Armed& a) { return !IsCurrent(a); });
         std::make_heap(queue_.begin(), queue_.end());
     }

@@ -6,13 +6,13 @@ namespace pelorim {
 
 namespace {
 
-bool IsSpace(char c) {
+bool IsWhitespace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 std::string Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsWhitespace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsWhitespace(s.back())) s.remove_suffix(1);
     return std::string(s);
 }
 

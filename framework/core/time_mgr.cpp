@@ -32,7 +32,7 @@ struct Parts {
     year_month_day ymd;
     hh_mm_ss<microseconds> time;
 };
-Parts Split(DateTime dt) {
+Parts PartsOf(DateTime dt) {
     auto day = floor<days>(dt);
     return {year_month_day{day}, hh_mm_ss<microseconds>{dt - day}};
 }
@@ -50,7 +50,7 @@ std::string Pad2(int64_t v) {
 }
 
 std::string Text(const char* format, DateTime dt) {
-    Parts p = Split(dt);
+    Parts p = PartsOf(dt);
     char buf[64];
     std::snprintf(buf, sizeof buf, format, static_cast<int>(p.ymd.year()),
                   static_cast<unsigned>(p.ymd.month()), static_cast<unsigned>(p.ymd.day()),
@@ -134,26 +134,26 @@ int32_t TimeMgr::GetUtcOffsetHours() const {
 }
 
 int32_t TimeMgr::GetYear() const {
-    return static_cast<int>(Split(GetNow()).ymd.year());
+    return static_cast<int>(PartsOf(GetNow()).ymd.year());
 }
 int32_t TimeMgr::GetMonth() const {
-    return static_cast<int32_t>(static_cast<unsigned>(Split(GetNow()).ymd.month()));
+    return static_cast<int32_t>(static_cast<unsigned>(PartsOf(GetNow()).ymd.month()));
 }
 int32_t TimeMgr::GetDay() const {
-    return static_cast<int32_t>(static_cast<unsigned>(Split(GetNow()).ymd.day()));
+    return static_cast<int32_t>(static_cast<unsigned>(PartsOf(GetNow()).ymd.day()));
 }
 int32_t TimeMgr::GetHour() const {
-    return static_cast<int32_t>(Split(GetNow()).time.hours().count());
+    return static_cast<int32_t>(PartsOf(GetNow()).time.hours().count());
 }
 int32_t TimeMgr::GetMinute() const {
-    return static_cast<int32_t>(Split(GetNow()).time.minutes().count());
+    return static_cast<int32_t>(PartsOf(GetNow()).time.minutes().count());
 }
 int32_t TimeMgr::GetSecond() const {
-    return static_cast<int32_t>(Split(GetNow()).time.seconds().count());
+    return static_cast<int32_t>(PartsOf(GetNow()).time.seconds().count());
 }
 int32_t TimeMgr::GetMillisecond() const {
     return static_cast<int32_t>(
-        duration_cast<milliseconds>(Split(GetNow()).time.subseconds()).count());
+        duration_cast<milliseconds>(PartsOf(GetNow()).time.subseconds()).count());
 }
 
 HmsParts TimeMgr::SplitHms(int64_t s) const {
@@ -193,7 +193,7 @@ std::string TimeMgr::FormatSecondsDate(int64_t s) const {
 }
 
 std::string TimeMgr::ToMonthDayString(DateTime dt) const {
-    Parts p = Split(dt);
+    Parts p = PartsOf(dt);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02u/%02u", static_cast<unsigned>(p.ymd.month()),
                   static_cast<unsigned>(p.ymd.day()));
@@ -213,7 +213,7 @@ std::string TimeMgr::FormatSeconds(int64_t s) const {
 }
 
 std::string TimeMgr::ToDebugTimeString(DateTime dt) const {
-    Parts p = Split(dt);
+    Parts p = PartsOf(dt);
     char buf[32];
     std::snprintf(buf, sizeof buf, ":%04lld ",
                   static_cast<long long>(p.time.subseconds().count() / 100));
@@ -248,19 +248,19 @@ int32_t TimeMgr::GetMonthsBetween(std::string_view a, std::string_view b) const 
 }
 
 int32_t TimeMgr::GetMonthsBetween(DateTime a, DateTime b) const {
-    Parts pa = Split(a), pb = Split(b);
+    Parts pa = PartsOf(a), pb = PartsOf(b);
     return (static_cast<int>(pb.ymd.year()) - static_cast<int>(pa.ymd.year())) * 12 +
            static_cast<int>(static_cast<unsigned>(pb.ymd.month())) -
            static_cast<int>(static_cast<unsigned>(pa.ymd.month()));
 }
 
 DateTime TimeMgr::GetFirstDayOfMonth(DateTime dt) const {
-    Parts p = Split(dt);
+    Parts p = PartsOf(dt);
     return Join(p.ymd.year() / p.ymd.month() / 1, p.time.to_duration());
 }
 
 DateTime TimeMgr::GetLastDayOfMonth(DateTime dt) const {
-    Parts p = Split(dt);
+    Parts p = PartsOf(dt);
     return Join(p.ymd.year() / p.ymd.month() / last, p.time.to_duration());
 }
 

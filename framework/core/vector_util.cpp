@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/geometry.h"
 #include "framework/core/math_util.h"
 
 namespace pelorim {
@@ -14,18 +15,10 @@ using engine::Vector3;
 
 namespace {
 
-float Dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector3 Cross(Vector3 a, Vector3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // Any unit vector at right angles to v.
 Vector3 Perpendicular(Vector3 v) {
-    Vector3 c = Cross(v, MathUtil::Right);
-    if (Dot(c, c) < 1e-12f) c = Cross(v, MathUtil::Forward);
+    Vector3 c = engine::Cross(v, MathUtil::Right);
+    if (engine::Dot(c, c) < 1e-12f) c = engine::Cross(v, MathUtil::Forward);
     return c / c.Magnitude();
 }
 
@@ -38,24 +31,25 @@ Quaternion AxisAngle(Vector3 unitAxis, float radians) {
 Quaternion FromToRotation(Vector3 from, Vector3 to) {
     float lengths = from.Magnitude() * to.Magnitude();
     if (lengths == 0.0f) return Quaternion::identity();
-    float dot = Dot(from, to);
+    float dot = engine::Dot(from, to);
     if (dot <= -0.999999f * lengths) return AxisAngle(Perpendicular(from), MathUtil::PI);
-    Vector3 c = Cross(from, to);
+    Vector3 c = engine::Cross(from, to);
     Quaternion q{c.x, c.y, c.z, lengths + dot};
     float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     return {q.x / n, q.y / n, q.z / n, q.w / n};
 }
 
 // Spherical interpolation of directions with the lengths interpolated linearly; t in [0, 1].
-Vector3 Slerp(Vector3 a, Vector3 b, float t) {
+Vector3 SlerpVectors(Vector3 a, Vector3 b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     float la = a.Magnitude(), lb = b.Magnitude();
     if (la == 0.0f || lb == 0.0f) return Vector3::Lerp(a, b, t);
     Vector3 na = a / la, nb = b / lb;
-    float omega = std::acos(std::clamp(Dot(na, nb), -1.0f, 1.0f));
+    float omega = std::acos(std::clamp(engine::Dot(na, nb), -1.0f, 1.0f));
     float length = la + (lb - la) * t;
     if (omega < 1e-5f) return Vector3::Lerp(na, nb, t) * length;
-    Vector3 axis = std::sin(omega) < 1e-5f ? Perpendicular(na) : Cross(na, nb) / std::sin(omega);
+    Vector3 axis =
+        std::sin(omega) < 1e-5f ? Perpendicular(na) : engine::Cross(na, nb) / std::sin(omega);
     return AxisAngle(axis, omega * t) * na * length;
 }
 
@@ -120,7 +114,7 @@ void TransformMotionUtil::HomeTowards(engine::Transform* mover, const engine::Tr
     float distance = d.Magnitude();
     Vector3 up = mover->rotation() * MathUtil::Up;
     if (distance > 0) {
-        up = Slerp(up, d, 0.5f / distance);
+        up = SlerpVectors(up, d, 0.5f / distance);
         mover->set_rotation(FromToRotation(MathUtil::Up, up));
         up = up / up.Magnitude();
     }

@@ -34,10 +34,10 @@ namespace pelorim {
 
 namespace {
 
-constexpr int64_t kNoLimitMs = 4294967295LL;
+constexpr int64_t kUnlimitedLoginMs = 4294967295LL;
 constexpr int64_t kLoginLimitMs = 120000;
 
-LoginCtrl*& InstanceSlot() {
+LoginCtrl*& LoginCtrlSlot() {
     struct Holder {
         LoginCtrl* value{nullptr};
     };
@@ -51,17 +51,17 @@ void DispatchCtrl(uint32_t id, std::any arg = {}) {
 }  // namespace
 
 LoginCtrl* LoginCtrl::Instance() {
-    return InstanceSlot();
+    return LoginCtrlSlot();
 }
 
 void LoginCtrl::OnInit() {
-    InstanceSlot() = this;
+    LoginCtrlSlot() = this;
     loginModel_ = dynamic_cast<LoginModel*>(Refs().moduleMgr->GetModel(LoginModel::Name));
     infoModel_ = dynamic_cast<InfoModel*>(Refs().moduleMgr->GetModel(InfoModel::Name));
 }
 
 void LoginCtrl::OnDispose() {
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (LoginCtrlSlot() == this) LoginCtrlSlot() = nullptr;
     loginModel_ = nullptr;
     infoModel_ = nullptr;
 }
@@ -117,7 +117,7 @@ void LoginCtrl::SendLogin(bool offline) {
     WSNetMgr* net = WSNetMgr::Instance();
     ChannelMgr* channel = ChannelMgr::Instance();
     channel->LogEventParam("ws_best_url", net->CurrentUrl());
-    channel->EndTimedEvent("networkavailable_connect_delay", kNoLimitMs, true);
+    channel->EndTimedEvent("networkavailable_connect_delay", kUnlimitedLoginMs, true);
     WeakNetworkCtrl* weak = WeakNetworkCtrl::Instance();
     if (weak) weak->SetWeakNetworkMode(offline);
 

@@ -7,22 +7,22 @@ namespace pelorim {
 
 namespace {
 // The installed store belongs to the engine it was installed for.
-PreferencesStore*& Installed() {
+PreferencesStore*& InstalledStore() {
     return EngineSlot<PreferencesStore, PreferencesStore*>();
 }
 }  // namespace
 
 PreferencesStore* PreferencesStore::Get() {
-    if (PreferencesStore* store = Installed()) return store;
+    if (PreferencesStore* store = InstalledStore()) return store;
     return BasicPreferencesMgr::Instance();
 }
 
 void PreferencesStore::Install(PreferencesStore* store) {
-    Installed() = store;
+    InstalledStore() = store;
 }
 
 void PreferencesStore::Uninstall(const PreferencesStore* store) {
-    if (Installed() == store) Installed() = nullptr;
+    if (InstalledStore() == store) InstalledStore() = nullptr;
 }
 
 }  // namespace pelorim

@@ -26,7 +26,7 @@ bool IsEnabled() {
 
 // A save record read from its JSON by the installed save record (null gives a new default
 // record); no value, with an error line, when the JSON is not a record.
-std::optional<json::Json> ReadRecord(const json::Json& j) {
+std::optional<json::Json> ReadPreferencesRecord(const json::Json& j) {
     auto record = PreferencesStore::Get()->NormalizeRecord(j);
     if (!record) LogUtil::LogError("[WeakNetworkCtrl]Preferences unreadable");
     return record;
@@ -119,7 +119,7 @@ void WeakNetworkCtrl::SaveLoginCache(const proto::S2C_reg_login& reply) {
 void WeakNetworkCtrl::MergePreferences(proto::S2C_reg_login& reply) {
     if (!IsEnabled() || !reply.data) return;
     json::Json serverJson =
-        ReadRecord(reply.data->preferences)
+        ReadPreferencesRecord(reply.data->preferences)
             .value_or(PreferencesStore::Get()->NormalizeRecord({}).value_or(json::Json::object()));
     LoginLocalCache::SaveServerPreferencesCache(serverJson);
     serverPreferences_ = serverJson;
@@ -128,7 +128,7 @@ void WeakNetworkCtrl::MergePreferences(proto::S2C_reg_login& reply) {
     std::optional<json::Json> local;
     if (LoginLocalCache::HasLocalPreferencesCache()) {
         if (auto localJson = LoginLocalCache::ReadLocalPreferencesCache())
-            local = ReadRecord(*localJson);
+            local = ReadPreferencesRecord(*localJson);
     }
     if (!local) {
         LogUtil::Log("[WeakNetworkCtrl]没有本地缓存Preferences, 使用服务器的Preferences为最新");

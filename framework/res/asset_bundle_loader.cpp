@@ -14,7 +14,7 @@ AssetBundleMgr& Mgr() {
     return *AssetBundleMgr::Instance();
 }
 
-bool Holds(const std::vector<std::string>& list, const std::string& name) {
+bool InList(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
@@ -140,7 +140,7 @@ void AssetBundleLoader::FailPending(const std::string& name) {
 
 engine::Routine AssetBundleLoader::ServeRequestsRoutine(std::string name) {
     // A bundle that another routine is opening as a dependency is not opened a second time.
-    while (Holds(Mgr().LoadingList(), name)) co_await YieldCache::WaitForEndOfFrame();
+    while (InList(Mgr().LoadingList(), name)) co_await YieldCache::WaitForEndOfFrame();
     auto record = Mgr().GetLoadedBundle(name);
     if (!record) {
         engine::RoutineHandle open = StartRoutine(LoadBundleRoutine(name));
@@ -219,7 +219,7 @@ engine::Routine AssetBundleLoader::LoadDependenciesRoutine(std::string name) {
     for (const std::string& dep : deps) {
         AssetBundleMgr& mgr = Mgr();
         if (!mgr.LoadedTable().count(dep)) {
-            if (!mgr.PendingTable().count(dep) && !Holds(mgr.LoadingList(), dep)) {
+            if (!mgr.PendingTable().count(dep) && !InList(mgr.LoadingList(), dep)) {
                 mgr.LoadingList().push_back(dep);
                 engine::RoutineHandle open = StartRoutine(LoadDependencyBundleRoutine(dep));
                 while (IsRunning(open)) co_await engine::WaitForNextFrame();
@@ -228,7 +228,7 @@ engine::Routine AssetBundleLoader::LoadDependenciesRoutine(std::string name) {
                 for (;;) {
                     AssetBundleMgr& m = Mgr();
                     if (m.LoadedTable().count(dep)) break;
-                    if (!m.PendingTable().count(dep) && !Holds(m.LoadingList(), dep)) break;
+                    if (!m.PendingTable().count(dep) && !InList(m.LoadingList(), dep)) break;
                     co_await YieldCache::WaitForEndOfFrame();
                 }
             }

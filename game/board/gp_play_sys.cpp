@@ -16,7 +16,7 @@
 namespace pelorim {
 
 namespace {
-constexpr const char* kTag = "[GpPlaySys]";
+constexpr const char* kPlaySysTag = "[GpPlaySys]";
 }
 
 GpPlaySys::GpPlaySys() = default;
@@ -112,7 +112,7 @@ std::optional<ChessData> GpPlaySys::LoadSavedGame() const {
     std::string text = PrefsUtil::ReadString(PrefsKey);
     ChessData::ReadResult read = ChessData::FromJson(text, config_);
     if (!read.data) {
-        LogUtil::LogWarning(std::string(kTag) +
+        LogUtil::LogWarning(std::string(kPlaySysTag) +
                             "LoadSavedGame: the saved game is ignored: " + read.reason);
         return std::nullopt;
     }
@@ -188,7 +188,7 @@ void GpPlaySys::RedrawSlot(int32_t slot, int32_t state) {
 
 void GpPlaySys::OnControlPanelClick(int32_t slot) {
     if (!chessData_ || slot < 0 || slot >= config_.preselectionCnt) return;
-    LogUtil::Log(std::string(kTag) + "处理旋转函数!");
+    LogUtil::Log(std::string(kPlaySysTag) + "处理旋转函数!");
     int32_t& state = chessData_->nowPieceState[static_cast<size_t>(slot)];
     state = (state + 1) % 4;
     const int32_t turned = state;
@@ -233,10 +233,10 @@ void GpPlaySys::PushPiece(int32_t slot, const std::vector<PieceData>& cells) {
     for (int32_t s = 0; s < config_.preselectionCnt; ++s)
         allEmpty = allEmpty && !chessData_->nowPiece[static_cast<size_t>(s)][0].has;
     if (allEmpty) {
-        LogUtil::Log(std::string(kTag) + "是空骰子!");
+        LogUtil::Log(std::string(kPlaySysTag) + "是空骰子!");
         RefillAll();
     } else {
-        LogUtil::Log(std::string(kTag) + "不是空骰子!");
+        LogUtil::Log(std::string(kPlaySysTag) + "不是空骰子!");
     }
     chessData_->score += static_cast<int32_t>(cells.size());
     AddRewardScore(static_cast<int32_t>(cells.size()));

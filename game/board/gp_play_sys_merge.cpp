@@ -13,7 +13,7 @@
 namespace pelorim {
 
 namespace {
-constexpr const char* kTag = "[GpPlaySys]";
+constexpr const char* kMergeTag = "[GpPlaySys]";
 
 bool Listed(const std::vector<PieceData>& list, int32_t x, int32_t y) {
     return std::any_of(list.begin(), list.end(),
@@ -154,11 +154,12 @@ void GpPlaySys::CheckGameOver() {
     int32_t b = 0;
     for (int32_t slot = 0; slot < config_.preselectionCnt; ++slot) {
         const int32_t count = data.NowPieceCnt(slot);
-        LogUtil::Log(std::string(kTag) + "得到值:" + std::to_string(b) + "," +
+        LogUtil::Log(std::string(kMergeTag) + "得到值:" + std::to_string(b) + "," +
                      std::to_string(count));
         if (count > 0 && (b == 0 || count < b)) b = count;
     }
-    LogUtil::Log(std::string(kTag) + "得到骰子:" + std::to_string(b) + "," + std::to_string(a));
+    LogUtil::Log(std::string(kMergeTag) + "得到骰子:" + std::to_string(b) + "," +
+                 std::to_string(a));
     if (a >= b) return;
 
     std::vector<PieceData> dice;
@@ -259,7 +260,7 @@ void GpPlaySys::SetData(ChessData data) {
         LogUtil::Log(std::string("得到新的值:") + std::to_string(chessData_->claimCnt));
     }
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::RefreshGiftPackages);
-    LogUtil::Log(std::string(kTag) + "刷新礼包ui!");
+    LogUtil::Log(std::string(kMergeTag) + "刷新礼包ui!");
     Redraw();
     // A game saved after its last placement but before its failing test must not resume with
     // nothing to play: the test runs on the adopted board at once.

@@ -10,7 +10,7 @@
 namespace pelorim {
 
 namespace {
-constexpr const char* kTag = "[GpPlaySys]";
+constexpr const char* kRewardTag = "[GpPlaySys]";
 }
 
 float GpPlaySys::Progress() const {
@@ -54,7 +54,7 @@ const BoardScheduleRow* GpPlaySys::UsableScheduleRow(int32_t id, bool gifts) con
         for (size_t i = chosen + 1; i < rows.size() && !fallback; ++i)
             if (rows[i].IsUsable(gifts)) fallback = &rows[i];
     LogUtil::LogError(
-        std::string(kTag) + "Config Error: Schedule row " + std::to_string(rows[chosen].id) +
+        std::string(kRewardTag) + "Config Error: Schedule row " + std::to_string(rows[chosen].id) +
         " has no interval or no rewards; " +
         (fallback ? "using row " + std::to_string(fallback->id) : std::string("no usable row")));
     return fallback;
@@ -68,7 +68,7 @@ GiftType GpPlaySys::DrawGiftType(int32_t rewardTypeId) {
     if (row->diamond == 1) candidates.push_back(GiftType::Diamond);
     if (row->ppCard == 1) candidates.push_back(GiftType::PpCard);
     if (candidates.empty()) {
-        LogUtil::LogError(std::string(kTag) + "Config Error: RewardType row " +
+        LogUtil::LogError(std::string(kRewardTag) + "Config Error: RewardType row " +
                           std::to_string(rewardTypeId) + " admits no gift");
         return GiftType::None;
     }
@@ -112,7 +112,7 @@ std::vector<int32_t> GpPlaySys::GetThresholds(const ChessData& data) {
 
 void GpPlaySys::AddRewardScore(int32_t points) {
     if (points == 0 || !chessData_) return;
-    LogUtil::Log(std::string(kTag) + "AddRewardScore:" + std::to_string(points));
+    LogUtil::Log(std::string(kRewardTag) + "AddRewardScore:" + std::to_string(points));
     chessData_->addRewardScore += points;
     AdvanceRewardProgress(1);
 }
@@ -170,7 +170,7 @@ void GpPlaySys::AdvanceRewardProgress(int32_t mode) {
     if (reached && data.rewardType && marker < data.rewardType->size())
         type = static_cast<GiftType>((*data.rewardType)[marker]);
     const float progress = Progress();
-    LogUtil::Log(std::string(kTag) + "算进度值:" + std::to_string(progress) + "," +
+    LogUtil::Log(std::string(kRewardTag) + "算进度值:" + std::to_string(progress) + "," +
                  std::to_string(data.rewardScore) + "," + std::to_string(data.allRewardScore));
     QueueStep(old == 0, progress, type);
 }

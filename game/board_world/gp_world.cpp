@@ -28,10 +28,10 @@ struct WorldSlot {
     GpWorld* me = nullptr;
 };
 
-void SetLayerDeep(GameObject* g, int layer) {
+void SetLayerWithChildren(GameObject* g, int layer) {
     g->set_layer(layer);
     for (int i = 0; i < g->transform()->childCount(); ++i)
-        SetLayerDeep(g->transform()->GetChild(i)->gameObject(), layer);
+        SetLayerWithChildren(g->transform()->GetChild(i)->gameObject(), layer);
 }
 
 int AnimLayerNumber() {
@@ -339,7 +339,7 @@ SpriteRenderer* CheckboardEny::CreatePraiseWord(const std::string&) {
     if (!g) return nullptr;
     g->transform()->SetParent(praiseRoot, false);
     g->transform()->set_localPosition({0, 0, 0});
-    SetLayerDeep(g, AnimLayerNumber());
+    SetLayerWithChildren(g, AnimLayerNumber());
     return g->GetComponent<SpriteRenderer>();
 }
 

@@ -8,6 +8,7 @@
 #include "framework/core/time_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/cashout/card_helper.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
@@ -23,14 +24,6 @@ constexpr int32_t kDebugQueueSpeed = 25;
 
 bool IsDebugBuild() {
     return Channel::Current().buildType() == BuildType::Debug;
-}
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
-
-void SetPage(engine::ui::UiController* controller, int page) {
-    if (controller) controller->set_selectedIndex(page);
 }
 
 int64_t ServerNow() {

@@ -27,9 +27,9 @@ namespace {
 
 using AnyListener = Listener<std::any>;
 
-struct CtrlSlot {
-    Exchange_CommonCtrl* ctrl = nullptr;
-};
+Exchange_CommonCtrl*& CommonCtrlSlot() {
+    return EngineSlot<Exchange_CommonCtrl, Exchange_CommonCtrl*>();
+}
 
 void SendGetCounter(const std::string& name, const char* type) {
     proto::C2S_get_counter message;
@@ -220,17 +220,17 @@ void Exchange_CommonModel::CountExchange(const std::any& cardId) {
 // ---- Exchange_CommonCtrl
 
 Exchange_CommonCtrl* Exchange_CommonCtrl::Instance() {
-    return PerEngine<CtrlSlot>().ctrl;
+    return CommonCtrlSlot();
 }
 
 void Exchange_CommonCtrl::OnInit() {
-    PerEngine<CtrlSlot>().ctrl = this;
+    CommonCtrlSlot() = this;
     model_ = dynamic_cast<Exchange_CommonModel*>(
         ModuleMgr::Instance()->GetModel(Exchange_CommonModel::Name));
 }
 
 void Exchange_CommonCtrl::OnDispose() {
-    if (PerEngine<CtrlSlot>().ctrl == this) PerEngine<CtrlSlot>().ctrl = nullptr;
+    if (CommonCtrlSlot() == this) CommonCtrlSlot() = nullptr;
     model_ = nullptr;
 }
 

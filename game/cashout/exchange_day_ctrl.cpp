@@ -23,12 +23,8 @@ namespace {
 
 using AnyListener = Listener<std::any>;
 
-struct CtrlSlot {
-    Exchange_dayCtrl* ctrl = nullptr;
-};
-
-PreferencesMgr* Prefs() {
-    return PreferencesMgr::Instance();
+Exchange_dayCtrl*& DayCtrlSlot() {
+    return EngineSlot<Exchange_dayCtrl, Exchange_dayCtrl*>();
 }
 
 const ExchangeCommonVOStatic& DaySettings() {
@@ -51,17 +47,17 @@ void Exchange_dayModel::OnInit() {
 // ---- Exchange_dayCtrl
 
 Exchange_dayCtrl* Exchange_dayCtrl::Instance() {
-    return PerEngine<CtrlSlot>().ctrl;
+    return DayCtrlSlot();
 }
 
 void Exchange_dayCtrl::OnInit() {
-    PerEngine<CtrlSlot>().ctrl = this;
+    DayCtrlSlot() = this;
     model_ =
         dynamic_cast<Exchange_dayModel*>(ModuleMgr::Instance()->GetModel(Exchange_dayModel::Name));
 }
 
 void Exchange_dayCtrl::OnDispose() {
-    if (PerEngine<CtrlSlot>().ctrl == this) PerEngine<CtrlSlot>().ctrl = nullptr;
+    if (DayCtrlSlot() == this) DayCtrlSlot() = nullptr;
     model_ = nullptr;
 }
 
@@ -86,7 +82,7 @@ int32_t Exchange_dayCtrl::GetOpenSeconds() const {
 
 int64_t Exchange_dayCtrl::GetSecondsUntilOpen() {
     const int64_t now = TimeMgr::Instance()->GetServerUnixSeconds();
-    PreferencesMgr* prefs = Prefs();
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
     if (prefs->GetBeginTimeDay() <= 0) prefs->SetBeginTimeDay(now);
     return std::max<int64_t>(0, prefs->GetBeginTimeDay() + GetOpenSeconds() - now);
 }
@@ -97,27 +93,27 @@ int32_t Exchange_dayCtrl::GetDaysShown() const {
 }
 
 bool Exchange_dayCtrl::IsConditionMet() const {
-    return Prefs()->GetIsConditionDay() ||
+    return PreferencesMgr::Instance()->GetIsConditionDay() ||
            PlayerFacade::Instance()->GetPayPalBalance() >= DaySettings().TargetAmount;
 }
 
 bool Exchange_dayCtrl::HasBoundAccount() const {
-    return !Prefs()->GetBindAccountDay().value_or("").empty();
+    return !PreferencesMgr::Instance()->GetBindAccountDay().value_or("").empty();
 }
 
 bool Exchange_dayCtrl::IsDayTrackClosed() const {
     return !PlayerFacade::Instance()->IsGiftsSwitchOn() || !DaySettings().IsOpenDay ||
-           Prefs()->GetIsPathDay();
+           PreferencesMgr::Instance()->GetIsPathDay();
 }
 
 bool Exchange_dayCtrl::IsDayCardIdle() const {
-    PreferencesMgr* prefs = Prefs();
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
     if (!DaySettings().IsOpenDay || prefs->GetIsExchangeEndDay()) return true;
     return prefs->GetCardDataDay().State() == CardState_large::None;
 }
 
 void Exchange_dayCtrl::ApplyLoginResets(const std::any&) {
-    PreferencesMgr* prefs = Prefs();
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
     if (IsNewUserLogin()) {
         prefs->SetIsPathDay(false);
         prefs->SetIsExchangeEndDay(false);
@@ -134,7 +130,7 @@ void Exchange_dayCtrl::ApplyLoginResets(const std::any&) {
 }
 
 void Exchange_dayCtrl::CheckCondition(const std::any&) {
-    PreferencesMgr* prefs = Prefs();
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
     if (prefs->GetIsConditionDay()) return;
     if (PlayerFacade::Instance()->GetPayPalBalance() >= DaySettings().TargetAmount)
         prefs->SetIsConditionDay(true);

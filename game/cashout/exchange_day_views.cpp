@@ -7,6 +7,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/listener.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_day_ctrl.h"
@@ -34,22 +35,6 @@ void ConfigureScreen(UIConfig& config, const char* component) {
     config.IsModal = true;
     config.IsOpenAnim = true;
     config.IsCloseAnim = true;
-}
-
-void SendUI(uint32_t id) {
-    UICtrlMsgDispatcher::Instance()->Dispatch(id);
-}
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
-
-void SetPage(engine::ui::UiController* controller, int page) {
-    if (controller) controller->set_selectedIndex(page);
-}
-
-void Toast(const std::string& text) {
-    PlayerFacade::Instance()->ShowToast(text);
 }
 
 std::string BoundAccount() {
@@ -102,7 +87,8 @@ void ExchangeDayCountdownUI::BindButtons(engine::ui::UiButton* close,
     SetClick(close, [this] { RequestClose(); });
     SetClick(account, [] {
         Exchange_dayCtrl* track = Exchange_dayCtrl::Instance();
-        if (track && !track->HasBoundAccount()) SendUI(UICtrlMsg::OpenExchangeAccount_dayUI);
+        if (track && !track->HasBoundAccount())
+            UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenExchangeAccount_dayUI);
     });
 }
 
@@ -125,7 +111,7 @@ void ExchangeDayCountdownUI::Tick() {
 void ExchangeDayCountdownUI::MoveOn() {
     loop_.Stop();
     RequestClose();
-    SendUI(UICtrlMsg::DayExchangeAction);
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::DayExchangeAction);
 }
 
 // ---- countdown
@@ -247,10 +233,11 @@ void ExchangeAccount_dayUI::OnConfirm() {
     const std::string email = emailInput ? emailInput->text : std::string();
     const std::string account = accountInput ? accountInput->text : std::string();
     EmailValidator* validator = EmailValidator::Instance();
-    if (email.empty()) return Toast("EMAIL IS BLANK");
-    if (account.empty()) return Toast("ACCOUNT IS BLANK");
-    if (!validator->IsValid(email)) return Toast("EMAIL NOT RIGHT");
-    if (!validator->IsValid(account)) return Toast("ACCOUNT NOT RIGHT");
+    if (email.empty()) return PlayerFacade::Instance()->ShowToast("EMAIL IS BLANK");
+    if (account.empty()) return PlayerFacade::Instance()->ShowToast("ACCOUNT IS BLANK");
+    if (!validator->IsValid(email)) return PlayerFacade::Instance()->ShowToast("EMAIL NOT RIGHT");
+    if (!validator->IsValid(account))
+        return PlayerFacade::Instance()->ShowToast("ACCOUNT NOT RIGHT");
     PreferencesMgr* prefs = PreferencesMgr::Instance();
     prefs->SetBindEmailDay(email);
     prefs->SetBindAccountDay(account);
@@ -272,11 +259,13 @@ void ExchangeConfirm_dayUI::OnConfig(UIConfig& config) {
 void ExchangeConfirm_dayUI::OnBindView() {
     view_ = dynamic_cast<day_ui::com_paypalConfirm*>(RootComponent());
     if (!view_) return;
-    SetClick(view_->m_child5, [] { SendUI(UICtrlMsg::OpenExchangeAccount_dayUI); });
+    SetClick(view_->m_child5, [] {
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenExchangeAccount_dayUI);
+    });
     SetClick(view_->m_child6, [this] { OnConfirm(); });
     SetClick(view_->m_child7, [this] {
         RequestClose();
-        SendUI(UICtrlMsg::OpenExchangeMain_largeUI);
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenExchangeMain_largeUI);
     });
     SetClick(view_->m_child8, [this] { RequestClose(); });
 }
@@ -309,8 +298,8 @@ void ExchangeConfirm_dayUI::Refresh() {
 
 void ExchangeConfirm_dayUI::OnConfirm() {
     if (busy_) return;
-    if (BoundAccount().empty()) return Toast("Please bind account");
-    if (amount_ <= 0) return Toast("Paypal is not enough");
+    if (BoundAccount().empty()) return PlayerFacade::Instance()->ShowToast("Please bind account");
+    if (amount_ <= 0) return PlayerFacade::Instance()->ShowToast("Paypal is not enough");
     ExchangeConfirm_dayCtrl* ctrl = ExchangeConfirm_dayCtrl::Instance();
     if (!ctrl || ctrl->IsPending()) return;
     busy_ = true;

@@ -101,17 +101,17 @@ void Exchange_largeModel::OnInvited(const NetMessage&) {
 // ---- Exchange_largeCtrl
 
 namespace {
-struct CtrlSlot {
-    Exchange_largeCtrl* ctrl = nullptr;
-};
+Exchange_largeCtrl*& LargeCtrlSlot() {
+    return EngineSlot<Exchange_largeCtrl, Exchange_largeCtrl*>();
+}
 }  // namespace
 
 Exchange_largeCtrl* Exchange_largeCtrl::Instance() {
-    return PerEngine<CtrlSlot>().ctrl;
+    return LargeCtrlSlot();
 }
 
 void Exchange_largeCtrl::OnInit() {
-    PerEngine<CtrlSlot>().ctrl = this;
+    LargeCtrlSlot() = this;
     model_ = dynamic_cast<Exchange_largeModel*>(
         ModuleMgr::Instance()->GetModel(Exchange_largeModel::Name));
     ExchangeLargeRedSpot::Init(model_);
@@ -125,7 +125,7 @@ void Exchange_largeCtrl::OnInit() {
 void Exchange_largeCtrl::OnDispose() {
     ExchangeLargeRedSpot::Dispose();
     CardData_large_Ref::SetExchangeRule({});
-    if (PerEngine<CtrlSlot>().ctrl == this) PerEngine<CtrlSlot>().ctrl = nullptr;
+    if (LargeCtrlSlot() == this) LargeCtrlSlot() = nullptr;
     model_ = nullptr;
 }
 

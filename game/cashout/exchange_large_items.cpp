@@ -9,6 +9,7 @@
 #include "framework/core/time_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_card_item_day.h"
@@ -31,14 +32,6 @@ constexpr const char* kActivationHint =
 constexpr const char* kVerifyHint =
     "Watch [color=#ff6e6e][size=25]{0}[/size][/color] videos, skip verification";
 constexpr const char* kPressScale = "scale";
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
-
-void SetPage(engine::ui::UiController* controller, int page) {
-    if (controller) controller->set_selectedIndex(page);
-}
 
 // The card's three amount texts.
 void ShowAmount(large_ui::com_cashCard* view, int32_t dollars) {

@@ -13,6 +13,7 @@
 #include "framework/net/channel.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/large_card_rules.h"
 #include "game/cashout/redeem_gate.h"
@@ -30,18 +31,6 @@ using AnyListener = Listener<std::any>;
 
 constexpr int kVipCardPage = 2;
 constexpr const char* kSpendRowKey = "PpDiamondProbability";
-
-void SendUI(uint32_t id, std::any arg = {}) {
-    UICtrlMsgDispatcher::Instance()->Dispatch(id, std::move(arg));
-}
-
-void Toast(const std::string& text) {
-    PlayerFacade::Instance()->ShowToast(text);
-}
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
 
 void ConfigureDialog(UIConfig& config, const char* package, const char* component) {
     config.PackageName = package;
@@ -126,9 +115,11 @@ void ExchangeEmail_largeUI::OnSubmit() {
     if (!view_) return;
     const std::string first = view_->m_child10 ? view_->m_child10->text : std::string();
     const std::string second = view_->m_child11 ? view_->m_child11->text : std::string();
-    if (first.empty() || second.empty()) return Toast("EMAIL IS BLANK");
-    if (!IsEmail(first) && !IsEmail(second)) return Toast("EMAIL NOT RIGHT");
-    if (first != second) return Toast("EMAIL NOT EQUAL");
+    if (first.empty() || second.empty())
+        return PlayerFacade::Instance()->ShowToast("EMAIL IS BLANK");
+    if (!IsEmail(first) && !IsEmail(second))
+        return PlayerFacade::Instance()->ShowToast("EMAIL NOT RIGHT");
+    if (first != second) return PlayerFacade::Instance()->ShowToast("EMAIL NOT EQUAL");
     SubmitEmail(first);
 }
 
@@ -140,7 +131,7 @@ void ExchangeEmail_largeUI::SubmitEmail(const std::string& email) {
     if (data_.vo->isServer)
         ctrl->SendRedeem(email);
     else
-        SendUI(UICtrlMsg::LargeEmailSubmit);
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::LargeEmailSubmit);
 }
 
 void ExchangeEmail_largeUI::SetSubmitEnabled(bool enabled) {
@@ -209,7 +200,8 @@ bool ExchangeEmail_largeUICtrl::Begin(Waiting what) {
     if (!RedeemGate::TryAcquire(this, [this, alive] {
             if (!alive.expired()) OnNoAnswer();
         })) {
-        Toast("Another cash-out is in progress, please try again later");
+        PlayerFacade::Instance()->ShowToast(
+            "Another cash-out is in progress, please try again later");
         return false;
     }
     waiting_ = what;
@@ -295,7 +287,7 @@ void ExchangeEmail_largeUICtrl::EndRequest() {
 void ExchangeEmail_largeUICtrl::Fail(const std::string& toast) {
     EndRequest();
     if (ViewNow()) ViewNow()->SetSubmitEnabled(true);
-    Toast(toast);
+    PlayerFacade::Instance()->ShowToast(toast);
     std::function<void(bool)> callback = pending_ ? pending_->exchangeCallback : nullptr;
     if (callback) callback(false);
 }
@@ -326,7 +318,8 @@ void ExchangeEmail_largeUICtrl::CompleteExchange() {
     }
     const int32_t id = record->id;
     if (CardHelper::IsVipCard(row) || row.CardType == 3) {
-        SendUI(UICtrlMsg::OpenExchangeSuccess_largeUI, std::any(data));
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenExchangeSuccess_largeUI,
+                                                  std::any(data));
         RedeemRequest request;
         request.amount = static_cast<float>(record->CardCount());
         request.cardType = static_cast<int32_t>(CardType_Common::PayPalCard);
@@ -334,11 +327,13 @@ void ExchangeEmail_largeUICtrl::CompleteExchange() {
         request.redeemType = RedeemType::ppRedeem;
         request.itemId = record->id;
         request.extraText = "";
-        SendUI(UICtrlMsg::ExchangeRecordRequest2, std::any(std::move(request)));
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::ExchangeRecordRequest2,
+                                                  std::any(std::move(request)));
     } else {
         record->exchangeTime = TimeMgr::Instance()->GetServerUnixSeconds();
         record->SetState(CardState_large::Activation);
-        SendUI(UICtrlMsg::OpenExchangeTimeTips_largeUI, std::any(data));
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenExchangeTimeTips_largeUI,
+                                                  std::any(data));
     }
     // A listener above may have replaced the save record: the record is looked up again.
     CardData_large_Ref* again = LargeCardRules::GetCardData(row);
@@ -346,7 +341,7 @@ void ExchangeEmail_largeUICtrl::CompleteExchange() {
         ++again->exchangeCount;
         PreferencesMgr::Instance()->SaveCardLargeDic();
     }
-    SendUI(UICtrlMsg::LargeExchangeDone, std::any(data.vo));
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::LargeExchangeDone, std::any(data.vo));
 }
 
 // ---- ExchangeTimeTips_largeUI
@@ -408,7 +403,7 @@ void ExchangeSuccess_largeUI::ReleaseRefs() {
 
 void ExchangeSuccess_largeUI::OpenFastCardsOnce() {
     if (PreferencesMgr::Instance()->GetOpenMainUICount() <= 0)
-        SendUI(UICtrlMsg::OpenIAPExchangeMainUI);
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenIAPExchangeMainUI);
 }
 
 }  // namespace pelorim

@@ -37,11 +37,11 @@ int64_t Now() {
     return TimeMgr::Instance()->GetServerUnixSeconds();
 }
 
-struct CtrlSlot {
-    ExchangeRecordCtrl* ctrl = nullptr;
-};
+ExchangeRecordCtrl*& RecordCtrlSlot() {
+    return EngineSlot<ExchangeRecordCtrl, ExchangeRecordCtrl*>();
+}
 
-const CardData_large_Ref* CardOf(const std::any& arg) {
+const CardData_large_Ref* LargeCardOf(const std::any& arg) {
     if (const auto* card = std::any_cast<CardData_large_Ref>(&arg)) return card;
     if (const auto* shared = std::any_cast<std::shared_ptr<CardData_large_Ref>>(&arg))
         return shared->get();
@@ -203,7 +203,7 @@ void ExchangeRecordModel::OnRedeemRecorded(const std::any& arg) {
 }
 
 void ExchangeRecordModel::OnCardFinished(const std::any& arg) {
-    const CardData_large_Ref* card = CardOf(arg);
+    const CardData_large_Ref* card = LargeCardOf(arg);
     if (!card || !prefs_) return;
     ExchangeRecord record;
     record.CardType = static_cast<int32_t>(CardType_Common::PayPalCard);
@@ -225,11 +225,11 @@ void ExchangeRecordModel::Announce() {
 // ---- ExchangeRecordCtrl
 
 ExchangeRecordCtrl* ExchangeRecordCtrl::Instance() {
-    return PerEngine<CtrlSlot>().ctrl;
+    return RecordCtrlSlot();
 }
 
 void ExchangeRecordCtrl::OnInit() {
-    PerEngine<CtrlSlot>().ctrl = this;
+    RecordCtrlSlot() = this;
     model_ = dynamic_cast<ExchangeRecordModel*>(
         ModuleMgr::Instance()->GetModel(ExchangeRecordModel::Name));
     LobbyFeatureQueries::Current().hasOrderRecordSpot = [] {
@@ -239,8 +239,8 @@ void ExchangeRecordCtrl::OnInit() {
 }
 
 void ExchangeRecordCtrl::OnDispose() {
-    if (PerEngine<CtrlSlot>().ctrl == this) {
-        PerEngine<CtrlSlot>().ctrl = nullptr;
+    if (RecordCtrlSlot() == this) {
+        RecordCtrlSlot() = nullptr;
         LobbyFeatureQueries::Current().hasOrderRecordSpot = nullptr;
     }
     model_ = nullptr;

@@ -47,10 +47,10 @@ std::shared_ptr<const FastCardVO> FastCardRow(int32_t id) {
     return table->HasId(id) ? table->GetVO(id) : nullptr;
 }
 
-struct CtrlSlot {
-    IAPExchangeCtrl* ctrl = nullptr;
-};
-struct RedSpotState {
+IAPExchangeCtrl*& IapCtrlSlot() {
+    return EngineSlot<IAPExchangeCtrl, IAPExchangeCtrl*>();
+}
+struct IAPRedSpotState {
     IAPExchangeModel* model = nullptr;
     SubscriptionList subs;
 };
@@ -149,18 +149,18 @@ void IAPExchangeModel::WeeklyReset(const std::any&) {
 // ---- IAPExchangeCtrl
 
 IAPExchangeCtrl* IAPExchangeCtrl::Instance() {
-    return PerEngine<CtrlSlot>().ctrl;
+    return IapCtrlSlot();
 }
 
 void IAPExchangeCtrl::OnInit() {
-    PerEngine<CtrlSlot>().ctrl = this;
+    IapCtrlSlot() = this;
     model_ =
         dynamic_cast<IAPExchangeModel*>(ModuleMgr::Instance()->GetModel(IAPExchangeModel::Name));
     IAPExchangeRedSpot::Init(model_);
 }
 
 void IAPExchangeCtrl::OnDispose() {
-    if (PerEngine<CtrlSlot>().ctrl == this) PerEngine<CtrlSlot>().ctrl = nullptr;
+    if (IapCtrlSlot() == this) IapCtrlSlot() = nullptr;
     IAPExchangeRedSpot::Dispose();
     RedeemGate::Release(this);
     pending_ = Pending{};
@@ -391,7 +391,7 @@ void IAPExchangeCtrl::OnSuccessTipClosed(const std::any&) {
 // ---- IAPExchangeRedSpot
 
 void IAPExchangeRedSpot::Init(IAPExchangeModel* model) {
-    RedSpotState& state = PerEngine<RedSpotState>();
+    IAPRedSpotState& state = PerEngine<IAPRedSpotState>();
     state.subs.Clear();
     state.model = model;
     auto raise = [](const auto&) { RaiseChanged(); };
@@ -412,7 +412,7 @@ void IAPExchangeRedSpot::Init(IAPExchangeModel* model) {
 }
 
 void IAPExchangeRedSpot::Dispose() {
-    RedSpotState& state = PerEngine<RedSpotState>();
+    IAPRedSpotState& state = PerEngine<IAPRedSpotState>();
     state.subs.Clear();
     state.model = nullptr;
 }

@@ -22,19 +22,15 @@ namespace pelorim {
 
 namespace {
 
-constexpr const char* kPackage = "NewMakeup_inApp_purchase";
+constexpr const char* kInAppPackage = "NewMakeup_inApp_purchase";
 
 void ConfigureDialog(UIConfig& config, const char* component) {
-    config.PackageName = kPackage;
+    config.PackageName = kInAppPackage;
     config.AssetName = component;
     config.Layer = UILayer::Top;
     config.IsModal = true;
     config.IsOpenAnim = true;
     config.IsCloseAnim = true;
-}
-
-void Toast(const std::string& text) {
-    PlayerFacade::Instance()->ShowToast(text);
 }
 
 IAPExchangeModel* ExchangeModel() {
@@ -45,7 +41,7 @@ std::string DenominationText(const FastCardVO& card) {
     return "$" + engine::Format("{0}", card.CardDenomination);
 }
 
-std::shared_ptr<const FastCardVO> CardOf(const std::any& arg) {
+std::shared_ptr<const FastCardVO> FastCardOf(const std::any& arg) {
     const auto* card = std::any_cast<std::shared_ptr<const FastCardVO>>(&arg);
     return card ? *card : nullptr;
 }
@@ -90,8 +86,9 @@ void IAPExchangeBindUI::OnOpen(const std::any&) {
 void IAPExchangeBindUI::OnConfirm() {
     engine::ui::UiTextInput* input = Input();
     const std::string address = input ? input->text : std::string();
-    if (address.empty()) return Toast(texts_.blank);
-    if (!EmailValidator::Instance()->IsValid(address)) return Toast(texts_.notRight);
+    if (address.empty()) return PlayerFacade::Instance()->ShowToast(texts_.blank);
+    if (!EmailValidator::Instance()->IsValid(address))
+        return PlayerFacade::Instance()->ShowToast(texts_.notRight);
     Store(address);
     UICtrlMsgDispatcher::Instance()->Dispatch(SavedMsg());
     ResReceiveRequest request;
@@ -161,7 +158,7 @@ void IAPExchangeConfirmUI::OnBindView() {
 }
 
 void IAPExchangeConfirmUI::OnOpen(const std::any& arg) {
-    card_ = CardOf(arg);
+    card_ = FastCardOf(arg);
     if (!view_) return;
     if (view_->m_child4)
         view_->m_child4->text = PreferencesMgr::Instance()->GetIapAccount().value_or("");
@@ -171,8 +168,9 @@ void IAPExchangeConfirmUI::OnOpen(const std::any& arg) {
 void IAPExchangeConfirmUI::OnConfirm() {
     if (!card_ || !view_) return;
     const std::string account = view_->m_child4 ? view_->m_child4->text : std::string();
-    if (account.empty()) return Toast("ACCOUNT IS BLANK");
-    if (!EmailValidator::Instance()->IsValid(account)) return Toast("ACCOUNT NOT RIGHT");
+    if (account.empty()) return PlayerFacade::Instance()->ShowToast("ACCOUNT IS BLANK");
+    if (!EmailValidator::Instance()->IsValid(account))
+        return PlayerFacade::Instance()->ShowToast("ACCOUNT NOT RIGHT");
     IAPExchangeCtrl* ctrl = IAPExchangeCtrl::Instance();
     if (!ctrl) return;
     std::weak_ptr<bool> alive = alive_;
@@ -227,7 +225,7 @@ void IAPExchangeSuccessTipsUI::OnBindView() {
 }
 
 void IAPExchangeSuccessTipsUI::OnOpen(const std::any& arg) {
-    card_ = CardOf(arg);
+    card_ = FastCardOf(arg);
     if (AudioMgr* audio = AudioMgr::Instance())
         audio->PlayOnceEffect("iap_success_tips", false, true);
     if (card_ && view_ && view_->m_child2) view_->m_child2->text = DenominationText(*card_);

@@ -10,6 +10,7 @@
 #include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/iap_card_rules.h"
@@ -29,20 +30,8 @@ using AnyListener = Listener<std::any>;
 constexpr int32_t kFirstLinkRow = 3;
 constexpr int32_t kSecondLinkRow = 4;
 
-PreferencesMgr* Prefs() {
-    return PreferencesMgr::Instance();
-}
-
 void SendUI(uint32_t id, std::any arg = {}) {
     UICtrlMsgDispatcher::Instance()->Dispatch(id, std::move(arg));
-}
-
-void SetPage(engine::ui::UiController* controller, int page) {
-    if (controller) controller->set_selectedIndex(page);
-}
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
 }
 
 std::string BalanceText() {
@@ -65,10 +54,6 @@ void OpenLink(int32_t row) {
 void ShowLinks(engine::ui::UiButton* first, engine::ui::UiButton* second) {
     if (first) first->set_visible(false);
     if (second) second->set_visible(PlayerFacade::Instance()->AreFunctionsEnabled());
-}
-
-IAPExchangeModel* ExchangeModel() {
-    return dynamic_cast<IAPExchangeModel*>(ModuleMgr::Instance()->GetModel(IAPExchangeModel::Name));
 }
 
 }  // namespace
@@ -100,7 +85,8 @@ void IAPExchangeMainUI::OnConfig(UIConfig& config) {
 }
 
 void IAPExchangeMainUI::OnInit() {
-    model_ = ExchangeModel();
+    model_ =
+        dynamic_cast<IAPExchangeModel*>(ModuleMgr::Instance()->GetModel(IAPExchangeModel::Name));
 }
 
 void IAPExchangeMainUI::OnBindView() {
@@ -123,7 +109,7 @@ void IAPExchangeMainUI::OnBindView() {
 }
 
 void IAPExchangeMainUI::OnOpen(const std::any&) {
-    PreferencesMgr* prefs = Prefs();
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
     if (prefs->GetFreeBeginTime() <= 0) prefs->SetFreeBeginTime(IAPCardRules::GetNowSeconds());
     loop_.Start(ViewName, [this] { Tick(); });
     // The first opening explains the free window that just started.
@@ -189,8 +175,11 @@ void IAPExchangeMainUI::RefreshTexts() {
     RefreshBalance();
     if (view_->m_child4)
         SetText(view_->m_child4->m_child8, InviteHelper::Instance()->GetInviteCode());
-    if (view_->m_child10) SetText(view_->m_child10->m_child6, Prefs()->GetIapEmail().value_or(""));
-    if (view_->m_child9) SetText(view_->m_child9->m_child6, Prefs()->GetIapAccount().value_or(""));
+    if (view_->m_child10)
+        SetText(view_->m_child10->m_child6, PreferencesMgr::Instance()->GetIapEmail().value_or(""));
+    if (view_->m_child9)
+        SetText(view_->m_child9->m_child6,
+                PreferencesMgr::Instance()->GetIapAccount().value_or(""));
     if (iap_ui::btn_free* free = view_->m_child19) {
         const std::string price = model_ ? model_->GetUnlockPrice() : std::string();
         if (free->m_child0) SetText(free->m_child0->m_child8, price);
@@ -230,7 +219,7 @@ void IAPExchangeMainUI::Tick() {
     if (IsClose() || !view_ || !model_ || !view_->m_child19) return;
     iap_ui::btn_free* free = view_->m_child19;
     const int32_t seconds = model_->GetFreeSecondsLeft();
-    const bool bought = Prefs()->GetIsIAPExchangeVIP();
+    const bool bought = PreferencesMgr::Instance()->GetIsIAPExchangeVIP();
     SetPage(free->m_controller0, bought ? 3 : (seconds > 0 ? 0 : 2));
     if (seconds > 0 && !bought && free->m_child0)
         SetText(free->m_child0->m_child2, CardHelper::FormatHms(seconds));
@@ -268,7 +257,7 @@ void IAPExchangeCardItem::SetData(const std::any& data) {
 
 IAPCardData* IAPExchangeCardItem::CardData() const {
     if (!card_) return nullptr;
-    auto& cards = Prefs()->GetIapCardDic();
+    auto& cards = PreferencesMgr::Instance()->GetIapCardDic();
     auto it = cards.find(card_->id);
     return it == cards.end() ? nullptr : &it->second;
 }
@@ -320,7 +309,7 @@ void IAPExchangeCardItem::Tick() {
     const int64_t c = std::max<int64_t>(remaining, 0);
     SetText(view->m_child9, CardHelper::FormatHms(c));
 
-    PreferencesMgr* prefs = Prefs();
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
     IAPExchangeCtrl* ctrl = IAPExchangeCtrl::Instance();
     auto succeed = [&] {
         data->State = static_cast<int32_t>(IAPCardState::Success);

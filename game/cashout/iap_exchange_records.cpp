@@ -19,7 +19,7 @@ namespace pelorim {
 
 namespace {
 
-std::shared_ptr<const FastCardVO> FastCardRow(int32_t id) {
+std::shared_ptr<const FastCardVO> RecordedCardRow(int32_t id) {
     FastCardVOModel* table = FastCardVOModel::Instance();
     return table->HasId(id) ? table->GetVO(id) : nullptr;
 }
@@ -64,7 +64,7 @@ void IAPExchangeCardRecordModel::StartTimer(const std::any&) {
 void IAPExchangeCardRecordModel::AddRecord(const std::any& arg) {
     const auto* id = std::any_cast<int32_t>(&arg);
     if (!id) return;
-    std::shared_ptr<const FastCardVO> row = FastCardRow(*id);
+    std::shared_ptr<const FastCardVO> row = RecordedCardRow(*id);
     if (!row) return;
     PreferencesMgr* prefs = PreferencesMgr::Instance();
     const IAPCardData& data = prefs->GetIapCardDic()[*id];
@@ -84,7 +84,7 @@ void IAPExchangeCardRecordModel::Tick() {
     PreferencesMgr* prefs = PreferencesMgr::Instance();
     bool changed = false;
     for (IAPCardRecord& record : prefs->GetIapCardRecords()) {
-        std::shared_ptr<const FastCardVO> row = FastCardRow(record.id);
+        std::shared_ptr<const FastCardVO> row = RecordedCardRow(record.id);
         if (!row) continue;
         // A row with fewer than two stage times counts the missing ones as 0.
         const std::vector<int32_t> times = IAPCardRules::GetCardTimes(*row);

@@ -18,7 +18,7 @@ namespace pelorim {
 
 namespace {
 
-struct RedSpotState {
+struct LargeRedSpotState {
     Exchange_largeModel* model = nullptr;
     SubscriptionList subs;
 };
@@ -68,7 +68,7 @@ bool LargeCardRules::IsDayCardRunning() {
 // ---- ExchangeLargeRedSpot
 
 void ExchangeLargeRedSpot::Init(Exchange_largeModel* model) {
-    RedSpotState& state = PerEngine<RedSpotState>();
+    LargeRedSpotState& state = PerEngine<LargeRedSpotState>();
     state.subs.Clear();
     state.model = model;
     auto raise = [](const auto&) { RaiseChanged(); };
@@ -84,7 +84,7 @@ void ExchangeLargeRedSpot::Init(Exchange_largeModel* model) {
 }
 
 void ExchangeLargeRedSpot::Dispose() {
-    RedSpotState& state = PerEngine<RedSpotState>();
+    LargeRedSpotState& state = PerEngine<LargeRedSpotState>();
     state.subs.Clear();
     state.model = nullptr;
 }

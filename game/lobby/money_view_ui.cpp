@@ -26,10 +26,6 @@ std::string DollarText(double value) {
     return buffer;
 }
 
-bool GiftsOn() {
-    return PlayerFacade::Instance()->IsGiftsSwitchOn();
-}
-
 }  // namespace
 
 // ---- MoneyViewUI ----
@@ -109,7 +105,8 @@ void MoneyViewUI::RefreshAll() {
 }
 
 void MoneyViewUI::RefreshPayPalVisible() {
-    if (view_ && view_->m_child0) view_->m_child0->set_visible(GiftsOn());
+    if (view_ && view_->m_child0)
+        view_->m_child0->set_visible(PlayerFacade::Instance()->IsGiftsSwitchOn());
 }
 
 void MoneyViewUI::RefreshDiamonds() {
@@ -132,7 +129,7 @@ void MoneyViewUI::RefreshRedSpot() {
 }
 
 void MoneyViewUI::OnPayPalClick() {
-    if (!GiftsOn()) return;
+    if (!PlayerFacade::Instance()->IsGiftsSwitchOn()) return;
     const bool closed = LobbyFeatureQueries::Ask(LobbyFeatureQueries::Current().isDayTrackClosed);
     UICtrlMsgDispatcher::Instance()->Dispatch(
         closed ? UICtrlMsg::OpenExchangeMain_largeUI : UICtrlMsg::DayExchangeAction, std::any());

@@ -9,7 +9,7 @@ namespace pelorim {
 
 namespace {
 
-ActivityModel*& InstanceSlot() {
+ActivityModel*& ActivityModelSlot() {
     return EngineSlot<ActivityModel, ActivityModel*>();
 }
 
@@ -23,15 +23,15 @@ std::shared_ptr<const ShareConfigVO> MadeRow(int32_t id, const std::string& jump
 }  // namespace
 
 ActivityModel* ActivityModel::Instance() {
-    return InstanceSlot();
+    return ActivityModelSlot();
 }
 
 void ActivityModel::OnInit() {
-    InstanceSlot() = this;
+    ActivityModelSlot() = this;
 }
 
 void ActivityModel::OnDispose() {
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (ActivityModelSlot() == this) ActivityModelSlot() = nullptr;
 }
 
 bool ActivityModel::HasShareVoByJump(const std::string& jump) const {

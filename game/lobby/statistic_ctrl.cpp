@@ -16,7 +16,7 @@ namespace pelorim {
 
 namespace {
 
-StatisticCtrl*& InstanceSlot() {
+StatisticCtrl*& StatisticCtrlSlot() {
     struct Holder {
         StatisticCtrl* value{nullptr};
     };
@@ -28,11 +28,11 @@ using AnyListener = Listener<std::any>;
 }  // namespace
 
 StatisticCtrl* StatisticCtrl::Instance() {
-    return InstanceSlot();
+    return StatisticCtrlSlot();
 }
 
 void StatisticCtrl::OnInit() {
-    InstanceSlot() = this;
+    StatisticCtrlSlot() = this;
     infoModel_ = dynamic_cast<InfoModel*>(Refs().moduleMgr->GetModel(InfoModel::Name));
     // The lobby reports its PayPal home page through its feature table.
     LobbyFeatureQueries::Current().logPayPalHomepage = [] {
@@ -41,7 +41,7 @@ void StatisticCtrl::OnInit() {
 }
 
 void StatisticCtrl::OnDispose() {
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (StatisticCtrlSlot() == this) StatisticCtrlSlot() = nullptr;
     LobbyFeatureQueries::Current().logPayPalHomepage = nullptr;
     infoModel_ = nullptr;
 }

@@ -16,23 +16,23 @@ namespace pelorim {
 
 namespace {
 
-InAppCtrl*& InstanceSlot() {
+InAppCtrl*& InAppCtrlSlot() {
     return EngineSlot<InAppCtrl, InAppCtrl*>();
 }
 
 }  // namespace
 
 InAppCtrl* InAppCtrl::Instance() {
-    return InstanceSlot();
+    return InAppCtrlSlot();
 }
 
 void InAppCtrl::OnInit() {
-    InstanceSlot() = this;
+    InAppCtrlSlot() = this;
 }
 
 void InAppCtrl::OnDispose() {
     StopPurchasePoll();
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (InAppCtrlSlot() == this) InAppCtrlSlot() = nullptr;
 }
 
 void InAppCtrl::AddListener() {

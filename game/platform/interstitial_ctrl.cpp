@@ -18,7 +18,7 @@ namespace pelorim {
 
 namespace {
 
-InterstitialCtrl*& InstanceSlot() {
+InterstitialCtrl*& InterstitialCtrlSlot() {
     return EngineSlot<InterstitialCtrl, InterstitialCtrl*>();
 }
 
@@ -33,15 +33,15 @@ int32_t NowSeconds() {
 }  // namespace
 
 InterstitialCtrl* InterstitialCtrl::Instance() {
-    return InstanceSlot();
+    return InterstitialCtrlSlot();
 }
 
 void InterstitialCtrl::OnInit() {
-    InstanceSlot() = this;
+    InterstitialCtrlSlot() = this;
 }
 
 void InterstitialCtrl::OnDispose() {
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (InterstitialCtrlSlot() == this) InterstitialCtrlSlot() = nullptr;
     config_.reset();
 }
 

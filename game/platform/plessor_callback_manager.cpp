@@ -11,7 +11,6 @@ namespace pelorim {
 
 namespace {
 
-using json = nlohmann::json;
 using Slots = PlessorCallbackSlots;
 
 void Log(const std::string& line) {
@@ -44,8 +43,8 @@ PlessorSDKError ParseError(std::string_view text) {
 // skipped, an element that is not a string makes the whole array malformed.
 template <class R>
 std::vector<R> ParseRecordArray(std::string_view method, std::string_view text,
-                                R (*parse)(const json&)) {
-    const json array = ParsePlessorJson(text);
+                                R (*parse)(const nlohmann::json&)) {
+    const nlohmann::json array = ParsePlessorJson(text);
     if (!array.is_array()) throw PlessorParseError("not a JSON array");
     std::vector<R> out;
     for (size_t i = 0; i < array.size(); ++i) {
@@ -69,7 +68,7 @@ struct AdEvent {
 };
 
 AdEvent ParseAdEvent(std::string_view text) {
-    const json j = ParsePlessorJson(text);
+    const nlohmann::json j = ParsePlessorJson(text);
     if (!j.is_object()) throw PlessorParseError("ad event is not a JSON object");
     auto entry = j.find("gameEntry");
     auto info = j.find("adInfo");
@@ -84,7 +83,7 @@ AdEvent ParseAdEvent(std::string_view text) {
 // A JSON object into a map text to text; with `anyValue` a value that is no text is taken as its
 // JSON text, else it makes the map malformed.
 PlessorParams ParseParams(std::string_view text, bool anyValue) {
-    const json j = ParsePlessorJson(text);
+    const nlohmann::json j = ParsePlessorJson(text);
     if (!j.is_object()) throw PlessorParseError("parameters are not a JSON object");
     PlessorParams out;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -114,7 +113,8 @@ void WithAdEvent(std::string_view method, std::string_view text, const std::shar
 }
 
 template <class R>
-void WithRecordArray(std::string_view method, std::string_view text, R (*parse)(const json&),
+void WithRecordArray(std::string_view method, std::string_view text,
+                     R (*parse)(const nlohmann::json&),
                      const PlessorCallback<std::vector<R>>& success,
                      const PlessorErrorCallback* failure) {
     std::vector<R> list;
@@ -292,7 +292,7 @@ void PlessorCallbackManager::LoginSuccess(std::string_view method, std::string_v
                                           PlessorErrorCallback Slots::*failure) {
     LoginSuccessResult result;
     try {
-        const json j = ParsePlessorJson(text);
+        const nlohmann::json j = ParsePlessorJson(text);
         result.accessToken = ParsePlessorSdkAccessToken(j);
         const auto linked = j.find("linkedAccount");
         if (linked == j.end() || !linked->is_object() || !linked->contains("accounts") ||
@@ -387,7 +387,7 @@ void PlessorCallbackManager::createInviteCodeFailed(std::string_view text) {
 void PlessorCallbackManager::fetchInviteeListSuccess(std::string_view text) {
     std::vector<std::string> list;
     try {
-        const json j = ParsePlessorJson(text);
+        const nlohmann::json j = ParsePlessorJson(text);
         if (!j.is_array()) throw PlessorParseError("not a JSON array");
         for (const auto& v : j) list.push_back(v.is_string() ? v.get<std::string>() : v.dump());
     } catch (const std::exception& e) {
@@ -518,7 +518,7 @@ void PlessorCallbackManager::paymentFailed(std::string_view text) {
     PlessorSDKPaymentInfo info;
     PlessorSDKError error;
     try {
-        const json j = ParsePlessorJson(text);
+        const nlohmann::json j = ParsePlessorJson(text);
         if (!j.is_object()) throw PlessorParseError("payment failure is not a JSON object");
         auto infoText = j.find(kPaymentInfoKey);
         auto errorText = j.find(kErrorKey);

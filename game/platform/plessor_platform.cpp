@@ -17,10 +17,6 @@ using engine::native::JavaObject;
 using engine::native::NativeValue;
 using Slots = PlessorCallbackSlots;
 
-void Log(const std::string& line) {
-    engine::Debug::Log(line);
-}
-
 std::string Describe(std::exception_ptr error) {
     try {
         if (error) std::rethrow_exception(error);
@@ -91,8 +87,8 @@ struct PlessorAndroidStatics {
 // --- PlessorPlatform ---------------------------------------------------------------------
 
 void PlessorPlatform::InitCallbackManager() {
-    Log("InitCallbackManager");
-    Log(std::string("PluginSDK-version-") + pluginVersion);
+    engine::Debug::Log("InitCallbackManager");
+    engine::Debug::Log(std::string("PluginSDK-version-") + pluginVersion);
     auto* object = engine::GameObject::Create(PlessorCallbackManager::kObjectName);
     auto* manager = object->AddComponent<PlessorCallbackManager>();
     if (PlessorCallbackManager::Instance() != manager)
@@ -107,24 +103,24 @@ PlessorAndroid::PlessorAndroid() {
     auto& statics = PerEngine<PlessorAndroidStatics>();
     if (statics.initialized) return;
     statics.initialized = true;
-    Log("static PlessorAndroid");
+    engine::Debug::Log("static PlessorAndroid");
     InitCallbackManager();
-    Log("static PlessorAndroid success");
+    engine::Debug::Log("static PlessorAndroid success");
 }
 
 void PlessorAndroid::InitWith(const char* firstLog, const NativeValue& gameContentVersion,
                               PlessorCallback<InitSuccessResult> onSuccess,
                               PlessorErrorCallback onFailed) {
-    Log(firstLog);
+    engine::Debug::Log(firstLog);
     auto& slots = PlessorCallbackManager::Slots();
     slots.initSuccessDelegate = std::move(onSuccess);
     slots.initFailedDelegate = onFailed;
     try {
-        Log("static PlessorAndroid _init -1");
+        engine::Debug::Log("static PlessorAndroid _init -1");
         JavaClass plugin(kJavaClassName);
-        Log("static PlessorAndroid _init -2");
+        engine::Debug::Log("static PlessorAndroid _init -2");
         plugin.CallStatic("init", gameContentVersion);
-        Log("static PlessorAndroid _init -3");
+        engine::Debug::Log("static PlessorAndroid _init -3");
     } catch (...) {
         const auto error = BridgeFailed("init", std::current_exception());
         if (onFailed) onFailed(error);
@@ -426,10 +422,10 @@ JavaObject EventParameterMap(const std::string& op, const std::optional<Params>&
                              const char* valueClass) {
     auto map = JavaObject::New("java.util.HashMap");
     if (!parameters) {
-        Log("static " + op + " data is null");
+        engine::Debug::Log("static " + op + " data is null");
         return map;
     }
-    Log("static " + op + " data not null");
+    engine::Debug::Log("static " + op + " data not null");
     for (const auto& [key, value] : *parameters) {
         auto k = JavaObject::New("java.lang.String", key);
         auto v = JavaObject::New(valueClass, value);

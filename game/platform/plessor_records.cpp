@@ -6,30 +6,28 @@ namespace pelorim {
 
 namespace {
 
-using json = nlohmann::json;
-
-const json& RequireObject(const json& j, std::string_view record) {
+const nlohmann::json& RequireObject(const nlohmann::json& j, std::string_view record) {
     if (!j.is_object()) throw PlessorParseError(std::string(record) + " is not a JSON object");
     return j;
 }
 
 // A missing key or a JSON null leaves the field as it is.
-const json* Field(const json& j, const char* key) {
+const nlohmann::json* Field(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return nullptr;
     return &*it;
 }
 
-void ReadText(const json& j, const char* key, std::string& out) {
-    if (const json* v = Field(j, key)) {
+void ReadText(const nlohmann::json& j, const char* key, std::string& out) {
+    if (const nlohmann::json* v = Field(j, key)) {
         if (!v->is_string()) throw PlessorParseError(std::string(key) + " is not a text");
         out = v->get<std::string>();
     }
 }
 
 template <class T>
-void ReadInt(const json& j, const char* key, T& out) {
-    if (const json* v = Field(j, key)) {
+void ReadInt(const nlohmann::json& j, const char* key, T& out) {
+    if (const nlohmann::json* v = Field(j, key)) {
         if (!v->is_number_integer())
             throw PlessorParseError(std::string(key) + " is not an integer");
         if (v->is_number_unsigned()) {
@@ -48,7 +46,7 @@ void ReadInt(const json& j, const char* key, T& out) {
 }
 
 template <class E>
-void ReadEnum(const json& j, const char* key, E& out) {
+void ReadEnum(const nlohmann::json& j, const char* key, E& out) {
     int32_t raw = static_cast<int32_t>(out);
     ReadInt(j, key, raw);
     out = static_cast<E>(raw);
@@ -152,7 +150,7 @@ void to_json(nlohmann::ordered_json& j, const PlessorAdInfo& r) {
     j = {{"networkType", r.networkType}, {"adUnitId", r.adUnitId}, {"placementId", r.placementId}};
 }
 
-PlessorSDKError ParsePlessorSDKError(const json& j) {
+PlessorSDKError ParsePlessorSDKError(const nlohmann::json& j) {
     RequireObject(j, "PlessorSDKError");
     PlessorSDKError r;
     ReadText(j, "errorDomain", r.errorDomain);
@@ -164,14 +162,14 @@ PlessorSDKError ParsePlessorSDKError(const json& j) {
     return r;
 }
 
-PlessorSdkAccessToken ParsePlessorSdkAccessToken(const json& j) {
+PlessorSdkAccessToken ParsePlessorSdkAccessToken(const nlohmann::json& j) {
     RequireObject(j, "PlessorSdkAccessToken");
     PlessorSdkAccessToken r;
     ReadText(j, "accountID", r.accountID);
     ReadText(j, "sessionToken", r.sessionToken);
-    if (const json* linked = Field(j, "linkedAccount")) {
+    if (const nlohmann::json* linked = Field(j, "linkedAccount")) {
         RequireObject(*linked, "linkedAccount");
-        if (const json* accounts = Field(*linked, "accounts")) {
+        if (const nlohmann::json* accounts = Field(*linked, "accounts")) {
             if (!accounts->is_array()) throw PlessorParseError("accounts is not a list");
             for (const auto& a : *accounts) {
                 RequireObject(a, "PlessorSdkThirdPartyAccount");
@@ -186,7 +184,7 @@ PlessorSdkAccessToken ParsePlessorSdkAccessToken(const json& j) {
     return r;
 }
 
-PlessorSDKPurchasedItem ParsePlessorSDKPurchasedItem(const json& j) {
+PlessorSDKPurchasedItem ParsePlessorSDKPurchasedItem(const nlohmann::json& j) {
     RequireObject(j, "PlessorSDKPurchasedItem");
     PlessorSDKPurchasedItem r;
     ReadText(j, "itemID", r.itemID);
@@ -197,7 +195,7 @@ PlessorSDKPurchasedItem ParsePlessorSDKPurchasedItem(const json& j) {
     return r;
 }
 
-PlessorSDKSubscriptionItem ParsePlessorSDKSubscriptionItem(const json& j) {
+PlessorSDKSubscriptionItem ParsePlessorSDKSubscriptionItem(const nlohmann::json& j) {
     RequireObject(j, "PlessorSDKSubscriptionItem");
     PlessorSDKSubscriptionItem r;
     ReadText(j, "itemID", r.itemID);
@@ -208,7 +206,7 @@ PlessorSDKSubscriptionItem ParsePlessorSDKSubscriptionItem(const json& j) {
     return r;
 }
 
-PlessorSDKPaymentItemDetails ParsePlessorSDKPaymentItemDetails(const json& j) {
+PlessorSDKPaymentItemDetails ParsePlessorSDKPaymentItemDetails(const nlohmann::json& j) {
     RequireObject(j, "PlessorSDKPaymentItemDetails");
     PlessorSDKPaymentItemDetails r;
     ReadText(j, "itemID", r.itemID);
@@ -220,7 +218,7 @@ PlessorSDKPaymentItemDetails ParsePlessorSDKPaymentItemDetails(const json& j) {
     return r;
 }
 
-PlessorSDKPaymentInfo ParsePlessorSDKPaymentInfo(const json& j) {
+PlessorSDKPaymentInfo ParsePlessorSDKPaymentInfo(const nlohmann::json& j) {
     RequireObject(j, "PlessorSDKPaymentInfo");
     PlessorSDKPaymentInfo r;
     ReadText(j, "itemID", r.itemID);
@@ -235,7 +233,7 @@ PlessorSDKPaymentInfo ParsePlessorSDKPaymentInfo(const json& j) {
     return r;
 }
 
-PlessorAdInfo ParsePlessorAdInfo(const json& j) {
+PlessorAdInfo ParsePlessorAdInfo(const nlohmann::json& j) {
     RequireObject(j, "PlessorAdInfo");
     PlessorAdInfo r;
     ReadText(j, "networkType", r.networkType);
@@ -244,8 +242,8 @@ PlessorAdInfo ParsePlessorAdInfo(const json& j) {
     return r;
 }
 
-json ParsePlessorJson(std::string_view text) {
-    auto j = json::parse(text.begin(), text.end(), nullptr, false);
+nlohmann::json ParsePlessorJson(std::string_view text) {
+    auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) throw PlessorParseError("not JSON");
     return j;
 }

@@ -30,7 +30,7 @@ std::vector<std::string> Jsons(const std::vector<T>& records) {
     return out;
 }
 
-std::string ArgText(const JavaInvocation& in, size_t i) {
+std::string PlessorArgText(const JavaInvocation& in, size_t i) {
     const NativeValue& v = in.Arg(i);
     return v.IsText() ? v.AsText() : std::string();
 }
@@ -158,7 +158,7 @@ void PlessorSimulatedPlugin::Define() {
         return NativeValue();
     });
     on("uploadInviteCode", [this](JavaInvocation& in) {
-        Send("uploadInviteCodeSuccess", ArgText(in, 0));
+        Send("uploadInviteCodeSuccess", PlessorArgText(in, 0));
         return NativeValue();
     });
     auto link = [this](PlessorAccountType type, const char* answer) {
@@ -190,7 +190,7 @@ void PlessorSimulatedPlugin::Define() {
         return NativeValue();
     });
     on("consumePurchase", [this](JavaInvocation& in) {
-        const std::string order = ArgText(in, 0);
+        const std::string order = PlessorArgText(in, 0);
         auto& items = settings_.unconsumedItems;
         auto it = std::find_if(items.begin(), items.end(),
                                [&](const auto& item) { return item.sdkOrderID == order; });
@@ -205,12 +205,12 @@ void PlessorSimulatedPlugin::Define() {
     });
     on("startPayment", [this](JavaInvocation& in) {
         PlessorSDKPaymentInfo info;
-        info.itemID = ArgText(in, 0);
-        info.cpOrderID = ArgText(in, 1);
-        info.characterName = ArgText(in, 2);
-        info.characterID = ArgText(in, 3);
-        info.serverName = ArgText(in, 4);
-        info.serverID = ArgText(in, 5);
+        info.itemID = PlessorArgText(in, 0);
+        info.cpOrderID = PlessorArgText(in, 1);
+        info.characterName = PlessorArgText(in, 2);
+        info.characterID = PlessorArgText(in, 3);
+        info.serverName = PlessorArgText(in, 4);
+        info.serverID = PlessorArgText(in, 5);
         const auto& items = settings_.paymentItems;
         auto known = std::find_if(items.begin(), items.end(),
                                   [&](const auto& d) { return d.itemID == info.itemID; });
@@ -242,7 +242,7 @@ void PlessorSimulatedPlugin::Define() {
     on("hasRewardedVideo",
        [this](JavaInvocation&) { return NativeValue(settings_.hasRewardedVideo); });
     on("showVideoAd", [this](JavaInvocation& in) {
-        const std::string placement = ArgText(in, 0);
+        const std::string placement = PlessorArgText(in, 0);
         if (!settings_.hasRewardedVideo) {
             Send("rewardedVideoDidFailToPlay", placement);
             return NativeValue();
@@ -257,7 +257,7 @@ void PlessorSimulatedPlugin::Define() {
        [this](JavaInvocation&) { return NativeValue(settings_.hasInterstitial); });
     on("showInterstitialAd", [this](JavaInvocation& in) {
         if (!settings_.hasInterstitial) return NativeValue();
-        const std::string event = AdEvent(ArgText(in, 0), settings_.adInfo);
+        const std::string event = AdEvent(PlessorArgText(in, 0), settings_.adInfo);
         Send("interstitialDidAppear", event);
         Send("interstitialDidDisappear", event);
         return NativeValue();

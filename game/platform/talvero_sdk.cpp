@@ -33,7 +33,7 @@ struct SdkState {
     uint64_t orderSerial = 0;
 };
 
-SdkState& State() {
+SdkState& Sdk() {
     return PerEngine<SdkState>();
 }
 
@@ -138,16 +138,16 @@ class InterListener final : public IPlessorInterstitialListener {
 }  // namespace
 
 bool TalveroSDK::IsInitialized() {
-    return State().isInitialized;
+    return Sdk().isInitialized;
 }
 const std::vector<PlessorSDKPaymentItemDetails>& TalveroSDK::PaymentItemDetails() {
-    return State().paymentItemDetails;
+    return Sdk().paymentItemDetails;
 }
 const std::string& TalveroSDK::InterstitialPlacement() {
-    return State().interstitialPlacement;
+    return Sdk().interstitialPlacement;
 }
 void TalveroSDK::SetInterstitialPlacement(std::string placement) {
-    State().interstitialPlacement = std::move(placement);
+    Sdk().interstitialPlacement = std::move(placement);
 }
 
 void TalveroSDK::InitSDK() {
@@ -163,11 +163,11 @@ void TalveroSDK::Init() {
         std::optional<std::string>(sdkVersion),
         [](const InitSuccessResult& result) {
             LogUtil::LogFormat("[TalveroSDK]init success: {0}", JsonOf(result));
-            State().isInitialized = true;
+            Sdk().isInitialized = true;
         },
         [](const PlessorSDKError& error) {
             LogUtil::LogErrorFormat("[TalveroSDK]init failed: {0}", error.ToString());
-            State().isInitialized = false;
+            Sdk().isInitialized = false;
         });
 }
 
@@ -222,7 +222,7 @@ void TalveroSDK::FetchPaymentItemDetails() {
             for (const auto& item : items) text += item.ToString() + "\n";
             LogUtil::LogFormat(
                 "[TalveroSDK]FetchPaymentItemDetails: fetchPaymentItemDetails success: {0}", text);
-            State().paymentItemDetails = items;
+            Sdk().paymentItemDetails = items;
         },
         [](const PlessorSDKError& error) {
             LogUtil::LogErrorFormat(
@@ -295,7 +295,7 @@ void TalveroSDK::OnPaymentFailed(const std::string& itemId) {
 }
 
 void TalveroSDK::StartPayment(const std::string& skuId) {
-    for (const auto& details : State().paymentItemDetails) {
+    for (const auto& details : Sdk().paymentItemDetails) {
         if (details.itemID == skuId) {
             StartPayment(details);
             return;
@@ -312,7 +312,7 @@ std::string TalveroSDK::NextOrderId() {
     const DateTime now = TimeMgr::Instance()->GetNow();
     const int64_t micros = duration_cast<microseconds>(now.time_since_epoch()).count();
     const int64_t ticks = (micros + kEpochOffsetSeconds * 1000000) * 10;
-    return std::to_string(ticks) + "-" + std::to_string(++State().orderSerial);
+    return std::to_string(ticks) + "-" + std::to_string(++Sdk().orderSerial);
 }
 
 void TalveroSDK::StartPayment(const PlessorSDKPaymentItemDetails& details) {
@@ -339,7 +339,7 @@ void TalveroSDK::StartPayment(const PlessorSDKPaymentItemDetails& details) {
 }
 
 bool TalveroSDK::HasInterstitial() {
-    const bool has = Api().hasInterstitial(State().interstitialPlacement);
+    const bool has = Api().hasInterstitial(Sdk().interstitialPlacement);
     LogUtil::Log(std::string("[TalveroSDK]HasInterstitial: call hasInterstitial ") +
                  (has ? "True" : "False"));
     return has;
@@ -347,7 +347,7 @@ bool TalveroSDK::HasInterstitial() {
 
 void TalveroSDK::ShowInterstitialAd() {
     LogUtil::Log("[TalveroSDK]ShowInterstitialAd: call showInterstitialAd ");
-    Api().showInterstitialAd(State().interstitialPlacement);
+    Api().showInterstitialAd(Sdk().interstitialPlacement);
 }
 
 bool TalveroSDK::HasRewardedVideo() {

@@ -17,7 +17,7 @@ namespace pelorim {
 
 namespace {
 
-TalveroSDKCtrl*& InstanceSlot() {
+TalveroSDKCtrl*& TalveroSdkCtrlSlot() {
     return EngineSlot<TalveroSDKCtrl, TalveroSDKCtrl*>();
 }
 
@@ -34,17 +34,17 @@ std::string FloatText(float value) {
 }  // namespace
 
 TalveroSDKCtrl* TalveroSDKCtrl::Instance() {
-    return InstanceSlot();
+    return TalveroSdkCtrlSlot();
 }
 
 void TalveroSDKCtrl::OnInit() {
-    InstanceSlot() = this;
+    TalveroSdkCtrlSlot() = this;
     if (ModuleMgr* modules = ModuleMgr::Existing())
         infoModel_ = dynamic_cast<InfoModel*>(modules->GetModel(InfoModel::Name));
 }
 
 void TalveroSDKCtrl::OnDispose() {
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (TalveroSdkCtrlSlot() == this) TalveroSdkCtrlSlot() = nullptr;
     infoModel_ = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/data/player_facade.h"
 #include "game/lobby/session_invite_helper.h"
 #include "game/shell/feature_switches.h"
@@ -20,10 +21,6 @@
 namespace pelorim {
 
 namespace {
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
 
 void SetPageQuietly(engine::ui::UiController* controller, int page) {
     if (controller) controller->SetSelectedIndexQuietly(page);

@@ -12,6 +12,7 @@
 #include "framework/net/login_model.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/cashout/redeem_request.h"
 #include "game/data/player_facade.h"
 #include "game/data/vo_tables.gen.h"
@@ -24,20 +25,12 @@ namespace {
 
 using AnyListener = Listener<std::any>;
 
-void SetPage(engine::ui::UiController* controller, int page) {
-    if (controller) controller->set_selectedIndex(page);
-}
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
-
 NewMakeup_InviteModel* InviteModel() {
     return dynamic_cast<NewMakeup_InviteModel*>(
         ModuleMgr::Instance()->GetModel(NewMakeup_InviteModel::Name));
 }
 
-NewMakeup_InviteUICtrl* InviteUICtrl() {
+NewMakeup_InviteUICtrl* MakeupInviteCtrl() {
     return dynamic_cast<NewMakeup_InviteUICtrl*>(
         ModuleMgr::Instance()->GetUICtrl(NewMakeup_InviteUICtrl::Name));
 }
@@ -143,7 +136,7 @@ void NewMakeup_InviteUI::BindButtons() {
     if (invite_ui::com_noincited* panel = view_->m_child16) {
         engine::ui::UiTextInput* input = panel->m_child3;
         SetClick(panel->m_child1, [input] {
-            if (NewMakeup_InviteUICtrl* ctrl = InviteUICtrl())
+            if (NewMakeup_InviteUICtrl* ctrl = MakeupInviteCtrl())
                 ctrl->SubmitCode(input ? input->text : std::string());
         });
     }

@@ -17,6 +17,7 @@
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/data/player_facade.h"
 #include "game/data/time_text_util.h"
 #include "game/shell/feature_switches.h"
@@ -25,10 +26,6 @@
 namespace pelorim {
 
 namespace {
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
 
 // Counts beyond the 32-bit range of the clock texts are held at its ends.
 int32_t Clamp32(int64_t value) {

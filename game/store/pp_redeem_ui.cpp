@@ -14,6 +14,7 @@
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
@@ -28,15 +29,11 @@ namespace {
 using AnyListener = Listener<std::any>;
 using ItemType = proto::SpecCoinRedeenItemType;
 
-constexpr const char* kPackage = "CS613_pp_redeem";
+constexpr const char* kPpRedeemPackage = "CS613_pp_redeem";
 constexpr const char* kFriendIcon = "icon_friendnumber";
 // A pre-friend's tap shows how many friends are still missing up to this count.
 constexpr int kFriendsForFirstRedeem = 5;
 constexpr int kFriendsBeforeHint = 3;
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
 
 void Quietly(engine::ui::UiController* controller, int index) {
     if (controller) controller->SetSelectedIndexQuietly(index);
@@ -45,7 +42,8 @@ void Quietly(engine::ui::UiController* controller, int index) {
 void ShowIcon(engine::ui::UiLoader* loader, const proto::FriendItem& entry) {
     if (!loader) return;
     const std::string icon = entry.icon.value_or("");
-    loader->set_url(icon.empty() ? engine::ui::UiPackage::GetItemURL(kPackage, kFriendIcon) : icon);
+    loader->set_url(icon.empty() ? engine::ui::UiPackage::GetItemURL(kPpRedeemPackage, kFriendIcon)
+                                 : icon);
 }
 
 void OpenInvite() {
@@ -81,7 +79,8 @@ void PPRedeemInviteSlot::Init(const proto::FriendItem& entry) {
     if (type_ == ItemType::robot) {
         SetText(component->m_child2, RobotName);
         if (component->m_child1)
-            component->m_child1->set_url(engine::ui::UiPackage::GetItemURL(kPackage, kFriendIcon));
+            component->m_child1->set_url(
+                engine::ui::UiPackage::GetItemURL(kPpRedeemPackage, kFriendIcon));
     } else if (type_ == ItemType::preFriend) {
         SetText(component->m_child2, entry.nick.value_or(""));
         ShowIcon(component->m_child1, entry);
@@ -112,7 +111,7 @@ void PPRedeemInviteSlot::OnInviteClick() {
 // ---- PPRedeemUI
 
 void PPRedeemUI::OnConfig(UIConfig& config) {
-    config.PackageName = kPackage;
+    config.PackageName = kPpRedeemPackage;
     config.AssetName = "com_pp_redeem";
     config.Layer = UILayer::Top;
     config.IsModal = true;

@@ -26,6 +26,7 @@ class LoginModel;
 class PPRedeemFriendSlot final : public BaseItemView<CS613_pp_redeem::com_player> {
   public:
     explicit PPRedeemFriendSlot(engine::ui::UiObject* component);
+    using BaseItemView::Init;
     void Init(const proto::FriendItem& entry);
 };
 
@@ -36,6 +37,7 @@ class PPRedeemInviteSlot final : public BaseItemView<CS613_pp_redeem::com_player
     static constexpr float InviteDelaySeconds = 2.0f;
 
     explicit PPRedeemInviteSlot(engine::ui::UiObject* component);
+    using BaseItemView::Init;
     void Init(const proto::FriendItem& entry);
     void OnInviteClick();
     proto::SpecCoinRedeenItemType Type() const { return type_; }

@@ -8,6 +8,7 @@
 #include "framework/core/log_util.h"
 #include "framework/net/channel.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/data/player_facade.h"
 #include "game/data/vo_tables.gen.h"
@@ -22,14 +23,6 @@ using AnyListener = Listener<std::any>;
 
 void Toast(const std::string& text) {
     PlayerFacade::Instance()->ShowToast(text);
-}
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
-
-void Quietly(engine::ui::UiController* controller, int index) {
-    if (controller) controller->SetSelectedIndexQuietly(index);
 }
 
 // Cents, halves to even.
@@ -92,7 +85,7 @@ void RedeemLoginUI::ReleaseRefs() {
 }
 
 void RedeemLoginUI::SetPage(int index) {
-    if (view_) Quietly(view_->m_controller0, index);
+    if (view_ && view_->m_controller0) view_->m_controller0->SetSelectedIndexQuietly(index);
 }
 
 int RedeemLoginUI::Page() const {
@@ -104,7 +97,7 @@ int RedeemLoginUI::Kind() const {
 }
 
 void RedeemLoginUI::SetKind(int index) {
-    if (view_) Quietly(view_->m_controller1, index);
+    if (view_ && view_->m_controller1) view_->m_controller1->SetSelectedIndexQuietly(index);
 }
 
 void RedeemLoginUI::SetResultText(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "framework/core/listener.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/data/player_facade.h"
 #include "game/data/vo_tables.gen.h"
@@ -19,10 +20,6 @@ namespace pelorim {
 namespace {
 
 using AnyListener = Listener<std::any>;
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
 
 std::string Number(double value) {
     return engine::Format("{0}", value);

@@ -8,6 +8,7 @@
 #include "framework/core/log_util.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/channel.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_common.h"
 #include "game/cashout/large_card_rules.h"
@@ -25,14 +26,6 @@ namespace {
 using AnyListener = Listener<std::any>;
 
 constexpr float kPressScale = 0.85f;
-
-void SetPage(engine::ui::UiController* controller, int page) {
-    if (controller) controller->set_selectedIndex(page);
-}
-
-void SetText(engine::ui::UiTextField* field, const std::string& text) {
-    if (field) field->text = text;
-}
 
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";

@@ -27,7 +27,7 @@ struct Recorder : Cloneable<Recorder> {
     }
 };
 
-struct Thrower : Component {
+struct CountingThrower : Component {
     int updates = 0;
     void Update() override {
         ++updates;
@@ -86,7 +86,7 @@ TEST_F(ObjectTree, SetParentKeepsWorldOrLocalPlacement) {
 }
 
 TEST_F(ObjectTree, ExceptionInHookIsLoggedAndFrameGoesOn) {
-    auto* t = GameObject::Create("T")->AddComponent<Thrower>();
+    auto* t = GameObject::Create("T")->AddComponent<CountingThrower>();
     std::vector<std::string> ev;
     auto* r = GameObject::Create("R")->AddComponent<Recorder>();
     r->events = &ev;

@@ -13,7 +13,7 @@ using namespace engine;
 namespace pelorim::test {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
+std::string FileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -74,10 +74,10 @@ TEST_F(PrefsStoreFile, BadFilesStartTheEngineAndKeepEveryGoodEntry) {
         EXPECT_EQ(log_.CountOfType(LogType::Warning), c.skipped.size());
         // Skipping is no change: the file stays as it was until something is set.
         Frame();
-        EXPECT_EQ(ReadAll(file), c.text);
+        EXPECT_EQ(FileText(file), c.text);
         PlayerPrefs::SetInt("n", 4);
         Frame();
-        EXPECT_NE(ReadAll(file), c.text);
+        EXPECT_NE(FileText(file), c.text);
     }
 }
 
@@ -85,13 +85,13 @@ TEST_F(PrefsStoreFile, AFailedSaveKeepsTheOldFileAndRetriesLater) {
     PlayerPrefs::SetString("s", "old");
     Frame();
     const auto file = eng().prefs().file();
-    const std::string before = ReadAll(file);
+    const std::string before = FileText(file);
     PlayerPrefs::SetString("s", std::string(4096, 'n'));
     {
         FileSizeLimit full(before.size() + 8);
         Frame();
         EXPECT_TRUE(log_.ContainsSubstring("[PlayerPrefs]Could not save: cannot write"));
-        EXPECT_EQ(ReadAll(file), before);
+        EXPECT_EQ(FileText(file), before);
         EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
         EXPECT_TRUE(eng().prefs().dirty());
     }

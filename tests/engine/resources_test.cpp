@@ -18,7 +18,7 @@ using pelorim::test::EngineTest;
 
 namespace {
 
-struct Recorder : Cloneable<Recorder> {
+struct AwakeCounter : Cloneable<AwakeCounter> {
     int* awakes = nullptr;
     void Awake() override {
         if (awakes) ++*awakes;
@@ -126,8 +126,9 @@ TEST_F(BuiltInResources, ATemplateIsAnObjectTreeOutsideTheSceneThatInstancesCopy
 
 TEST_F(BuiltInResources, ComponentsOfATemplateRunNoHooksUntilAnInstanceIsMade) {
     int awakes = 0;
-    res().RegisterPrefab(
-        "Prefab/rec", [&](GameObject& root) { root.AddComponent<Recorder>()->awakes = &awakes; });
+    res().RegisterPrefab("Prefab/rec", [&](GameObject& root) {
+        root.AddComponent<AwakeCounter>()->awakes = &awakes;
+    });
     auto tmpl = Resources::Load<GameObject>("Prefab/rec");
     ASSERT_NE(tmpl, nullptr);
     EXPECT_EQ(awakes, 0);
@@ -188,7 +189,7 @@ TEST_F(BuiltInResources, AnAsynchronousLoadCompletesAtTheStartOfALaterFrame) {
 
     // Asked for during a frame: not done within that frame.
     std::shared_ptr<ResourceRequest> inFrame;
-    GameObject::Create("asker")->AddComponent<Recorder>();
+    GameObject::Create("asker")->AddComponent<AwakeCounter>();
     int hook = eng().AddFrameHook(FramePhase::Update, [&] {
         if (!inFrame) inFrame = Resources::LoadAsync("Data/missing", AssetKind::Any);
     });

@@ -97,7 +97,7 @@ bool DebuggerWindowGroup::UnregisterDebuggerWindow(const std::string& path) {
     auto [head, rest] = DebuggerPath::Split(path);
     if (rest.empty()) {
         auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [&](const auto& p) { return p.first == head; });
+                               [&head = head](const auto& p) { return p.first == head; });
         if (it == windows_.end()) return false;
         IDebuggerWindow* removed = it->second;
         windows_.erase(it);

@@ -17,7 +17,7 @@ using engine::GUI;
 using engine::GUISize;
 
 namespace {
-std::string Yes(bool v) {
+std::string FlagText(bool v) {
     return v ? "True" : "False";
 }
 
@@ -61,8 +61,8 @@ void ProfilerInfoWindow::OnDrawScrollableWindow() {
     const auto& m = engine::SystemInfo::values().memory;
     GUI::Label("<b>Profiler Information</b>");
     GUI::BeginVertical("box");
-    DrawItem("Supported", Yes(m.supported));
-    DrawItem("Enabled", Yes(engine::Profiler::enabled()));
+    DrawItem("Supported", FlagText(m.supported));
+    DrawItem("Enabled", FlagText(engine::Profiler::enabled()));
     DrawItem("Enable Binary Log", engine::Profiler::enableBinaryLog()
                                       ? "True, " + engine::Profiler::logFile()
                                       : std::string("False"));

@@ -56,7 +56,9 @@ TEST_F(TextureHelpersTest, QuadMergerPlacesBlockRowsAtTheirPositions) {
                                  {TextureFormat::ASTC_RGB_4x4, 16}}) {
         auto packed = TextureQuadMerger::Pack(*Filled(256, format, 1), *Filled(128, format, 2));
         ASSERT_TRUE(packed);
-        auto blockAt = [&](int col, int row) { return (*packed)[(row * 128 + col) * bytes]; };
+        auto blockAt = [&, bytes = bytes](int col, int row) {
+            return (*packed)[(row * 128 + col) * bytes];
+        };
         EXPECT_EQ(blockAt(0, 0), 1);
         EXPECT_EQ(blockAt(63, 127), 1);  // (0, a): the rows above
         EXPECT_EQ(blockAt(127, 63), 1);  // (a, 0)

@@ -15,7 +15,7 @@ TEST(CompressUtil, Base64RoundTripsAtEveryLevel) {
         EXPECT_EQ(CompressUtil::DecompressBase64String(*packed), text) << level;
     }
     EXPECT_EQ(CompressUtil::CompressToBase64(text, 10), std::nullopt);
-    EXPECT_THROW(CompressUtil::DecompressBase64String("not base64!"), EncodingError);
+    EXPECT_THROW((void)CompressUtil::DecompressBase64String("not base64!"), EncodingError);
 }
 
 TEST(CompressUtil, WritesZlibHeaderAndRejectsOtherData) {

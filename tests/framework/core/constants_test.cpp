@@ -159,9 +159,9 @@ TEST_F(SettingsTest, ErrorsNameTheKeyButNotItsValue) {
         EXPECT_NE(what.find("\"aesKey\" must be 16 characters"), std::string::npos);
         EXPECT_EQ(what.find("short-secret"), std::string::npos);
     }
-    EXPECT_THROW(Settings::Parse("[1,2]", "x"), SettingsError);
-    EXPECT_THROW(Settings::Parse(R"({"wsEndpoints": "one"})", "x"), SettingsError);
-    EXPECT_THROW(Settings::LoadFile(dir_.path() / "missing.json"), SettingsError);
+    EXPECT_THROW((void)Settings::Parse("[1,2]", "x"), SettingsError);
+    EXPECT_THROW((void)Settings::Parse(R"({"wsEndpoints": "one"})", "x"), SettingsError);
+    EXPECT_THROW((void)Settings::LoadFile(dir_.path() / "missing.json"), SettingsError);
     setenv("PELORIM_WEAK_NETWORK", "maybe", 1);
     Settings s;
     EXPECT_THROW(s.ApplyEnvironment(), SettingsError);

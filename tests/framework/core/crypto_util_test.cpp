@@ -54,7 +54,7 @@ TEST(AesUtil, DecryptCutsAtFirstNulUnlessItComesFirst) {
 TEST(AesUtil, RejectsBadLengthsAndKeys) {
     Bytes cipher = AesUtil::Encrypt("abc", kKey, kIv);
     cipher.pop_back();
-    EXPECT_THROW(AesUtil::Decrypt(cipher, kKey, kIv), CryptoError);
+    EXPECT_THROW((void)AesUtil::Decrypt(cipher, kKey, kIv), CryptoError);
     EXPECT_THROW(AesUtil::Encrypt("abc", "short", kIv), CryptoError);
     EXPECT_THROW(AesUtil::Encrypt("abc", kKey, "0123456789abcdef0"), CryptoError);
 }
@@ -110,7 +110,7 @@ TEST(DesUtil, MatchesOpenSslAndRoundTrips) {
     EXPECT_EQ(Base64Util::Encode(cipher), "T9VAuUwiLKriA5ZP3JxuEQ==");
     EXPECT_EQ(ByteUtil::ToText(DesUtil::Decrypt(cipher, key, iv)), "plain text");
     EXPECT_EQ(Base64Util::Encode(DesUtil::Encrypt({}, key, iv)), "AijuyZH23gg=");
-    EXPECT_THROW(DesUtil::Decrypt(Bytes(8, 0), key, iv), CryptoError);  // bad padding
+    EXPECT_THROW((void)DesUtil::Decrypt(Bytes(8, 0), key, iv), CryptoError);  // bad padding
 }
 
 TEST(RsaUtil, KeyPairXmlRoundTripsWithPkcs1Padding) {
@@ -123,7 +123,7 @@ TEST(RsaUtil, KeyPairXmlRoundTripsWithPkcs1Padding) {
     EXPECT_EQ(cipher.size(), size_t(RsaUtil::kKeyBits / 8));
     EXPECT_NE(RsaUtil::Encrypt(data, pair.publicKeyXml), cipher);  // random padding
     EXPECT_EQ(RsaUtil::Decrypt(cipher, pair.privateKeyXml), data);
-    EXPECT_THROW(RsaUtil::Decrypt(cipher, pair.publicKeyXml), CryptoError);
+    EXPECT_THROW((void)RsaUtil::Decrypt(cipher, pair.publicKeyXml), CryptoError);
     EXPECT_THROW(RsaUtil::Encrypt(data, "<RSAKeyValue></RSAKeyValue>"), CryptoError);
     EXPECT_THROW(RsaUtil::Encrypt(Bytes(300, 1), pair.publicKeyXml), CryptoError);  // too long
 }

@@ -19,7 +19,7 @@ TEST(Base64Util, EncodesAndDecodesStandardAlphabetWithPadding) {
 
 TEST(Base64Util, RejectsMalformedText) {
     for (const char* bad : {"Zg", "Zg=", "Z===", "Zm9v!", "Zg==Zg==", "Zm9-", "=Zm9"}) {
-        EXPECT_THROW(Base64Util::Decode(bad), EncodingError) << bad;
+        EXPECT_THROW((void)Base64Util::Decode(bad), EncodingError) << bad;
     }
 }
 

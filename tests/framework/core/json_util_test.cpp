@@ -62,7 +62,7 @@ TEST(JsonUtil, EngineFormWritesOnlyListedFieldsCompactlyAndReadsThemBack) {
     EXPECT_EQ(partial.scratch, 9);
 
     for (const char* bad : {"", "{", "[1]", "5", R"({"level":"x"})", R"({"items":{}})"})
-        EXPECT_THROW(JsonUtil::FromJsonEngine<Saved>(bad), JsonError) << bad;
+        EXPECT_THROW((void)JsonUtil::FromJsonEngine<Saved>(bad), JsonError) << bad;
 }
 
 TEST(JsonUtil, WritesCompactRecordsInDeclaredOrder) {
@@ -96,16 +96,16 @@ TEST(JsonUtil, BadTextRaisesJsonError) {
     for (const char* bad :
          {"", "{", "{\"name\":1}", "[1,2]", "{\"when\":\"2021-02-30 00:00:00\"}",
           "{\"when\":\"2021-02-19T18:04:55\"}", "{\"inner\":[]}", "{} trailing"}) {
-        EXPECT_THROW(JsonUtil::FromJson<Record>(bad), JsonError) << bad;
+        EXPECT_THROW((void)JsonUtil::FromJson<Record>(bad), JsonError) << bad;
     }
-    EXPECT_THROW(JsonUtil::FromJson<std::vector<int>>("{\"a\":1}"), JsonError);
+    EXPECT_THROW((void)JsonUtil::FromJson<std::vector<int>>("{\"a\":1}"), JsonError);
 }
 
 TEST(JsonUtil, ParseTreeNeedsAnObject) {
     auto tree = JsonUtil::ParseTree(R"({"b":1,"a":{"c":null}})");
     EXPECT_EQ(JsonUtil::Dump(tree), R"({"b":1,"a":{"c":null}})");  // order as written
-    EXPECT_THROW(JsonUtil::ParseTree("[1]"), JsonError);
-    EXPECT_THROW(JsonUtil::ParseTree("not json"), JsonError);
+    EXPECT_THROW((void)JsonUtil::ParseTree("[1]"), JsonError);
+    EXPECT_THROW((void)JsonUtil::ParseTree("not json"), JsonError);
     EXPECT_EQ(JsonUtil::ToTree(Inner{9})["n"], 9);
 }
 

@@ -11,7 +11,7 @@
 namespace pelorim {
 namespace {
 
-constexpr const char* kKey = "RedDotDispatcher_beforeRedDotRecords";
+constexpr const char* kRecordsKey = "RedDotDispatcher_beforeRedDotRecords";
 
 class RedDotTest : public test::FrameworkTest {
   protected:
@@ -31,7 +31,7 @@ class RedDotTest : public test::FrameworkTest {
         dots()->GetNode(4)->SetParent(mid);
     }
 
-    std::string Stored() { return engine::PlayerPrefs::GetString(kKey, "<absent>"); }
+    std::string Stored() { return engine::PlayerPrefs::GetString(kRecordsKey, "<absent>"); }
 
     // Quit and start again on the same stored preferences.
     void Restart() {
@@ -108,7 +108,7 @@ TEST_F(RedDotTest, UnknownIdsMakePlainNodesAndDispatchToNothing) {
 }
 
 TEST_F(RedDotTest, DamagedRecordRestoresNothing) {
-    engine::PlayerPrefs::SetString(kKey, "[1,");
+    engine::PlayerPrefs::SetString(kRecordsKey, "[1,");
     EXPECT_FALSE(dots()->GetNode(1)->isRed());
     EXPECT_TRUE(dots()->beforeRedDotRecords().empty());
     EXPECT_EQ(log_.CountOfType(engine::LogType::Error), 1u);

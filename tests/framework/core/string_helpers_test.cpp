@@ -115,8 +115,8 @@ TEST(StringParseUtil, ListsRowsAndDictionaries) {
     EXPECT_EQ(dict["z"], "1");
     EXPECT_EQ(dict["b"], "2");
     EXPECT_TRUE(StringParseUtil::ParseDictionary("").empty());
-    EXPECT_THROW(StringParseUtil::ParseDictionary("{a}"), std::invalid_argument);
-    EXPECT_THROW(StringParseUtil::ParseDictionary("{a,1}{a,2}"), std::invalid_argument);
+    EXPECT_THROW((void)StringParseUtil::ParseDictionary("{a}"), std::invalid_argument);
+    EXPECT_THROW((void)StringParseUtil::ParseDictionary("{a,1}{a,2}"), std::invalid_argument);
 }
 
 class DateIdUtilTest : public test::EngineTest {};

@@ -12,7 +12,7 @@
 namespace pelorim {
 namespace {
 
-const FrameCodecSettings kSettings{"0123456789abcdef", "fedcba9876543210", ""};
+const FrameCodecSettings kPaddingSettings{"0123456789abcdef", "fedcba9876543210", ""};
 
 TEST(FramePadding, BytesComeFromTheSharedSourceAndTheTopFewAreDrawnAgain) {
     // 252 = 7 * 36: bytes from 252 up would favour the first four characters, so they are skipped.
@@ -28,16 +28,16 @@ TEST(FramePadding, BytesComeFromTheSharedSourceAndTheTopFewAreDrawnAgain) {
 
 TEST(FramePadding, TheSameSeedGivesTheSameFrame) {
     RandomSource::SeedShared(99);
-    Bytes first = JsonEncryptUtil::BuildBinaryFrame(R"({"a":1})", 200, kSettings);
+    Bytes first = JsonEncryptUtil::BuildBinaryFrame(R"({"a":1})", 200, kPaddingSettings);
     RandomSource::SeedShared(99);
-    Bytes second = JsonEncryptUtil::BuildBinaryFrame(R"({"a":1})", 200, kSettings);
+    Bytes second = JsonEncryptUtil::BuildBinaryFrame(R"({"a":1})", 200, kPaddingSettings);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.size(), 1u + 200u + 16u);
     RandomSource::SeedShared(1);
 }
 
 TEST(FramePadding, EveryPositionOfPaddingOfAnyLengthIsChecked) {
-    const Bytes cipher = AesUtil::Encrypt("{}", kSettings.aesKey, kSettings.aesIv);
+    const Bytes cipher = AesUtil::Encrypt("{}", kPaddingSettings.aesKey, kPaddingSettings.aesIv);
     // The bytes next to each end of both ranges, and bytes with the high bit set that would be
     // in range without it.
     const uint8_t outside[] = {'/', ':', '`', '{', 0, 0xB0, 0xE1, 0xFF};
@@ -45,13 +45,13 @@ TEST(FramePadding, EveryPositionOfPaddingOfAnyLengthIsChecked) {
         const std::string padding = JsonEncryptUtil::RandomPadding(int(length));
         Bytes frame = ByteUtil::Concat(ByteUtil::ToBytes(" " + padding), cipher);
         frame[0] = uint8_t(length);
-        EXPECT_EQ(JsonEncryptUtil::DecodeOtherFrame(frame, kSettings), "{}") << length;
+        EXPECT_EQ(JsonEncryptUtil::DecodeOtherFrame(frame, kPaddingSettings), "{}") << length;
         for (size_t at = 1; at <= length; ++at)
             for (uint8_t bad : outside) {
                 Bytes damaged = frame;
                 damaged[at] = bad;
                 test::LogCapture log;
-                EXPECT_FALSE(JsonEncryptUtil::DecodeOtherFrame(damaged, kSettings))
+                EXPECT_FALSE(JsonEncryptUtil::DecodeOtherFrame(damaged, kPaddingSettings))
                     << "length " << length << " at " << at << " byte " << int(bad);
                 EXPECT_EQ(log.Count("[JsonEncryptUtil]DecodeOtherFrame Fail: padding outside the "
                                     "alphabet"),

@@ -150,7 +150,7 @@ TEST(ProtocolMessages, ValuesOfTheWrongKindAreRefused) {
              R"({"type":"S2C_heartbeat","err":5})",
          })
         EXPECT_ANY_THROW(Receive(text)) << text;
-    EXPECT_ANY_THROW(ReadTypeName(Json::parse("[]")));
+    EXPECT_ANY_THROW((void)ReadTypeName(Json::parse("[]")));
     EXPECT_FALSE(ReadTypeName(Json::parse(R"({"type":3})")));
 }
 

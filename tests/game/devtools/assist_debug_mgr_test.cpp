@@ -9,24 +9,18 @@
 #include "engine/system_info.h"
 #include "framework/core/app_const.h"
 #include "game/devtools/debugger/debugger_console_mb.h"
+#include "tests/game/devtools/build_channel.h"
 #include "tests/support/framework_fixture.h"
-#include "tests/support/recording_channel.h"
 
 namespace pelorim {
 namespace {
-
-class BuildChannel : public test::RecordingChannel {
-  public:
-    BuildType type = BuildType::Debug;
-    BuildType buildType() override { return type; }
-};
 
 class AssistDebugMgrTest : public test::FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         MakeSingletonRoot();
-        channel_ = std::make_shared<BuildChannel>();
+        channel_ = std::make_shared<test::BuildChannel>();
         Channel::Set(channel_);
     }
     AssistDebugMgr* Start() {
@@ -34,7 +28,7 @@ class AssistDebugMgrTest : public test::FrameworkTest {
         mgr->Init();
         return mgr;
     }
-    std::shared_ptr<BuildChannel> channel_;
+    std::shared_ptr<test::BuildChannel> channel_;
 };
 
 TEST_F(AssistDebugMgrTest, AsShippedTheReportIsLoggedOnceAndNoAidIsMade) {

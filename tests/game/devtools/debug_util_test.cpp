@@ -8,32 +8,32 @@
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "game/devtools/error_lookup_util.h"
+#include "tests/game/devtools/build_channel.h"
 #include "tests/support/framework_fixture.h"
-#include "tests/support/recording_channel.h"
 
 namespace pelorim {
-namespace {
+namespace test {
 
-struct Record {
+// A record the JSON viewer shows (only written, never read back).
+struct ViewedRecord {
     int id = 0;
     std::string name;
 };
-PELORIM_JSON_RECORD(Record, id, name)
+PELORIM_JSON_RECORD(ViewedRecord, id, name)
 
-class BuildChannel : public test::RecordingChannel {
-  public:
-    BuildType type = BuildType::Debug;
-    BuildType buildType() override { return type; }
-};
+}  // namespace test
+namespace {
+
+using test::ViewedRecord;
 
 class DebugUtilTest : public test::FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        channel_ = std::make_shared<BuildChannel>();
+        channel_ = std::make_shared<test::BuildChannel>();
         Channel::Set(channel_);
     }
-    std::shared_ptr<BuildChannel> channel_;
+    std::shared_ptr<test::BuildChannel> channel_;
 };
 
 TEST_F(DebugUtilTest, ToStringWritesListsAndTablesOnOneLine) {
@@ -68,7 +68,7 @@ TEST_F(DebugUtilTest, StackTracesNameTheCallerAndTheCurrentStack) {
 }
 
 TEST_F(DebugUtilTest, TheJsonViewerHasTheCompactJsonOnTheClipboardBeforeThePageOpens) {
-    ErrorLookupUtil::OpenJsonViewer(Record{7, "x y"});
+    ErrorLookupUtil::OpenJsonViewer(ViewedRecord{7, "x y"});
     EXPECT_EQ(engine::Application::systemCopyBuffer(), R"({"id":7,"name":"x y"})");
     EXPECT_EQ(eng().app().openedUrls,
               std::vector<std::string>{ErrorLookupSettings::Current().jsonViewerUrl});
@@ -88,7 +88,7 @@ TEST_F(DebugUtilTest, SearchesEncodeTheMessageAsTheValueOfTheLastKey) {
 
 TEST_F(DebugUtilTest, LookupsRefuseOutsideADevelopmentBuild) {
     channel_->type = BuildType::Release;
-    ErrorLookupUtil::OpenJsonViewer(Record{});
+    ErrorLookupUtil::OpenJsonViewer(ViewedRecord{});
     ErrorLookupUtil::SearchException(std::runtime_error("x"));
     EXPECT_TRUE(eng().app().openedUrls.empty());
     EXPECT_TRUE(engine::Application::systemCopyBuffer().empty());

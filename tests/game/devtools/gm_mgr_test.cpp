@@ -6,31 +6,24 @@
 
 #include "framework/core/frame_objects.h"
 #include "game/devtools/test_mgrs.h"
+#include "tests/game/devtools/build_channel.h"
 #include "tests/support/framework_fixture.h"
-#include "tests/support/recording_channel.h"
 
 namespace pelorim {
 namespace {
-
-// A channel of the given build type.
-class BuildChannel : public test::RecordingChannel {
-  public:
-    BuildType type = BuildType::Debug;
-    BuildType buildType() override { return type; }
-};
 
 class GMMgrTest : public test::FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         MakeSingletonRoot();
-        channel_ = std::make_shared<BuildChannel>();
+        channel_ = std::make_shared<test::BuildChannel>();
         Channel::Set(channel_);
         gm_ = GMMgr::Instance();
         gm_->Init();
         gm_->StartUp();
     }
-    std::shared_ptr<BuildChannel> channel_;
+    std::shared_ptr<test::BuildChannel> channel_;
     GMMgr* gm_ = nullptr;
 };
 

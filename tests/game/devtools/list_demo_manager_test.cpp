@@ -6,23 +6,17 @@
 
 #include "engine/event_system.h"
 #include "engine/gui.h"
+#include "tests/game/devtools/build_channel.h"
 #include "tests/game/platform/plessor_fixture.h"
-#include "tests/support/recording_channel.h"
 
 namespace pelorim {
 namespace {
-
-class BuildChannel : public test::RecordingChannel {
-  public:
-    BuildType type = BuildType::Debug;
-    BuildType buildType() override { return type; }
-};
 
 class ListDemoTest : public test::PlessorTest {
   protected:
     void SetUp() override {
         PlessorTest::SetUp();
-        channel_ = std::make_shared<BuildChannel>();
+        channel_ = std::make_shared<test::BuildChannel>();
         Channel::Set(channel_);
         plugin();
         PlessorPlatform::InitCallbackManager();
@@ -41,7 +35,7 @@ class ListDemoTest : public test::PlessorTest {
         return std::any_of(bench_->messages.begin(), bench_->messages.end(),
                            [&](const std::string& m) { return m.find(part) != std::string::npos; });
     }
-    std::shared_ptr<BuildChannel> channel_;
+    std::shared_ptr<test::BuildChannel> channel_;
     ListDemoManager* bench_ = nullptr;
 };
 

@@ -23,12 +23,12 @@ class InfoCtrlTest : public LobbyTest {
               std::pair{CtrlMsg::GiftsSwitchChanged, "26"},
               std::pair{CtrlMsg::RankCommissionChanged, "27"}})
             subs_ += CtrlMsgDispatcher::Instance()->Subscribe(
-                id,
-                Listener<std::any>(this, [this, id, name = std::string(name)](const std::any& arg) {
-                    sent_.push_back("Ctrl" + name);
-                    if (id == CtrlMsg::InviteCountChanged)
-                        inviteCount_ = std::any_cast<int32_t>(arg);
-                }));
+                id, Listener<std::any>(
+                        this, [this, id = id, name = std::string(name)](const std::any& arg) {
+                            sent_.push_back("Ctrl" + name);
+                            if (id == CtrlMsg::InviteCountChanged)
+                                inviteCount_ = std::any_cast<int32_t>(arg);
+                        }));
         subs_ += ModelMsgDispatcher::Instance()->Subscribe(
             ModelMsg::SpecCoinChanged,
             Listener<std::any>(this, [this](const std::any&) { sent_.push_back("Model4"); }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/core/frame_objects.h"
@@ -16,6 +17,12 @@
 
 namespace pelorim {
 namespace {
+
+// The dynamic type of the object a call returns, the call made outside typeid.
+template <class T>
+const std::type_info& TypeOf(const T& object) {
+    return typeid(object);
+}
 
 class SdkBootstrapTest : public test::FrameworkTest {
   protected:
@@ -87,8 +94,8 @@ TEST_F(SdkBootstrapTest, TheDesktopRunsTheBaseChannelWithTheWindowsOsAndTheBaseC
     SDKBootstrap::Init();
     EXPECT_EQ(PlatformOSMgr::GetPlatformKind(), PlatformKind::Window);
     EXPECT_EQ(Channel::ChannelName(), "Base");
-    EXPECT_EQ(typeid(Channel::Current()), typeid(BaseChannel));
-    EXPECT_EQ(typeid(CoreSDK::Current()), typeid(BaseCoreSDK));
+    EXPECT_EQ(TypeOf(Channel::Current()), typeid(BaseChannel));
+    EXPECT_EQ(TypeOf(CoreSDK::Current()), typeid(BaseCoreSDK));
     ASSERT_NE(Channel::CallBackApi(), nullptr);
     EXPECT_EQ(Channel::CallBackApi()->ChannelDefine(), "Base");
 }
@@ -96,8 +103,8 @@ TEST_F(SdkBootstrapTest, TheDesktopRunsTheBaseChannelWithTheWindowsOsAndTheBaseC
 TEST_F(SdkBootstrapTest, WithoutAListEveryKindIsTheAndroidObjectWhoseCallsFailSoftly) {
     SDKBootstrap::Init();
     EXPECT_EQ(PlatformOSMgr::GetPlatformKind(), PlatformKind::Android);
-    EXPECT_EQ(typeid(Channel::Current()), typeid(AndroidChannel));
-    EXPECT_EQ(typeid(CoreSDK::Current()), typeid(AndroidCoreSDK));
+    EXPECT_EQ(TypeOf(Channel::Current()), typeid(AndroidChannel));
+    EXPECT_EQ(TypeOf(CoreSDK::Current()), typeid(AndroidCoreSDK));
     EXPECT_EQ(Channel::CallBackApi()->ChannelDefine(), "Android");
     // Off Android the type and release flag come from the failed queries' defaults.
     EXPECT_EQ(Channel::GetChannelType(), ChannelType::NetRelease);

@@ -15,6 +15,11 @@ endif()
 if(PELORIM_SANITIZE)
   target_compile_options(pelorim_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(pelorim_options INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang 14 cannot compile C++20 coroutines with its check of calls through function pointers
+    # ("Cannot represent a difference across sections"); GCC has no such check either.
+    target_compile_options(pelorim_options INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 # Unity build: most of a file's compile time goes to the headers it shares with its neighbours
 # (the JSON library, the framework's templates, the test framework), so the files of a target are

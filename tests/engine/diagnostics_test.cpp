@@ -1,5 +1,6 @@
 // The engine's diagnostics: the two log notifications, the unhandled-exception notice, stack
 // trace texts, the immediate-mode GUI's elements and the garbage-free text builder.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -109,7 +110,10 @@ TEST(StackTrace, TheCallerFrameNamesTheCallingFunction) {
     EXPECT_NE(frame.function.find("TestBody"), std::string::npos);
     EXPECT_NE(frame.file.find("diagnostics_test.cpp"), std::string::npos);
     EXPECT_GT(frame.line, 0u);
-    EXPECT_NE(where().function.find("lambda"), std::string::npos);
+    // A lambda's frame is the lambda's: GCC names it "...{lambda()#1}...", clang 14 (without
+    // std::source_location) by its operator.
+    EXPECT_THAT(where().function,
+                testing::AnyOf(testing::HasSubstr("lambda"), testing::Eq("operator()")));
     EXPECT_NE(CurrentStackTrace().find("at "), std::string::npos);
 }
 

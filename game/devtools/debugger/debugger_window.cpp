@@ -113,7 +113,7 @@ bool DebuggerWindowGroup::SelectDebuggerWindow(const std::string& path) {
     if (path.empty()) return false;
     auto [head, rest] = DebuggerPath::Split(path);
     const auto& names = names_;
-    auto index = [&] {
+    auto index = [&names, &head = head] {
         auto it = std::find(names.begin(), names.end(), head);
         return it == names.end() ? -1 : static_cast<int>(it - names.begin());
     }();

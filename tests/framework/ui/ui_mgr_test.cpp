@@ -416,7 +416,8 @@ TEST_F(UIManager, AMaskClickClosesTheViewOnlyWhenItSaysSo) {
         config.IsClickMaskClose = clickCloses;
         auto view = Open("AUI", config);
         ctrl.closes = 0;
-        EXPECT_EQ(UiRoot::inst().ClickAt({600, 1200}), view->Mask());
+        auto* mask = view->Mask();  // a close gives the mask back
+        EXPECT_EQ(UiRoot::inst().ClickAt({600, 1200}), mask);
         EXPECT_EQ(ctrl.closes, clickCloses ? 1 : 0);
         EXPECT_EQ(mgr->IsExistUI("AUI"), !clickCloses);
         mgr->CloseAllUI();

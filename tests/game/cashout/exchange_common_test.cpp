@@ -190,7 +190,7 @@ TEST_F(ExchangeCommonTest, AnEmptyCatalogueAsksForTheUSOnceAndTheRateNeedsAPosit
     EXPECT_FLOAT_EQ(common_->GetGiftRate(), 0.005f);
 
     // A first entry without a positive credit has no rate; an empty US list empties the catalogue.
-    counters_->SetGiftList("US", {GiftGroup("Steam", 12, 0, 5)});
+    counters_->SetGiftList("US", json::Json::array({GiftGroup("Steam", 12, 0, 5)}));
     common_->RequestGiftList("US");
     ASSERT_TRUE(Settle([&] { return common_->GiftCards().size() == 1; }));
     EXPECT_EQ(common_->GetGiftRate(), 0.0f);

@@ -1,5 +1,6 @@
 #include "game/devtools/debug_util.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -55,7 +56,12 @@ TEST_F(DebugUtilTest, StackTracesNameTheCallerAndTheCurrentStack) {
     ASSERT_EQ(log_.texts().size(), 1u);
     const std::string text = log_.texts()[0];
     EXPECT_TRUE(text.starts_with("[DebugUtil]CurrStackTrace:\n当前堆栈跟踪级别:")) << text;
-    EXPECT_NE(text.find("方法:void pelorim::{anonymous}::NamedCaller()\n"), std::string::npos)
+    // GCC names the caller with its signature ("void pelorim::{anonymous}::NamedCaller()"),
+    // clang 14 (without std::source_location) by its name alone.
+    const size_t method = text.find("方法:");
+    ASSERT_NE(method, std::string::npos) << text;
+    EXPECT_THAT(text.substr(method, text.find('\n', method) - method),
+                testing::HasSubstr("NamedCaller"))
         << text;
     EXPECT_NE(text.find("文件:"), std::string::npos);
     EXPECT_NE(text.find("debug_util_test.cpp"), std::string::npos);

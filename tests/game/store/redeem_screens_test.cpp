@@ -270,7 +270,7 @@ TEST_F(RedeemScreensTest, TheRedeemButtonNeedsFMoreFriendsThanTheCashOutsSoFar) 
     for (const auto& [friends, enabled] : {std::pair{5, false}, std::pair{6, true}}) {
         ServePP({{"switch_cnt", 1}, {"friend_cnt", friends}});
         OpenPage(0, 20);
-        ASSERT_TRUE(Settle([&] { return PPRecords().friend_cnt == friends; }));
+        ASSERT_TRUE(Settle([&, friends = friends] { return PPRecords().friend_cnt == friends; }));
         Page()->init();
         engine::ui::UiButton* redeem = Page()->Content()->m_child19;
         EXPECT_EQ(redeem->grayed, !enabled) << friends;

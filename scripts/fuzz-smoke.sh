@@ -21,7 +21,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELORIM_TESTS=OFF -DPELORIM_BENCH=OFF -DPELORIM_FUZZ=ON >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
+cmake --build build/fuzz -j "$(bash scripts/jobs.sh --no-tests)" --target "${targets[@]}"
 
 run_one() {
   local t=$1 scratch

@@ -8,6 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(bash scripts/jobs.sh)" --target pelorim game_server >/dev/null
+cmake --build --preset default -j "$(bash scripts/jobs.sh --no-tests)" --target pelorim game_server >/dev/null
 exec bash scripts/with_local_server.sh --server ./build/default/apps/game_server --data pelorim-data \
   -- ./build/default/apps/pelorim --data pelorim-data --play --seconds 10 "$@"

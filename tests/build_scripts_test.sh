@@ -16,6 +16,12 @@ tests=$(bash scripts/jobs.sh --tests) || fail "scripts/jobs.sh --tests failed"
 test_limit=$(( mem_gb / 4 < jobs ? mem_gb / 4 : jobs ))
 [ "$test_limit" -lt 1 ] && test_limit=1
 [ "$tests" -ge 1 ] && [ "$tests" -le "$test_limit" ] || fail "$tests test jobs, the limit is $test_limit"
+# A build without the test programs, whose compiles are smaller: one per 1.6 GiB.
+light=$(bash scripts/jobs.sh --no-tests) || fail "scripts/jobs.sh --no-tests failed"
+[[ "$light" =~ ^[0-9]+$ ]] || fail "scripts/jobs.sh --no-tests printed '$light'"
+light_limit=$(( mem_gb * 10 / 16 < $(nproc) ? mem_gb * 10 / 16 : $(nproc) ))
+[ "$light_limit" -lt 1 ] && light_limit=1
+[ "$light" -ge 1 ] && [ "$light" -le "$light_limit" ] || fail "$light jobs without tests, the limit is $light_limit"
 for script in scripts/*.sh; do
   [ "$script" = scripts/jobs.sh ] && continue
   if grep -n 'nproc' "$script"; then fail "$script counts cores itself; use scripts/jobs.sh"; fi

@@ -317,8 +317,6 @@ def registry_header(doc):
     out += ['    static constexpr const char* %s = %s;' % (n, cpp_string(n)) for n in names]
     out += ["    static constexpr std::array<std::string_view, %d> Names{" % len(names)]
     out += ["        %s," % cpp_string(n) for n in names]
-    out += ["    };", "    static constexpr std::array<const char*, %d> All{" % len(names)]
-    out += ["        %s," % cpp_string(n) for n in names]
     out += [
         "    };",
         "};",

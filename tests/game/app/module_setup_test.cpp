@@ -36,8 +36,9 @@ TEST_F(ModuleSetupTest, ListsAll221NamesInTheirKindsAndMatchesTheNameTables) {
     EXPECT_EQ(UINames::All.size(), 59u);
     EXPECT_EQ(UICtrlNames::All.size(), 57u);
     EXPECT_EQ(ProtocolNames::All.size(), 105u);
-    EXPECT_EQ(ConfigTableNames::All.size(), 28u);
-    EXPECT_STREQ(ConfigTableNames::All[13], "Insterstitial");
+    EXPECT_EQ(ConfigTableNames::Names.size(), 28u);
+    EXPECT_EQ(ConfigTableNames::Names[13], ConfigTableNames::Insterstitial);
+    EXPECT_EQ(ConfigTableNames::Names[13], "Insterstitial");
 }
 
 TEST_F(ModuleSetupTest, RegistersTheBuiltModulesAndReportsTheOthersAsNotPresent) {

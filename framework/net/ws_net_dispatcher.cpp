@@ -17,7 +17,7 @@ void WSNetDispatcher::Init(int maxPerFrame, QuietList quietTypes) {
         maxPerFrame = 1;
     }
     maxPerFrame_ = maxPerFrame;
-    batch_.assign(static_cast<size_t>(maxPerFrame_), nullptr);
+    batch_.assign(static_cast<size_t>(maxPerFrame_), Queued{});
     batchCount_ = 0;
     quietTypes_ = std::move(quietTypes);
 }
@@ -25,7 +25,7 @@ void WSNetDispatcher::Init(int maxPerFrame, QuietList quietTypes) {
 void WSNetDispatcher::Dispatch(NetMessage message) {
     if (!message) return;
     std::lock_guard guard(lock_);
-    queue_.push_back(std::move(message));
+    queue_.push_back(Queued{++arrivals_, std::move(message)});
 }
 
 size_t WSNetDispatcher::QueuedCount() const {
@@ -64,6 +64,15 @@ Subscription WSNetDispatcher::Subscribe(const std::string& type, Handler handler
     return Subscription(alive_, [this, type, handler] { RemoveListener(type, handler); });
 }
 
+void WSNetDispatcher::EndOutstandingReplies() {
+    uint64_t last = 0;
+    {
+        std::lock_guard guard(lock_);
+        last = arrivals_;
+    }
+    replies_.LinkDropped(last);
+}
+
 void WSNetDispatcher::ClearProtoMsg() {
     {
         std::lock_guard guard(lock_);
@@ -80,6 +89,7 @@ void WSNetDispatcher::Clear() {
     priority_.Clear();
     normal_.Clear();
     once_.Clear();
+    replies_.Clear();
 }
 
 void WSNetDispatcher::Update() {
@@ -88,10 +98,10 @@ void WSNetDispatcher::Update() {
     // The bound is re-read on every pass: a listener that destroys this component at once drops
     // the batch under the loop.
     for (int i = 0; i < batchCount_ && static_cast<size_t>(i) < batch_.size(); ++i) {
-        NetMessage message = std::move(batch_[static_cast<size_t>(i)]);
-        batch_[static_cast<size_t>(i)] = nullptr;
+        Queued queued = std::move(batch_[static_cast<size_t>(i)]);
+        batch_[static_cast<size_t>(i)] = Queued{};
         try {
-            DispatchOne(message);
+            DispatchOne(queued.message, queued.arrival);
         } catch (const std::exception& e) {
             LogUtil::LogError(std::string("[WSNetDispatcher]AutoDispatch Exception: ") + e.what());
         } catch (...) {
@@ -105,7 +115,7 @@ void WSNetDispatcher::Update() {
 void WSNetDispatcher::TakeBatch() {
     batchCount_ = 0;
     while (batchCount_ < maxPerFrame_) {
-        NetMessage message;
+        Queued message;
         bool emptyAfter = false;
         {
             std::lock_guard guard(lock_);
@@ -119,7 +129,7 @@ void WSNetDispatcher::TakeBatch() {
     }
 }
 
-void WSNetDispatcher::DispatchOne(const NetMessage& message) {
+void WSNetDispatcher::DispatchOne(const NetMessage& message, uint64_t arrival) {
     if (WSNetMgr::IsLogEnabled()) {
         // Error replies are logged even for quiet types; the raw text never carries tokens or
         // contact details into the log.
@@ -137,10 +147,28 @@ void WSNetDispatcher::DispatchOne(const NetMessage& message) {
         }
     }
     const std::string type = message->type;
-    InvokeTable(priority_, type, message);
-    InvokeTable(normal_, type, message);
-    InvokeTable(once_, type, message);
-    once_.DropKey(type);
+    // Taken before the listeners run: a listener's failure must not leave the reply to the next
+    // request of the type.
+    std::function<void()> reply = replies_.Take(message, arrival);
+    std::exception_ptr failure;
+    try {
+        InvokeTable(priority_, type, message);
+        InvokeTable(normal_, type, message);
+        InvokeTable(once_, type, message);
+        once_.DropKey(type);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (reply) {
+        try {
+            reply();
+        } catch (const std::exception& e) {
+            LogUtil::LogError(std::string("[WSNetDispatcher]Reply Exception: ") + e.what());
+        } catch (...) {
+            LogUtil::LogError("[WSNetDispatcher]Reply Exception: unknown exception");
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void WSNetDispatcher::InvokeTable(Table& table, const std::string& type,

@@ -14,6 +14,11 @@
 //
 // Changes made by listeners during a delivery take effect from the next delivery (a table's pass
 // over two or more listeners walks a copy). A message without listeners reaches nobody.
+//
+// Requests registered with `Replies()` (pending_replies.h) take their replies here: a message of
+// a type with outstanding requests goes, after the three tables, to the oldest request that
+// accepts it, even when a listener threw ("[WSNetDispatcher]Reply Exception: " for the request's
+// own handler).
 #pragma once
 
 #include <deque>
@@ -25,12 +30,13 @@
 #include "framework/core/base_dispatcher.h"
 #include "framework/core/frame_objects.h"
 #include "framework/core/singleton_mono.h"
+#include "framework/net/pending_replies.h"
 #include "framework/net/protocol/json_proto.h"
 
 namespace pelorim {
 
-// A received message, shared by every listener of its delivery (no listener gets a private copy).
-using NetMessage = std::shared_ptr<proto::BaseS2CJsonProto>;
+// A received message (NetMessage, pending_replies.h) is shared by every listener of its delivery:
+// no listener gets a private copy.
 
 class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
   public:
@@ -65,6 +71,12 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     [[nodiscard]] Subscription SubscribePriority(const std::string& type, Handler handler);
     [[nodiscard]] Subscription Subscribe(const std::string& type, Handler handler);
 
+    // The requests waiting for replies that name no request.
+    PendingReplies& Replies() { return replies_; }
+    // The link dropped: every outstanding request ends, and what is still queued from the link
+    // answers none made later.
+    void EndOutstandingReplies();
+
     // Empties the queue (logged).
     void ClearProtoMsg();
     // Empties the queue and the three tables.
@@ -78,18 +90,26 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     using Table = ListenerTable<std::string, NetMessage>;
 
     void TakeBatch();
-    void DispatchOne(const NetMessage& message);
+    void DispatchOne(const NetMessage& message, uint64_t arrival);
     void InvokeTable(Table& table, const std::string& type, const NetMessage& message);
     bool IsQuiet(const std::string& type) const;
 
+    // A message and its place in the arrival order.
+    struct Queued {
+        uint64_t arrival = 0;
+        NetMessage message;
+    };
+
     mutable std::mutex lock_;
-    std::deque<NetMessage> queue_;
+    std::deque<Queued> queue_;
+    uint64_t arrivals_ = 0;
     int maxPerFrame_ = kDefaultMaxPerFrame;
     // Allocated once by Init; entries are cleared as soon as they have been delivered.
-    std::vector<NetMessage> batch_ = std::vector<NetMessage>(kDefaultMaxPerFrame);
+    std::vector<Queued> batch_ = std::vector<Queued>(kDefaultMaxPerFrame);
     int batchCount_ = 0;
     QuietList quietTypes_;
     Table priority_, normal_, once_;
+    PendingReplies replies_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 

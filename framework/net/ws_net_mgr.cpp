@@ -215,6 +215,8 @@ void WSNetMgr::Close() {
         socket->ClearCallbacks();
         socket->Close();
     }
+    // Nothing sent on the closed link can be answered any more.
+    if (auto* dispatcher = WSNetDispatcher::Existing()) dispatcher->EndOutstandingReplies();
     if (wasConnected) DispatchApp(AppMsg::NetClosed);
 }
 
@@ -258,6 +260,14 @@ void WSNetMgr::OnNetworkDisconnected(const std::any&) {
 
 bool WSNetMgr::Send(const proto::BaseC2SJsonProto& message) {
     return SendChecked(message, SendKind::Normal);
+}
+
+PendingReply WSNetMgr::SendExpecting(const proto::BaseC2SJsonProto& message,
+                                     const std::string& replyType, ReplyHandlers handlers) {
+    if (!SendChecked(message, SendKind::Normal)) return {};
+    WSNetDispatcher* dispatcher = WSNetDispatcher::Instance();
+    if (!dispatcher) return {};
+    return dispatcher->Replies().Expect(replyType, std::move(handlers));
 }
 
 bool WSNetMgr::ImmediateSend(const proto::BaseC2SJsonProto& message) {

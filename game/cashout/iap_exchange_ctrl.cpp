@@ -232,8 +232,8 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
         // A local card is paid by its spend alone: it completes only once the server took it.
         pending.waiting = Waiting::Spend;
         pending.spend = -IAPCardRules::GetCardValue(*card);
-        sent = Prefs()->SendSpecCoinChange(pending.spend, MoneyConfRowOf(card.get()),
-                                           std::string(FastCardVOField::CardValue));
+        sent = static_cast<bool>(Prefs()->SendSpecCoinChange(
+            pending.spend, MoneyConfRowOf(card.get()), std::string(FastCardVOField::CardValue)));
     }
     if (!sent) {
         RedeemGate::Release(this);

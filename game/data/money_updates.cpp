@@ -2,6 +2,7 @@
 // requests. The client never changes a balance by itself; it names the configuration cell behind
 // the amount and applies what the server sends back.
 #include <charconv>
+#include <cmath>
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/json_util.h"
@@ -14,6 +15,11 @@
 #include "game/data/preferences_mgr.h"
 
 namespace pelorim {
+
+namespace {
+// The amounts are cents of a currency sent as floats.
+constexpr float kSpecCoinEchoTolerance = 0.001f;
+}  // namespace
 
 json::Json MakeMoneyConfPos(const MoneyConfRow& row, const std::string& tag) {
     return json::Json::array({row.table, row.index, tag});
@@ -31,11 +37,13 @@ bool PreferencesMgr::IsOnlineForMoney() const {
     return OnlineState().IsOnline();
 }
 
-bool PreferencesMgr::SendUsdChange(float change, const MoneyConfRow& row, const std::string& tag,
-                                   const MoneyConfRow& dayLimitRow, const std::string& dayLimitTag,
-                                   const MoneyConfRow* totalLimitRow,
-                                   const std::string& totalLimitTag, int32_t times) {
-    if (!IsOnlineForMoney()) return false;
+PendingReply PreferencesMgr::SendUsdChange(float change, const MoneyConfRow& row,
+                                           const std::string& tag, const MoneyConfRow& dayLimitRow,
+                                           const std::string& dayLimitTag,
+                                           const MoneyConfRow* totalLimitRow,
+                                           const std::string& totalLimitTag, int32_t times,
+                                           ReplyHandlers handlers) {
+    if (!IsOnlineForMoney()) return {};
     proto::C2S_update_usd message;
     message.data.emplace();
     auto& data = *message.data;
@@ -48,12 +56,14 @@ bool PreferencesMgr::SendUsdChange(float change, const MoneyConfRow& row, const 
     if (totalLimitRow)
         data.total_limit_conf_pos =
             MakeConfPos(*totalLimitRow, totalLimitTag).get<decltype(data.total_limit_conf_pos)>();
-    return WSNetMgr::Instance()->Send(message);
+    return WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_update_usd::TypeName), std::move(handlers));
 }
 
-bool PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row,
-                                      const std::string& tag, int32_t times) {
-    if (!IsOnlineForMoney()) return false;
+PendingReply PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row,
+                                              const std::string& tag, int32_t times,
+                                              ReplyHandlers handlers) {
+    if (!IsOnlineForMoney()) return {};
     proto::C2S_update_credit message;
     message.data.emplace();
     auto& data = *message.data;
@@ -61,7 +71,9 @@ bool PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row,
     data.times = times;
     data.from = MoneyConfFrom(row, tag);
     data.conf_pos = MakeConfPos(row, tag).get<decltype(data.conf_pos)>();
-    if (!WSNetMgr::Instance()->Send(message)) return false;
+    PendingReply reply = WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_update_credit::TypeName), std::move(handlers));
+    if (!reply) return reply;
     if (change < 0) {
         const std::string from = MoneyConfFrom(row, tag);
         if (spentCredits_)
@@ -69,33 +81,44 @@ bool PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row,
         else
             LogUtil::LogFormat("[PreferencesMgr]Spent credits: {0} | {1}", change, from);
     }
-    return true;
+    return reply;
 }
 
-bool PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row, int32_t times) {
-    return SendCreditChange(change, row.table, times);
+PendingReply PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow& row,
+                                              int32_t times, ReplyHandlers handlers) {
+    return SendCreditChange(change, row.table, times, std::move(handlers));
 }
 
-bool PreferencesMgr::SendCreditChange(int32_t change, const std::string& from, int32_t times) {
-    if (!IsOnlineForMoney()) return false;
+PendingReply PreferencesMgr::SendCreditChange(int32_t change, const std::string& from,
+                                              int32_t times, ReplyHandlers handlers) {
+    if (!IsOnlineForMoney()) return {};
     proto::C2S_update_credit message;
     message.data.emplace();
     message.data->change = change;
     message.data->times = times;
     message.data->from = from;
-    return WSNetMgr::Instance()->Send(message);
+    return WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_update_credit::TypeName), std::move(handlers));
 }
 
-bool PreferencesMgr::SendSpecCoinChange(float change, const MoneyConfRow& row,
-                                        const std::string& tag) {
-    if (!IsOnlineForMoney()) return false;
+PendingReply PreferencesMgr::SendSpecCoinChange(float change, const MoneyConfRow& row,
+                                                const std::string& tag, ReplyHandlers handlers) {
+    if (!IsOnlineForMoney()) return {};
     proto::C2S_update_spec_coin message;
     auto& data = *message.data;
     data.type = "PP";
     data.change = change;
     data.from = MoneyConfFrom(row, tag);
     data.conf_pos = MakeConfPos(row, tag).get<decltype(data.conf_pos)>();
-    return WSNetMgr::Instance()->Send(message);
+    if (!handlers.accepts)
+        handlers.accepts = [change](const proto::BaseS2CJsonProto& reply) {
+            // A refusal may carry no data; an accepted change names its amount.
+            const auto* update = dynamic_cast<const proto::S2C_update_spec_coin*>(&reply);
+            return !update || !update->data ||
+                   std::fabs(update->data->change - change) < kSpecCoinEchoTolerance;
+        };
+    return WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_update_spec_coin::TypeName), std::move(handlers));
 }
 
 void PreferencesMgr::SetUsd(double value) {

@@ -236,7 +236,7 @@ bool PlayerFacade::AddOrSpendDiamonds(int32_t change, const MoneyConfRow& row,
     if (change <= 0 && credit < -int64_t{change}) {
         ShowToast("No Enough Diamonds!");
     } else if (preferencesMgr) {
-        sent = preferencesMgr->SendCreditChange(change, row, tag, 1);
+        sent = static_cast<bool>(preferencesMgr->SendCreditChange(change, row, tag, 1));
     }
     if (callback) callback();
     return sent;

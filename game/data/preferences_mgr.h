@@ -125,17 +125,25 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
     // A rise of 1 or more adds to `acc_credit` (queued); ModelMsg DiamondsChanged even when
     // unchanged.
     void SetCredit(int32_t value);
-    // True when the request was sent; false offline or when the connection refused it.
-    bool SendUsdChange(float change, const MoneyConfRow& row, const std::string& tag,
-                       const MoneyConfRow& dayLimitRow, const std::string& dayLimitTag,
-                       const MoneyConfRow* totalLimitRow, const std::string& totalLimitTag,
-                       int32_t times = 1);
-    bool SendCreditChange(int32_t change, const MoneyConfRow& row, const std::string& tag,
-                          int32_t times = 1);
+    // The change requests. Each request that went out is registered for its reply
+    // (pending_replies.h) with `handlers`: the returned handle is outstanding (true) when it was
+    // sent, empty (false) offline or when the connection refused it. A caller that waits for
+    // nothing drops the handle; its reply is then still its own and reaches nobody else's request.
+    PendingReply SendUsdChange(float change, const MoneyConfRow& row, const std::string& tag,
+                               const MoneyConfRow& dayLimitRow, const std::string& dayLimitTag,
+                               const MoneyConfRow* totalLimitRow, const std::string& totalLimitTag,
+                               int32_t times = 1, ReplyHandlers handlers = {});
+    PendingReply SendCreditChange(int32_t change, const MoneyConfRow& row, const std::string& tag,
+                                  int32_t times = 1, ReplyHandlers handlers = {});
     // Without "conf_pos": "from" is the row's table name, or the given text.
-    bool SendCreditChange(int32_t change, const MoneyConfRow& row, int32_t times);
-    bool SendCreditChange(int32_t change, const std::string& from, int32_t times);
-    bool SendSpecCoinChange(float change, const MoneyConfRow& row, const std::string& tag);
+    PendingReply SendCreditChange(int32_t change, const MoneyConfRow& row, int32_t times,
+                                  ReplyHandlers handlers = {});
+    PendingReply SendCreditChange(int32_t change, const std::string& from, int32_t times,
+                                  ReplyHandlers handlers = {});
+    // Its reply echoes the change: unless `handlers` say otherwise, a reply with another change
+    // is not taken for this request.
+    PendingReply SendSpecCoinChange(float change, const MoneyConfRow& row, const std::string& tag,
+                                    ReplyHandlers handlers = {});
     static json::Json MakeConfPos(const MoneyConfRow& row, const std::string& tag) {
         return MakeMoneyConfPos(row, tag);
     }

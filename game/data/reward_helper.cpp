@@ -203,8 +203,8 @@ bool RewardHelper::ReceiveDiamond(int32_t value, DiamondRewardSituation situatio
 bool RewardHelper::ReceivePpCard(const ResReceiveRequest& request) {
     PreferencesMgr* prefs = PreferencesMgr::Instance();
     prefs->SetTodayPayPalGetCount(prefs->GetTodayPayPalGetCount() + 1);
-    return prefs->SendSpecCoinChange(request.amount, MoneyConfRowOf(request.row.get()),
-                                     request.tag);
+    return static_cast<bool>(
+        prefs->SendSpecCoinChange(request.amount, MoneyConfRowOf(request.row.get()), request.tag));
 }
 
 bool RewardHelper::ReceiveFirstInviteReward(const std::string& enteredCode) {
@@ -215,13 +215,14 @@ bool RewardHelper::ReceiveFirstInviteReward(const std::string& enteredCode) {
     PreferencesMgr* prefs = PreferencesMgr::Instance();
     for (const auto& row : SpecialInviteRewardVOModel::Instance()->GetVOList())
         if (Trimmed(row->code) == enteredCode)
-            return prefs->SendSpecCoinChange(row->reward, MoneyConfRowOf(row.get()), "reward");
+            return static_cast<bool>(
+                prefs->SendSpecCoinChange(row->reward, MoneyConfRowOf(row.get()), "reward"));
     std::shared_ptr<const AppCommonVO> row = AppCommonVOModel::Instance()->GetVOByStaticKey(
         std::string(AppCommonVOStaticKey::InviteRewardPPCash));
     MoneyConfRow cell = MoneyConfRowOf(row.get());
     if (cell.table.empty()) cell.table = AppCommonVOModel::Instance()->VOName();
-    return prefs->SendSpecCoinChange(AppCommonVOStatic::Instance()->InviteRewardPPCash, cell,
-                                     "staticValue");
+    return static_cast<bool>(prefs->SendSpecCoinChange(
+        AppCommonVOStatic::Instance()->InviteRewardPPCash, cell, "staticValue"));
 }
 
 // ---- bands and amounts ----

@@ -1,0 +1,111 @@
+// Requests whose reply names no request.
+//
+// The server's replies carry no request id: it answers each request once, in the order the
+// requests came, on the connection they came on. Where two features send requests answered by
+// one reply type, a reply of that type therefore belongs to the oldest request of the type still
+// outstanding on the connection. Every sender of such a request registers it here as soon as its
+// send went out (`Expect`, or `WSNetMgr::SendExpecting`), and WSNetDispatcher hands each received
+// message of a type with outstanding requests to its request.
+//
+// A request its feature gives up on (a time limit, a closed screen: `PendingReply::GiveUp`, or the
+// handle's end) keeps its place until its reply comes: the late reply goes to the request's
+// `onLate`, when it has one, and never to the next request of the type. A dropped link ends every
+// outstanding request (`onDropped` of those still waited for), and the messages received on the
+// dropped link match no request made after it.
+//
+// The type's listeners still get every message (the balances a reply carries are booked there);
+// a request's own handler runs after them. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/net/protocol/json_proto.h"
+
+namespace pelorim {
+
+using NetMessage = std::shared_ptr<proto::BaseS2CJsonProto>;
+
+struct ReplyHandlers {
+    // The reply to this request, while its feature waits for it.
+    std::function<void(const NetMessage&)> onReply;
+    // The link dropped before the reply came, while its feature waits for it.
+    std::function<void()> onDropped;
+    // The reply came after the feature gave up. It outlives the request's handle, so it must not
+    // capture the handle's owner.
+    std::function<void(const NetMessage&)> onLate;
+    // Whether a message of the type can be this request's reply (a field of the request that the
+    // reply echoes); none accepts every message of the type. A message goes to the oldest
+    // outstanding request that accepts it.
+    std::function<bool(const proto::BaseS2CJsonProto&)> accepts;
+};
+
+class PendingReplies;
+
+// The sender's handle on one registered request. Move-only; its end gives the request up (the
+// request keeps its place, only `onLate` may still run). An empty handle stands for a request that
+// was never sent.
+class PendingReply {
+  public:
+    PendingReply() = default;
+    ~PendingReply();
+    PendingReply(PendingReply&& other) noexcept;
+    PendingReply& operator=(PendingReply&& other) noexcept;
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+
+    // Registered, neither answered nor ended by a dropped link.
+    bool IsOutstanding() const;
+    // Outstanding: for a handle just returned by a send, whether the request went out.
+    explicit operator bool() const { return IsOutstanding(); }
+    // Outstanding and still waited for by its feature.
+    bool IsAwaited() const;
+    // The feature stops waiting: `onReply` and `onDropped` will not run; the reply, when it comes,
+    // is still this request's.
+    void GiveUp();
+
+  private:
+    friend class PendingReplies;
+    struct Entry;
+    explicit PendingReply(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
+
+    std::weak_ptr<Entry> entry_;
+};
+
+class PendingReplies {
+  public:
+    PendingReplies() = default;
+    PendingReplies(const PendingReplies&) = delete;
+    PendingReplies& operator=(const PendingReplies&) = delete;
+
+    // Registers a request that has just gone out; its reply is the next message of `replyType`
+    // that no older request of the type takes.
+    [[nodiscard]] PendingReply Expect(const std::string& replyType, ReplyHandlers handlers);
+
+    // Received messages are numbered in arrival order (WSNetDispatcher's queue does it). Takes the
+    // message for the oldest outstanding request of its type that accepts it and returns that
+    // request's handler to run once the listeners have seen the message (empty when the message
+    // answers nobody, or a request given up on without `onLate`).
+    std::function<void()> Take(const NetMessage& message, uint64_t arrival);
+
+    // The link dropped: every outstanding request ends, and messages numbered up to
+    // `lastArrival` match no request made from now on. `onDropped` runs for each request still
+    // waited for, oldest first.
+    void LinkDropped(uint64_t lastArrival);
+
+    size_t Outstanding(const std::string& replyType) const;
+    size_t Outstanding() const;
+    // Forgets every request without running anything (the dispatcher's teardown).
+    void Clear();
+
+  private:
+    std::map<std::string, std::deque<std::shared_ptr<PendingReply::Entry>>> byType_;
+    uint64_t barrier_ = 0;
+    bool hasBarrier_ = false;
+};
+
+}  // namespace pelorim

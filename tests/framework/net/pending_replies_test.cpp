@@ -1,0 +1,190 @@
+// Replies that name no request reach the request they answer: the oldest outstanding one of their
+// type, never the next one after a give-up, nobody after a dropped link.
+#include "framework/net/pending_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "framework/core/session.h"
+#include "framework/net/protocol/proto_messages.gen.h"
+#include "framework/net/ws_net_dispatcher.h"
+#include "tests/support/framework_fixture.h"
+#include "tests/support/ws_net_fixture.h"
+
+namespace pelorim {
+namespace {
+
+NetMessage Credit(int32_t credit, const std::string& err = {}) {
+    auto m = std::make_shared<proto::S2C_update_credit>();
+    m->data.emplace().credit = credit;
+    m->err = err;
+    m->SetJson(R"({"type":"S2C_update_credit"})");
+    return m;
+}
+
+ReplyHandlers Answer(std::function<void(const NetMessage&)> onReply) {
+    ReplyHandlers h;
+    h.onReply = std::move(onReply);
+    return h;
+}
+
+int32_t CreditOf(const NetMessage& m) {
+    return dynamic_cast<proto::S2C_update_credit&>(*m).data->credit;
+}
+
+// Two features' requests of one reply type, each writing what it booked into one log.
+class PendingRepliesTest : public test::FrameworkTest {
+  protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        d = WSNetDispatcher::Instance();
+        d->Init(10, std::make_shared<std::vector<std::string>>());
+    }
+
+    PendingReply Expect(const std::string& who, ReplyHandlers extra = {}) {
+        ReplyHandlers h = std::move(extra);
+        h.onReply = [this, who](const NetMessage& m) {
+            booked.push_back(who + ":" + std::to_string(CreditOf(m)));
+        };
+        h.onDropped = [this, who] { booked.push_back(who + ":dropped"); };
+        return d->Replies().Expect("S2C_update_credit", std::move(h));
+    }
+
+    void Deliver(const NetMessage& m) {
+        d->Dispatch(m);
+        Frame();
+    }
+
+    WSNetDispatcher* d = nullptr;
+    std::vector<std::string> booked;
+};
+
+TEST_F(PendingRepliesTest, EachReplyGoesToTheOldestRequestAfterTheTypesListeners) {
+    std::vector<std::string> order;
+    d->AddListener("S2C_update_credit", WSNetDispatcher::Handler(this, [&](const NetMessage& m) {
+                       order.push_back("listener:" + std::to_string(CreditOf(m)));
+                   }));
+    PendingReply shop = Expect("shop");
+    PendingReply reward = Expect("reward");
+    EXPECT_EQ(d->Replies().Outstanding("S2C_update_credit"), 2u);
+    Deliver(Credit(90));
+    Deliver(Credit(100));
+    Deliver(Credit(110));  // answers nobody: only the listeners see it
+    EXPECT_EQ(booked, (std::vector<std::string>{"shop:90", "reward:100"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"listener:90", "listener:100", "listener:110"}));
+    EXPECT_FALSE(shop.IsOutstanding());
+    EXPECT_EQ(d->Replies().Outstanding(), 0u);
+}
+
+TEST_F(PendingRepliesTest, ARequestGivenUpKeepsItsPlaceSoItsLateReplyIsNotTheNextRequests) {
+    std::vector<int32_t> late;
+    ReplyHandlers lateBook;
+    lateBook.onLate = [&late](const NetMessage& m) { late.push_back(CreditOf(m)); };
+    PendingReply first = Expect("first", lateBook);
+    first.GiveUp();
+    {
+        PendingReply closedScreen = Expect("closed");  // its handle ends with its screen
+    }
+    PendingReply retry = Expect("retry");
+    EXPECT_TRUE(retry.IsAwaited());
+    EXPECT_EQ(d->Replies().Outstanding("S2C_update_credit"), 3u);
+    Deliver(Credit(1));
+    Deliver(Credit(2));
+    EXPECT_TRUE(booked.empty());
+    EXPECT_EQ(late, std::vector<int32_t>{1});
+    Deliver(Credit(3));
+    EXPECT_EQ(booked, std::vector<std::string>{"retry:3"});
+}
+
+TEST_F(PendingRepliesTest, AnEchoedFieldSkipsAMessageThatCannotBeTheRequestsReply) {
+    ReplyHandlers only7;
+    only7.accepts = [](const proto::BaseS2CJsonProto& m) {
+        return dynamic_cast<const proto::S2C_update_credit&>(m).data->credit == 7;
+    };
+    PendingReply seven = Expect("seven", only7);
+    PendingReply any = Expect("any");
+    Deliver(Credit(5));
+    Deliver(Credit(7));
+    EXPECT_EQ(booked, (std::vector<std::string>{"any:5", "seven:7"}));
+}
+
+TEST_F(PendingRepliesTest, ADroppedLinkEndsEveryRequestAndWhatItLeftQueuedAnswersNoNewOne) {
+    PendingReply waiting = Expect("waiting");
+    PendingReply givenUp = Expect("given-up");
+    givenUp.GiveUp();
+    d->Dispatch(Credit(50));  // received on the old link, not yet handed out
+    d->EndOutstandingReplies();
+    EXPECT_EQ(booked, std::vector<std::string>{"waiting:dropped"});
+    EXPECT_FALSE(waiting.IsOutstanding());
+    PendingReply next = Expect("next");
+    Frame();
+    EXPECT_EQ(booked, std::vector<std::string>{"waiting:dropped"});
+    Deliver(Credit(60));
+    EXPECT_EQ(booked, (std::vector<std::string>{"waiting:dropped", "next:60"}));
+}
+
+TEST_F(PendingRepliesTest, AThrowingListenerOrHandlerLeavesNoReplyToTheNextRequest) {
+    d->AddListener("S2C_update_credit", WSNetDispatcher::Handler(this, [](const NetMessage&) {
+                       throw std::runtime_error("listener broke");
+                   }));
+    PendingReply first = Expect("first");
+    PendingReply second = d->Replies().Expect("S2C_update_credit", Answer([](const NetMessage&) {
+                                                  throw std::runtime_error("handler broke");
+                                              }));
+    PendingReply third = Expect("third");
+    Deliver(Credit(1));
+    Deliver(Credit(2));
+    Deliver(Credit(3));
+    EXPECT_EQ(booked, (std::vector<std::string>{"first:1", "third:3"}));
+    EXPECT_TRUE(log_.ContainsSubstring("[WSNetDispatcher]Reply Exception: handler broke"));
+}
+
+TEST_F(PendingRepliesTest, AHandlerMayEndItsOwnerAndSendAgain) {
+    auto owner = std::make_unique<PendingReply>();
+    PendingReply again;
+    *owner = d->Replies().Expect("S2C_update_credit", Answer([&](const NetMessage&) {
+                                     owner.reset();
+                                     again = Expect("again");
+                                 }));
+    Deliver(Credit(1));
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_TRUE(again.IsAwaited());
+    Deliver(Credit(2));
+    EXPECT_EQ(booked, std::vector<std::string>{"again:2"});
+}
+
+// Sending: only a request that went out is registered; closing the link ends it.
+class SendExpectingTest : public test::MemoryWSNetTest {};
+
+TEST_F(SendExpectingTest, OnlyASentRequestWaitsAndClosingTheLinkEndsIt) {
+    proto::C2S_update_credit change;
+    change.data.emplace().change = -5;
+    bool dropped = false;
+    ReplyHandlers h;
+    h.onDropped = [&dropped] { dropped = true; };
+    EXPECT_FALSE(Net().SendExpecting(change, "S2C_update_credit", h).IsOutstanding());
+    EXPECT_EQ(WSNetDispatcher::Instance()->Replies().Outstanding(), 0u);
+
+    int credit = -1;
+    server_->On("C2S_update_credit", server::Script::Reply({{"credit", 95}}));
+    UseBases({server_->WsUrl("")});
+    bool opened = false;
+    ASSERT_TRUE(Net().Connect([&opened] { opened = true; }));
+    ASSERT_TRUE(Pump([&] { return opened; }));
+    OnlineState().IsLoggedIn = true;
+    h.onReply = [&credit](const NetMessage& m) { credit = CreditOf(m); };
+    PendingReply answered = Net().SendExpecting(change, "S2C_update_credit", h);
+    EXPECT_TRUE(answered.IsAwaited());
+    ASSERT_TRUE(Pump([&] { return credit >= 0; }));
+    EXPECT_EQ(credit, 95);
+
+    PendingReply cut = Net().SendExpecting(change, "S2C_update_credit", h);
+    ASSERT_TRUE(cut.IsAwaited());
+    Net().Close();
+    EXPECT_TRUE(dropped);
+    EXPECT_FALSE(cut.IsOutstanding());
+}
+
+}  // namespace
+}  // namespace pelorim

@@ -23,6 +23,7 @@
 #include "framework/ui/base_model.h"
 #include "framework/ui/base_ui.h"
 #include "framework/ui/base_ui_ctrl.h"
+#include "game/shell/feature_switches.h"
 
 namespace pelorim {
 
@@ -54,6 +55,7 @@ class SingleViewUICtrl : public BaseUICtrl {
     uint32_t OpenMsgId() const override { return openId_; }
     uint32_t CloseMsgId() const override { return closeId_; }
     const std::shared_ptr<View>& ViewNow() const { return view_; }
+    bool IsViewOpen() const { return view_ && !view_->IsClose(); }
 
   protected:
     void OnInit() override {}
@@ -85,6 +87,21 @@ class SingleViewUICtrl : public BaseUICtrl {
     uint32_t openId_;
     uint32_t closeId_;
     std::shared_ptr<View> view_;
+};
+
+// The same controller behind a build switch of its feature: with the switch off its Init and
+// Dispose do nothing, so it never listens for its ids and its view never opens.
+template <class View, bool FeatureSwitchesTable::*Switch>
+class SwitchedViewUICtrl : public SingleViewUICtrl<View> {
+  public:
+    using SingleViewUICtrl<View>::SingleViewUICtrl;
+    static bool IsSwitchedOn() { return FeatureSwitches().*Switch; }
+    void Init() override {
+        if (IsSwitchedOn()) SingleViewUICtrl<View>::Init();
+    }
+    void Dispose() override {
+        if (IsSwitchedOn()) SingleViewUICtrl<View>::Dispose();
+    }
 };
 
 // A feature controller with no behaviour of its own: its engine's instance is itself from its

@@ -12,7 +12,6 @@
 #include "framework/net/ws_net_mgr.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/data/player_facade.h"
-#include "game/shell/feature_switches.h"
 
 namespace pelorim {
 
@@ -150,38 +149,15 @@ void GiftWalletUI::Render(int index, engine::ui::UiObject* entry) {
 
 // ---- GiftWalletUICtrl
 
-uint32_t GiftWalletUICtrl::OpenMsgId() const {
-    return UICtrlMsg::OpenGiftWalletUI;
-}
-
-uint32_t GiftWalletUICtrl::CloseMsgId() const {
-    return UICtrlMsg::CloseGiftWalletUI;
-}
-
-void GiftWalletUICtrl::Init() {
-    if (FeatureSwitches().RedeemOn) BaseUICtrl::Init();
-}
-
-void GiftWalletUICtrl::Dispose() {
-    if (FeatureSwitches().RedeemOn) BaseUICtrl::Dispose();
-}
-
-void GiftWalletUICtrl::OnDispose() {
-    if (IsViewOpen()) view_->Close();
-    view_.reset();
-}
+GiftWalletUICtrl::GiftWalletUICtrl()
+    : SwitchedViewUICtrl(UICtrlMsg::OpenGiftWalletUI, UICtrlMsg::CloseGiftWalletUI) {}
 
 void GiftWalletUICtrl::AddListener() {
-    SubscriptionList& subs = Subscriptions();
-    UICtrlMsgDispatcher* ui = UICtrlMsgDispatcher::Instance();
-    subs += ui->Subscribe(OpenMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnOpenUI(arg); }));
-    subs += ui->Subscribe(CloseMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnCloseUI(arg); }));
-    subs += CtrlMsgDispatcher::Instance()->Subscribe(CtrlMsg::InfoMerged,
-                                                     AnyListener(this, [this](const std::any&) {
-                                                         if (IsViewOpen()) view_->RefreshList();
-                                                     }));
+    SwitchedViewUICtrl::AddListener();
+    Subscriptions() += CtrlMsgDispatcher::Instance()->Subscribe(
+        CtrlMsg::InfoMerged, AnyListener(this, [this](const std::any&) {
+            if (IsViewOpen()) ViewNow()->RefreshList();
+        }));
 }
 
 void GiftWalletUICtrl::AddNetListener() {
@@ -191,7 +167,7 @@ void GiftWalletUICtrl::AddNetListener() {
 }
 
 void GiftWalletUICtrl::OnOpenUI(const std::any& arg) {
-    if (view_) return;
+    if (ViewNow()) return;
     std::optional<RedeemCardKind> kind;
     if (const auto* typed = std::any_cast<RedeemCardKind>(&arg)) kind = *typed;
     if (const auto* index = std::any_cast<int>(&arg)) kind = static_cast<RedeemCardKind>(*index);
@@ -203,13 +179,7 @@ void GiftWalletUICtrl::OnOpenUI(const std::any& arg) {
         ctrl->Dispatch(CtrlMsg::RedeemRequestInfo, std::any(std::string("gifts")));
     else if (kind == RedeemCardKind::palPayCard)
         ctrl->Dispatch(CtrlMsg::RedeemRequestInfo, std::any(std::string("redeem_cashes")));
-    view_ = BaseUI::Make<GiftWalletUI>(this);
-    view_->Open(arg);
-}
-
-void GiftWalletUICtrl::OnCloseUI(const std::any&) {
-    std::shared_ptr<GiftWalletUI> view = std::move(view_);
-    if (view && !view->IsClose()) view->Close();
+    SwitchedViewUICtrl::OnOpenUI(arg);
 }
 
 void GiftWalletUICtrl::OnRedeemHistory(const NetMessage& message) {
@@ -219,7 +189,7 @@ void GiftWalletUICtrl::OnRedeemHistory(const NetMessage& message) {
     if (reply->data && reply->data->records)
         for (const auto& record : *reply->data->records)
             if (record) specCoin_.push_back(*record);
-    if (IsViewOpen()) view_->RefreshList();
+    if (IsViewOpen()) ViewNow()->RefreshList();
 }
 
 size_t GiftWalletUICtrl::RecordCount() const {

@@ -13,7 +13,8 @@
 #include "framework/net/protocol/proto_records.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
 #include "framework/ui/base_ui.h"
-#include "framework/ui/base_ui_ctrl.h"
+#include "game/board_ui/board_ui_common.h"
+#include "game/shell/feature_switches.h"
 #include "game/store/redeem_ui.h"
 
 namespace pelorim {
@@ -61,17 +62,13 @@ class GiftWalletUI final : public BaseUI {
         items_;
 };
 
-class GiftWalletUICtrl final : public BaseUICtrl {
+class GiftWalletUICtrl final
+    : public SwitchedViewUICtrl<GiftWalletUI, &FeatureSwitchesTable::RedeemOn> {
   public:
     static constexpr const char* Name = "GiftWalletUICtrl";
 
-    uint32_t OpenMsgId() const override;
-    uint32_t CloseMsgId() const override;
-    // Init and Dispose do nothing with the redeem store switched off.
-    void Init() override;
-    void Dispose() override;
+    GiftWalletUICtrl();
 
-    const std::shared_ptr<GiftWalletUI>& ViewNow() const { return view_; }
     std::optional<RedeemCardKind> Kind() const { return kind_; }
     const std::vector<proto::SpecCoinRecordData>& SpecCoinRecords() const { return specCoin_; }
     // The number of records of the kept kind; 0 for a missing list or another kind.
@@ -79,19 +76,15 @@ class GiftWalletUICtrl final : public BaseUICtrl {
     void OnRedeemHistory(const NetMessage& message);
 
   protected:
-    void OnInit() override {}
-    void OnDispose() override;
     void AddListener() override;
     void AddNetListener() override;
+    // Keeps the kind and asks for its records before the view is made.
     void OnOpenUI(const std::any& arg) override;
-    void OnCloseUI(const std::any& arg) override;
 
   private:
     friend class GiftWalletUI;
-    bool IsViewOpen() const { return view_ && !view_->IsClose(); }
     void ShowRecord(RedeemRecordItem& item, int index) const;
 
-    std::shared_ptr<GiftWalletUI> view_;
     std::optional<RedeemCardKind> kind_;
     std::vector<proto::SpecCoinRecordData> specCoin_;
 };

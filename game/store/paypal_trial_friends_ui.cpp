@@ -7,7 +7,6 @@
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/remote_sprite_cache.h"
-#include "game/shell/feature_switches.h"
 #include "game/store/paypal_trial_ui.h"
 
 namespace pelorim {
@@ -87,6 +86,7 @@ void PayPalTrialFriendsUI::OnOpen(const std::any&) {
 
 void PayPalTrialFriendsUI::SetUpList() {
     if (!view_ || !view_->m_child5) return;
+    view_->m_child5->SetVirtual();
     view_->m_child5->itemRenderer = [this](int index, engine::ui::UiObject* entry) {
         RenderItem(index, entry);
     };
@@ -135,15 +135,8 @@ void PayPalTrialFriendsUI::ReleaseRefs() {
 // ---- PayPalTrialFriendsUICtrl
 
 PayPalTrialFriendsUICtrl::PayPalTrialFriendsUICtrl()
-    : SingleViewUICtrl(UICtrlMsg::OpenPayPalTrialFriendsUI, UICtrlMsg::ClosePayPalTrialFriendsUI) {}
-
-void PayPalTrialFriendsUICtrl::Init() {
-    if (FeatureSwitches().PayPalTrialOn) SingleViewUICtrl::Init();
-}
-
-void PayPalTrialFriendsUICtrl::Dispose() {
-    if (FeatureSwitches().PayPalTrialOn) SingleViewUICtrl::Dispose();
-}
+    : SwitchedViewUICtrl(UICtrlMsg::OpenPayPalTrialFriendsUI,
+                         UICtrlMsg::ClosePayPalTrialFriendsUI) {}
 
 void PayPalTrialFriendsUICtrl::OnInit() {
     model_ = dynamic_cast<PayPalTrialFriendsModel*>(

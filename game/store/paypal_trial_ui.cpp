@@ -20,7 +20,6 @@
 #include "framework/ui/ui_widget_util.h"
 #include "game/data/player_facade.h"
 #include "game/data/time_text_util.h"
-#include "game/shell/feature_switches.h"
 #include "game/store/redeem_ui.h"
 
 namespace pelorim {
@@ -94,27 +93,19 @@ void PayPalTrialNet::SendFriendsInfo(const std::vector<std::string>& uids) {
 // ---- PayPalTrialUICtrl
 
 PayPalTrialUICtrl::PayPalTrialUICtrl()
-    : SingleViewUICtrl(UICtrlMsg::OpenPayPalTrialUI, UICtrlMsg::ClosePayPalTrialUI) {}
-
-void PayPalTrialUICtrl::Init() {
-    if (FeatureSwitches().PayPalTrialOn) SingleViewUICtrl::Init();
-}
-
-void PayPalTrialUICtrl::Dispose() {
-    if (FeatureSwitches().PayPalTrialOn) SingleViewUICtrl::Dispose();
-}
+    : SwitchedViewUICtrl(UICtrlMsg::OpenPayPalTrialUI, UICtrlMsg::ClosePayPalTrialUI) {}
 
 void PayPalTrialUICtrl::OnInit() {
     model_ = TrialModel();
 }
 
 void PayPalTrialUICtrl::OnDispose() {
-    SingleViewUICtrl::OnDispose();
+    SwitchedViewUICtrl::OnDispose();
     model_ = nullptr;
 }
 
 void PayPalTrialUICtrl::AddListener() {
-    SingleViewUICtrl::AddListener();
+    SwitchedViewUICtrl::AddListener();
     Subscriptions() += CtrlMsgDispatcher::Instance()->Subscribe(
         CtrlMsg::LaunchEnterLobby,
         Listener<std::any>(this, [](const std::any&) { PayPalTrialNet::SendInfo(); }));
@@ -133,7 +124,7 @@ void PayPalTrialUICtrl::OnOpenUI(const std::any& arg) {
     if (!PlayerFacade::Instance()->IsGiftsSwitchOn()) return;
     ChannelMgr::Instance()->LogEvent("paypaltrial_entry_click");
     if (friendUids_ && !friendUids_->empty()) PayPalTrialNet::SendFriendsInfo(*friendUids_);
-    SingleViewUICtrl::OnOpenUI(arg);
+    SwitchedViewUICtrl::OnOpenUI(arg);
 }
 
 void PayPalTrialUICtrl::OnReduceTime(const proto::S2C_paypaltrial_reduce_time_data& data) {
@@ -275,7 +266,10 @@ void PayPalTrialUI::ReleaseRefs() {
 }
 
 void PayPalTrialUI::SetVideoEnabled(bool on) {
-    if (view_ && view_->m_child6) view_->m_child6->set_touchable(on);
+    if (!view_ || !view_->m_child6) return;
+    // A disabled button is grayed as well as deaf to touches.
+    view_->m_child6->grayed = !on;
+    view_->m_child6->set_touchable(on);
 }
 
 void PayPalTrialUI::RefreshView() {

@@ -33,6 +33,7 @@
 #include "framework/ui/base_ui.h"
 #include "framework/ui/base_ui_item.h"
 #include "game/board_ui/board_ui_common.h"
+#include "game/shell/feature_switches.h"
 #include "game/store/paypal_trial_model.h"
 #include "game/ui/bindings/ui_bindings.h"
 
@@ -106,14 +107,12 @@ class PayPalTrialUI final : public BaseUI {
     bool cooldownStarted_ = false;
 };
 
-class PayPalTrialUICtrl final : public SingleViewUICtrl<PayPalTrialUI> {
+class PayPalTrialUICtrl final
+    : public SwitchedViewUICtrl<PayPalTrialUI, &FeatureSwitchesTable::PayPalTrialOn> {
   public:
     static constexpr const char* Name = "PayPalTrialUICtrl";
     static constexpr const char* NoFriendsText = "You haven't invited friends yet.";
     PayPalTrialUICtrl();
-
-    void Init() override;
-    void Dispose() override;
 
     void OnReduceTime(const proto::S2C_paypaltrial_reduce_time_data& data);
     void OnInfo(const proto::S2C_info_data& data);
@@ -193,13 +192,11 @@ class PayPalTrialFriendsUI final : public BaseUI {
     std::map<engine::ui::UiObject*, std::unique_ptr<PayPalTrialFriendItem>> items_;
 };
 
-class PayPalTrialFriendsUICtrl final : public SingleViewUICtrl<PayPalTrialFriendsUI> {
+class PayPalTrialFriendsUICtrl final
+    : public SwitchedViewUICtrl<PayPalTrialFriendsUI, &FeatureSwitchesTable::PayPalTrialOn> {
   public:
     static constexpr const char* Name = "PayPalTrialFriendsUICtrl";
     PayPalTrialFriendsUICtrl();
-
-    void Init() override;
-    void Dispose() override;
     void CloseView() { OnCloseUI({}); }
 
   protected:

@@ -223,13 +223,8 @@ void PPRedeemUI::initList() {
 
 // ---- PPRedeemUICtrl
 
-uint32_t PPRedeemUICtrl::OpenMsgId() const {
-    return UICtrlMsg::OpenPPRedeemUI;
-}
-
-uint32_t PPRedeemUICtrl::CloseMsgId() const {
-    return UICtrlMsg::ClosePPRedeemUI;
-}
+PPRedeemUICtrl::PPRedeemUICtrl()
+    : SingleViewUICtrl(UICtrlMsg::OpenPPRedeemUI, UICtrlMsg::ClosePPRedeemUI) {}
 
 void PPRedeemUICtrl::OnInit() {
     if (!FeatureSwitches().SpecCoinRedeemOn) return;
@@ -239,19 +234,16 @@ void PPRedeemUICtrl::OnInit() {
 }
 
 void PPRedeemUICtrl::AddListener() {
+    SingleViewUICtrl::AddListener();
     SubscriptionList& subs = Subscriptions();
     CtrlMsgDispatcher* ctrl = CtrlMsgDispatcher::Instance();
-    // The new-login-day notice.
-    subs += ctrl->Subscribe(CtrlMsg::ServerSwitchesChanged, AnyListener(this, [](const std::any&) {
+    // The day's cash-out count starts again when the login-day count changes: that notice comes
+    // at once with the login, before the lobby is entered.
+    subs += ctrl->Subscribe(CtrlMsg::PreferencesReadyNotice, AnyListener(this, [](const std::any&) {
                                 PreferencesMgr::Instance()->SetSpecCoinRedeemTimes(0);
                             }));
     subs += ctrl->Subscribe(CtrlMsg::LaunchShowScene,
                             AnyListener(this, &PPRedeemUICtrl::RequestPPInfo));
-    UICtrlMsgDispatcher* ui = UICtrlMsgDispatcher::Instance();
-    subs += ui->Subscribe(OpenMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnOpenUI(arg); }));
-    subs += ui->Subscribe(CloseMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnCloseUI(arg); }));
 }
 
 void PPRedeemUICtrl::AddNetListener() {
@@ -259,11 +251,12 @@ void PPRedeemUICtrl::AddNetListener() {
     WSNetDispatcher* net = WSNetDispatcher::Instance();
     subs += net->Subscribe(std::string(proto::S2C_info::TypeName),
                            WSNetDispatcher::Handler(this, [this](const NetMessage& message) {
-                               if (message && message->err.empty() && IsViewOpen()) view_->init();
+                               if (message && message->err.empty() && IsViewOpen())
+                                   ViewNow()->init();
                            }));
     subs += net->Subscribe(std::string(proto::S2C_redeem_spec_coin::TypeName),
                            WSNetDispatcher::Handler(this, [this](const NetMessage&) {
-                               if (IsViewOpen()) view_->init();
+                               if (IsViewOpen()) ViewNow()->init();
                            }));
 }
 
@@ -275,14 +268,7 @@ void PPRedeemUICtrl::RequestPPInfo(const std::any&) {
 
 void PPRedeemUICtrl::OnOpenUI(const std::any& arg) {
     RequestPPInfo();
-    if (view_) return;
-    view_ = BaseUI::Make<PPRedeemUI>(this);
-    view_->Open(arg);
-}
-
-void PPRedeemUICtrl::OnCloseUI(const std::any&) {
-    std::shared_ptr<PPRedeemUI> view = std::move(view_);
-    if (view && !view->IsClose()) view->Close();
+    SingleViewUICtrl::OnOpenUI(arg);
 }
 
 const proto::SPEC_COIN_records_PP* PPRedeemUICtrl::Records() const {

@@ -14,7 +14,7 @@
 #include "framework/net/protocol/proto_records.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
 #include "framework/ui/base_ui.h"
-#include "framework/ui/base_ui_ctrl.h"
+#include "game/board_ui/board_ui_common.h"
 #include "game/shell/base_item_view.h"
 #include "game/ui/bindings/ui_bindings.h"
 
@@ -87,14 +87,12 @@ class PPRedeemUI final : public BaseUI {
     std::vector<std::shared_ptr<PPRedeemInviteSlot>> inviteSlots_;
 };
 
-class PPRedeemUICtrl final : public BaseUICtrl {
+class PPRedeemUICtrl final : public SingleViewUICtrl<PPRedeemUI> {
   public:
     static constexpr const char* Name = "PPRedeemUICtrl";
 
-    uint32_t OpenMsgId() const override;
-    uint32_t CloseMsgId() const override;
+    PPRedeemUICtrl();
 
-    const std::shared_ptr<PPRedeemUI>& ViewNow() const { return view_; }
     InfoModel* infoModel() const { return infoModel_; }
     LoginModel* loginModel() const { return loginModel_; }
 
@@ -111,16 +109,12 @@ class PPRedeemUICtrl final : public BaseUICtrl {
 
   protected:
     void OnInit() override;
-    void OnDispose() override {}
     void AddListener() override;
     void AddNetListener() override;
+    // Asks for the PayPal-balance records on every open, also while the page shows.
     void OnOpenUI(const std::any& arg) override;
-    void OnCloseUI(const std::any& arg) override;
 
   private:
-    bool IsViewOpen() const { return view_ && !view_->IsClose(); }
-
-    std::shared_ptr<PPRedeemUI> view_;
     InfoModel* infoModel_ = nullptr;
     LoginModel* loginModel_ = nullptr;
 };

@@ -13,7 +13,6 @@
 #include "game/data/player_facade.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/lobby/session_email_validator.h"
-#include "game/shell/feature_switches.h"
 
 namespace pelorim {
 
@@ -55,17 +54,38 @@ RedeemLoginUICtrl* RedeemLoginUI::Owner() const {
 
 void RedeemLoginUI::OnBindView() {
     view_ = dynamic_cast<C503_redeem::com_login*>(RootComponent());
-    if (!view_) return;
-    SetClick(view_->m_child1, [this] { RequestClose(); });
-    SetClick(view_->m_child9, [this] {
+}
+
+void RedeemLoginUIImpl::OnBindView() {
+    RedeemLoginUI::OnBindView();
+    C503_redeem::com_login* com = View();
+    if (!com) return;
+    emailInput_ = com->m_child15;
+    confirmInput_ = com->m_child16;
+    messageText_ = com->m_child22;
+    submitButton_ = com->m_child9;
+    facebookButton_ = com->m_child20;
+    googleButton_ = com->m_child19;
+    cardHost_ = com->m_child5;
+    payPalHost_ = com->m_child6;
+    stepController_ = com->m_controller0;
+    kindController_ = com->m_controller1;
+}
+
+void RedeemLoginUI::OnOpenBefore(const std::any&) {
+    if (!cardItem_ && cardHost_) cardItem_ = std::make_unique<GiftCardItem>(cardHost_);
+    if (!payPalItem_ && payPalHost_) payPalItem_ = std::make_unique<PayPalCardItem>(payPalHost_);
+    SetClick(submitButton_, [this] {
         if (RedeemLoginUICtrl* owner = Owner()) owner->Submit();
     });
-    SetClick(view_->m_child20, [this] {
+    SetClick(facebookButton_, [this] {
         if (RedeemLoginUICtrl* owner = Owner()) owner->LoginWithFacebook();
     });
-    SetClick(view_->m_child19, [this] {
+    SetClick(googleButton_, [this] {
         if (RedeemLoginUICtrl* owner = Owner()) owner->LoginWithGoogle();
     });
+    // Read through the kept root: the binding's subclass does not copy it.
+    if (view_) SetClick(view_->m_child1, [this] { RequestClose(); });
 }
 
 void RedeemLoginUI::OnOpen(const std::any&) {
@@ -74,57 +94,59 @@ void RedeemLoginUI::OnOpen(const std::any&) {
     if (owner->SelectedOffer())
         ShowGiftCard(*owner->SelectedOffer());
     else if (owner->SelectedRow())
-        ShowPayPalCard(*owner->SelectedRow());
+        ShowPayPalCard(owner->SelectedRow());
     else if (owner->IsSpecCoinSelected())
         ShowSpecCoin();
 }
 
 void RedeemLoginUI::ReleaseRefs() {
+    cardItem_.reset();
+    payPalItem_.reset();
     view_ = nullptr;
+    emailInput_ = confirmInput_ = nullptr;
+    messageText_ = nullptr;
+    submitButton_ = facebookButton_ = googleButton_ = nullptr;
+    cardHost_ = payPalHost_ = nullptr;
+    stepController_ = kindController_ = nullptr;
     BaseUI::ReleaseRefs();
 }
 
 void RedeemLoginUI::SetPage(int index) {
-    if (view_ && view_->m_controller0) view_->m_controller0->SetSelectedIndexQuietly(index);
+    if (stepController_) stepController_->SetSelectedIndexQuietly(index);
 }
 
 int RedeemLoginUI::Page() const {
-    return view_ && view_->m_controller0 ? view_->m_controller0->selectedIndex() : -1;
+    return stepController_ ? stepController_->selectedIndex() : -1;
 }
 
 int RedeemLoginUI::Kind() const {
-    return view_ && view_->m_controller1 ? view_->m_controller1->selectedIndex() : -1;
+    return kindController_ ? kindController_->selectedIndex() : -1;
 }
 
 void RedeemLoginUI::SetKind(int index) {
-    if (view_ && view_->m_controller1) view_->m_controller1->SetSelectedIndexQuietly(index);
+    if (kindController_) kindController_->SetSelectedIndexQuietly(index);
 }
 
 void RedeemLoginUI::SetResultText(const std::string& text) {
-    if (view_) SetText(view_->m_child22, text);
+    SetText(messageText_, text);
 }
 
 std::string RedeemLoginUI::GetEmail() const {
-    return view_ && view_->m_child15 ? view_->m_child15->text : std::string();
+    return emailInput_ ? emailInput_->text : std::string();
 }
 
 std::string RedeemLoginUI::GetConfirmEmail() const {
-    return view_ && view_->m_child16 ? view_->m_child16->text : std::string();
+    return confirmInput_ ? confirmInput_->text : std::string();
 }
 
 void RedeemLoginUI::ShowGiftCard(const GiftCardOffer& offer) {
     SetKind(GiftCardKind);
-    if (!view_ || !view_->m_child5) return;
-    C503_redeem::com_card* card = view_->m_child5;
-    SetText(card->m_child5, offer.label);
-    SetText(card->m_child6, engine::Format("{0}", offer.amount));
-    if (card->m_child4) SetText(card->m_child4->m_child4, std::to_string(offer.credit));
+    if (cardItem_) cardItem_->SetData(std::any(offer));
 }
 
-void RedeemLoginUI::ShowPayPalCard(const RedeemVO& row) {
+void RedeemLoginUI::ShowPayPalCard(const std::shared_ptr<const RedeemVO>& row) {
     SetKind(PayPalCardKind);
-    if (view_ && view_->m_child6)
-        SetText(view_->m_child6->m_child1, row.unit + std::to_string(row.amount));
+    if (payPalItem_ && row) payPalItem_->SetData(std::any(row));
 }
 
 void RedeemLoginUI::ShowSpecCoin() {
@@ -138,42 +160,28 @@ void RedeemLoginUI::ShowSpecCoin() {
 
 // ---- RedeemLoginUICtrl
 
-uint32_t RedeemLoginUICtrl::OpenMsgId() const {
-    return UICtrlMsg::OpenRedeemLoginUI;
-}
+RedeemLoginUICtrl::RedeemLoginUICtrl()
+    : SwitchedViewUICtrl(UICtrlMsg::OpenRedeemLoginUI, UICtrlMsg::CloseRedeemLoginUI) {}
 
-uint32_t RedeemLoginUICtrl::CloseMsgId() const {
-    return UICtrlMsg::CloseRedeemLoginUI;
-}
-
-void RedeemLoginUICtrl::Init() {
-    if (FeatureSwitches().RedeemOn) BaseUICtrl::Init();
-}
-
-void RedeemLoginUICtrl::Dispose() {
-    if (FeatureSwitches().RedeemOn) BaseUICtrl::Dispose();
-}
-
-void RedeemLoginUICtrl::OnDispose() {
-    if (IsViewOpen()) view_->Close();
-    view_.reset();
+void RedeemLoginUICtrl::ClearSelection() {
     selectedOffer_.reset();
     selectedRow_.reset();
     selectedSpecCoin_.reset();
 }
 
+void RedeemLoginUICtrl::OnDispose() {
+    SwitchedViewUICtrl::OnDispose();
+    ClearSelection();
+}
+
 void RedeemLoginUICtrl::AddListener() {
+    SwitchedViewUICtrl::AddListener();
     SubscriptionList& subs = Subscriptions();
-    UICtrlMsgDispatcher* ui = UICtrlMsgDispatcher::Instance();
-    subs += ui->Subscribe(OpenMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnOpenUI(arg); }));
-    subs += ui->Subscribe(CloseMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnCloseUI(arg); }));
     CtrlMsgDispatcher* ctrl = CtrlMsgDispatcher::Instance();
     // A bound account sends the redeem that waits for it on the sign-in page, which only a
     // submit that passed the checks shows; a binding made while the form shows sends nothing.
     auto bound = [this](const std::any&) {
-        if (IsViewOpen() && view_->Page() == RedeemLoginUI::SignInPage) SendRedeemRequest();
+        if (IsViewOpen() && ViewNow()->Page() == RedeemLoginUI::SignInPage) SendRedeemRequest();
     };
     subs += ctrl->Subscribe(CtrlMsg::ChannelLoginSucceeded, AnyListener(this, bound));
     subs += ctrl->Subscribe(CtrlMsg::MobileBound, AnyListener(this, bound));
@@ -183,27 +191,24 @@ void RedeemLoginUICtrl::AddListener() {
 
 void RedeemLoginUICtrl::OnOpenUI(const std::any& arg) {
     // The shown card is the one submitted: an open while the dialog shows changes neither.
-    if (view_) return;
+    if (ViewNow()) return;
     if (const auto* offer = std::any_cast<GiftCardOffer>(&arg)) selectedOffer_ = *offer;
     if (const auto* row = std::any_cast<std::shared_ptr<const RedeemVO>>(&arg))
         if (*row) selectedRow_ = *row;
     if (std::any_cast<PPRedeemRequest>(&arg)) selectedSpecCoin_.emplace();
-    view_ = BaseUI::Make<RedeemLoginUI>(this);
-    view_->Open(arg);
+    SwitchedViewUICtrl::OnOpenUI(arg);
 }
 
-void RedeemLoginUICtrl::OnCloseUI(const std::any&) {
-    std::shared_ptr<RedeemLoginUI> view = std::move(view_);
-    if (view && !view->IsClose()) view->Close();
-    selectedOffer_.reset();
-    selectedRow_.reset();
-    selectedSpecCoin_.reset();
+void RedeemLoginUICtrl::OnCloseUI(const std::any& arg) {
+    SwitchedViewUICtrl::OnCloseUI(arg);
+    ClearSelection();
 }
 
 void RedeemLoginUICtrl::Submit() {
     if (!IsViewOpen()) return;
-    const std::string email = view_->GetEmail();
-    const std::string confirm = view_->GetConfirmEmail();
+    const std::shared_ptr<RedeemLoginUIImpl>& view = ViewNow();
+    const std::string email = view->GetEmail();
+    const std::string confirm = view->GetConfirmEmail();
     if (email.empty() || confirm.empty()) return Toast("EMAIL IS BLANK");
     EmailValidator* validator = EmailValidator::Instance();
     if (!validator->IsValid(email) && !validator->IsValid(confirm)) return Toast("EMAIL NOT RIGHT");
@@ -213,7 +218,7 @@ void RedeemLoginUICtrl::Submit() {
         SendRedeemRequest();
         return;
     }
-    view_->SetPage(RedeemLoginUI::SignInPage);
+    view->SetPage(RedeemLoginUI::SignInPage);
 }
 
 bool RedeemLoginUICtrl::CheckBalance() const {
@@ -236,7 +241,7 @@ bool RedeemLoginUICtrl::CheckBalance() const {
 }
 
 void RedeemLoginUICtrl::SendRedeemRequest(const std::any&) {
-    const std::string email = view_ ? view_->GetEmail() : std::string();
+    const std::string email = ViewNow() ? ViewNow()->GetEmail() : std::string();
     CtrlMsgDispatcher* ctrl = CtrlMsgDispatcher::Instance();
     if (selectedOffer_) {
         ctrl->Dispatch(CtrlMsg::RedeemGiftCard,
@@ -263,8 +268,8 @@ void RedeemLoginUICtrl::LoginWithGoogle() {
 void RedeemLoginUICtrl::ShowResult(const std::any& arg) {
     const auto* text = std::any_cast<std::string>(&arg);
     if (!text || !IsViewOpen()) return;
-    view_->SetPage(RedeemLoginUI::ResultPage);
-    view_->SetResultText(*text);
+    ViewNow()->SetPage(RedeemLoginUI::ResultPage);
+    ViewNow()->SetResultText(*text);
 }
 
 }  // namespace pelorim

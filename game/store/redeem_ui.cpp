@@ -13,7 +13,6 @@
 #include "game/data/player_facade.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/lobby/session_common_icon_url.h"
-#include "game/shell/feature_switches.h"
 
 namespace pelorim {
 
@@ -242,19 +241,6 @@ void CashRedeemWalletPanel::BindComponent() {
 
 // ---- RedeemUI
 
-RedeemUIImpl::RedeemUIImpl(C503_redeem::com_redeem* bound) : view(bound) {
-    if (!view) return;
-    pageController = view->m_controller0;
-    closeButton = view->m_child3;
-    giftTab = view->m_child5;
-    payPalTab = view->m_child6;
-    cashTab = view->m_child7;
-    walletButton = view->m_child13;
-    giftPage = view->m_child10;
-    payPalPage = view->m_child11;
-    cashPage = view->m_child12;
-}
-
 void RedeemUI::OnConfig(UIConfig& config) {
     config.PackageName = "C503_redeem";
     config.AssetName = "com_redeem";
@@ -267,35 +253,46 @@ RedeemUICtrl* RedeemUI::Owner() const {
 }
 
 void RedeemUI::OnBindView() {
-    auto* view = dynamic_cast<C503_redeem::com_redeem*>(RootComponent());
-    if (!view) return;
-    impl_.emplace(view);
+    view_ = dynamic_cast<C503_redeem::com_redeem*>(RootComponent());
+}
+
+void RedeemUIImpl::OnBindView() {
+    RedeemUI::OnBindView();
+    C503_redeem::com_redeem* com = View();
+    if (!com) return;
+    giftPage_ = com->m_child10;
+    payPalPage_ = com->m_child11;
+    cashPage_ = com->m_child12;
+    giftTab_ = com->m_child7;
+    payPalTab_ = com->m_child6;
+    cashTab_ = com->m_child5;
+    walletButton_ = com->m_child13;
+    pageController_ = com->m_controller0;
+}
+
+void RedeemUI::OnOpenBefore(const std::any&) {
     // The page controller follows the tab buttons in the layout; the clicks only refresh.
-    SetClick(impl_->walletButton, [this] {
+    SetClick(walletButton_, [this] {
         if (RedeemUICtrl* owner = Owner()) owner->OpenWallet();
     });
-    SetClick(impl_->giftTab, [this] {
+    SetClick(giftTab_, [this] {
         SetWalletTitle(GiftTitle);
         RefreshGiftTab();
     });
-    SetClick(impl_->payPalTab, [this] {
+    SetClick(payPalTab_, [this] {
         SetWalletTitle(PayPalTitle);
         RefreshPayPalTab();
     });
-    SetClick(impl_->cashTab, [this] { RefreshCash(); });
-    SetClick(impl_->closeButton, [this] { RequestClose(); });
+    SetClick(cashTab_, [this] { RefreshCash(); });
+    SetClick(CloseButton(), [this] { RequestClose(); });
 }
 
 void RedeemUI::OnOpen(const std::any& arg) {
-    if (impl_) {
-        if (!gift_ && impl_->giftPage)
-            gift_ = std::make_unique<GiftCardWalletPanel>(impl_->giftPage);
-        if (!payPal_ && impl_->payPalPage)
-            payPal_ = std::make_unique<PayPalCardWalletPanel>(impl_->payPalPage);
-        if (!cash_ && impl_->cashPage) {
-            cash_ = std::make_unique<CashRedeemWalletPanel>(impl_->cashPage);
-            cash_->RefreshExchange();
-        }
+    if (!gift_ && giftPage_) gift_ = std::make_unique<GiftCardWalletPanel>(giftPage_);
+    if (!payPal_ && payPalPage_) payPal_ = std::make_unique<PayPalCardWalletPanel>(payPalPage_);
+    if (!cash_ && cashPage_) {
+        cash_ = std::make_unique<CashRedeemWalletPanel>(cashPage_);
+        cash_->RefreshExchange();
     }
     SetWalletTitle(GiftTitle);
     std::optional<int> page;
@@ -308,7 +305,10 @@ void RedeemUI::ReleaseRefs() {
     gift_.reset();
     payPal_.reset();
     cash_.reset();
-    impl_.reset();
+    view_ = nullptr;
+    pageController_ = nullptr;
+    giftTab_ = payPalTab_ = cashTab_ = walletButton_ = nullptr;
+    giftPage_ = payPalPage_ = cashPage_ = nullptr;
     BaseUI::ReleaseRefs();
 }
 
@@ -356,57 +356,35 @@ std::string RedeemUI::WalletTitle(const std::string& kind) {
 }
 
 void RedeemUI::SetWalletTitle(const std::string& kind) {
-    if (impl_ && impl_->walletButton) impl_->walletButton->title = WalletTitle(kind);
+    if (walletButton_) walletButton_->title = WalletTitle(kind);
 }
 
 int RedeemUI::GetPage() const {
-    return impl_ && impl_->pageController ? impl_->pageController->selectedIndex() : 0;
+    return pageController_ ? pageController_->selectedIndex() : 0;
 }
 
 void RedeemUI::SetPage(int index) {
-    if (impl_ && impl_->pageController) impl_->pageController->set_selectedIndex(index);
+    if (pageController_) pageController_->set_selectedIndex(index);
 }
 
 // ---- RedeemUICtrl
 
-uint32_t RedeemUICtrl::OpenMsgId() const {
-    return UICtrlMsg::OpenRedeemUI;
-}
-
-uint32_t RedeemUICtrl::CloseMsgId() const {
-    return UICtrlMsg::CloseRedeemUI;
-}
-
-void RedeemUICtrl::Init() {
-    if (FeatureSwitches().RedeemOn) BaseUICtrl::Init();
-}
-
-void RedeemUICtrl::Dispose() {
-    if (FeatureSwitches().RedeemOn) BaseUICtrl::Dispose();
-}
-
-void RedeemUICtrl::OnDispose() {
-    if (IsViewOpen()) view_->Close();
-    view_.reset();
-}
+RedeemUICtrl::RedeemUICtrl()
+    : SwitchedViewUICtrl(UICtrlMsg::OpenRedeemUI, UICtrlMsg::CloseRedeemUI) {}
 
 void RedeemUICtrl::AddListener() {
+    SwitchedViewUICtrl::AddListener();
     SubscriptionList& subs = Subscriptions();
-    UICtrlMsgDispatcher* ui = UICtrlMsgDispatcher::Instance();
-    subs += ui->Subscribe(OpenMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnOpenUI(arg); }));
-    subs += ui->Subscribe(CloseMsgId(),
-                          AnyListener(this, [this](const std::any& arg) { OnCloseUI(arg); }));
     CtrlMsgDispatcher* ctrl = CtrlMsgDispatcher::Instance();
     subs += ctrl->Subscribe(CtrlMsg::InfoMerged, AnyListener(this, [this](const std::any&) {
-                                if (IsViewOpen()) view_->RefreshAll();
+                                if (IsViewOpen()) ViewNow()->RefreshAll();
                             }));
     subs +=
         ctrl->Subscribe(CtrlMsg::RedeemRecordsChanged, AnyListener(this, [this](const std::any&) {
-                            if (IsViewOpen()) view_->RefreshGiftTab();
+                            if (IsViewOpen()) ViewNow()->RefreshGiftTab();
                         }));
     subs += ctrl->Subscribe(CtrlMsg::RedeemViewRefresh, AnyListener(this, [this](const std::any&) {
-                                if (IsViewOpen()) view_->RefreshPayPalTab();
+                                if (IsViewOpen()) ViewNow()->RefreshPayPalTab();
                             }));
 }
 
@@ -416,19 +394,13 @@ void RedeemUICtrl::OnOpenUI(const std::any& arg) {
         player->ShowToast(ClosedText);
         return;
     }
-    if (view_) return;
-    view_ = BaseUI::Make<RedeemUI>(this);
-    view_->Open(arg);
+    if (ViewNow()) return;
+    SwitchedViewUICtrl::OnOpenUI(arg);
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::RedeemLoadRecords);
 }
 
-void RedeemUICtrl::OnCloseUI(const std::any&) {
-    std::shared_ptr<RedeemUI> view = std::move(view_);
-    if (view && !view->IsClose()) view->Close();
-}
-
 void RedeemUICtrl::OpenWallet() {
-    const int page = view_ ? view_->GetPage() : 0;
+    const int page = ViewNow() ? ViewNow()->GetPage() : 0;
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGiftWalletUI, std::any(page));
 }
 

@@ -13,8 +13,9 @@
 
 #include "framework/core/small_collections.h"
 #include "framework/ui/base_ui.h"
-#include "framework/ui/base_ui_ctrl.h"
+#include "game/board_ui/board_ui_common.h"
 #include "game/shell/base_item_view.h"
+#include "game/shell/feature_switches.h"
 #include "game/store/redeem_ctrl.h"
 #include "game/ui/bindings/ui_bindings.h"
 
@@ -173,30 +174,23 @@ class CashRedeemWalletPanel final : public CashRedeemPanel {
 
 class RedeemUICtrl;
 
-// The bound elements of "com_redeem" by their role.
-struct RedeemUIImpl {
-    explicit RedeemUIImpl(C503_redeem::com_redeem* view);
-    C503_redeem::com_redeem* view = nullptr;
-    engine::ui::UiController* pageController = nullptr;
-    engine::ui::UiButton* closeButton = nullptr;
-    engine::ui::UiButton* giftTab = nullptr;
-    engine::ui::UiButton* payPalTab = nullptr;
-    engine::ui::UiButton* cashTab = nullptr;
-    engine::ui::UiButton* walletButton = nullptr;
-    engine::ui::UiComponent* giftPage = nullptr;
-    engine::ui::UiComponent* payPalPage = nullptr;
-    engine::ui::UiComponent* cashPage = nullptr;
-};
-
-class RedeemUI final : public BaseUI {
+// The store's view. Its widget members are filled by the subclass that binds "com_redeem"
+// (RedeemUIImpl); each may be missing, and a missing one is skipped wherever it is used.
+class RedeemUI : public BaseUI {
   public:
     static constexpr const char* ViewName = "RedeemUI";
     static constexpr const char* GiftTitle = "Gift";
     static constexpr const char* PayPalTitle = "PayPal";
     static constexpr const char* EmptyWalletTitle = "GIFT WALLET";
 
-    RedeemUI() : BaseUI(ViewName) {}
-    const std::optional<RedeemUIImpl>& Impl() const { return impl_; }
+    C503_redeem::com_redeem* View() const { return view_; }
+    engine::ui::UiController* PageController() const { return pageController_; }
+    engine::ui::UiButton* GiftTabButton() const { return giftTab_; }
+    engine::ui::UiButton* PayPalTabButton() const { return payPalTab_; }
+    engine::ui::UiButton* CashTabButton() const { return cashTab_; }
+    engine::ui::UiButton* WalletButton() const { return walletButton_; }
+    // Read through the kept root: the binding's subclass does not copy it.
+    engine::ui::UiButton* CloseButton() const { return view_ ? view_->m_child3 : nullptr; }
     GiftCardPanel* GiftTab() const { return gift_.get(); }
     PayPalCardPanel* PayPalTab() const { return payPal_.get(); }
     CashRedeemPanel* CashTab() const { return cash_.get(); }
@@ -214,46 +208,56 @@ class RedeemUI final : public BaseUI {
     static std::string WalletTitle(const std::string& kind);
 
   protected:
+    RedeemUI() : BaseUI(ViewName) {}
     void OnConfig(UIConfig& config) override;
+    // Keeps the root as its binding class.
     void OnBindView() override;
+    void OnOpenBefore(const std::any& arg) override;
     void OnOpen(const std::any& arg) override;
     void ReleaseRefs() override;
+
+    engine::ui::UiController* pageController_ = nullptr;
+    engine::ui::UiButton* giftTab_ = nullptr;
+    engine::ui::UiButton* payPalTab_ = nullptr;
+    engine::ui::UiButton* cashTab_ = nullptr;
+    engine::ui::UiButton* walletButton_ = nullptr;
+    engine::ui::UiComponent* giftPage_ = nullptr;
+    engine::ui::UiComponent* payPalPage_ = nullptr;
+    engine::ui::UiComponent* cashPage_ = nullptr;
 
   private:
     RedeemUICtrl* Owner() const;
 
-    std::optional<RedeemUIImpl> impl_;
+    C503_redeem::com_redeem* view_ = nullptr;
     std::unique_ptr<GiftCardWalletPanel> gift_;
     std::unique_ptr<PayPalCardWalletPanel> payPal_;
     std::unique_ptr<CashRedeemWalletPanel> cash_;
 };
 
-class RedeemUICtrl final : public BaseUICtrl {
+// The store's view as its controller makes it: the bind step copies the tab hosts, the tab and
+// wallet buttons and the page controller of "com_redeem" into the view's widgets.
+class RedeemUIImpl final : public RedeemUI {
+  public:
+    RedeemUIImpl() = default;
+
+  protected:
+    void OnBindView() override;
+};
+
+class RedeemUICtrl final
+    : public SwitchedViewUICtrl<RedeemUIImpl, &FeatureSwitchesTable::RedeemOn> {
   public:
     static constexpr const char* Name = "RedeemUICtrl";
     static constexpr const char* ClosedText = "Function not open";
 
-    uint32_t OpenMsgId() const override;
-    uint32_t CloseMsgId() const override;
-    // Init and Dispose do nothing with the redeem store switched off.
-    void Init() override;
-    void Dispose() override;
-
-    const std::shared_ptr<RedeemUI>& ViewNow() const { return view_; }
+    RedeemUICtrl();
     // The gift wallet on the kind of the current page.
     void OpenWallet();
 
   protected:
-    void OnInit() override {}
-    void OnDispose() override;
     void AddListener() override;
+    // With the gifts switch off only a toast; the first open also asks RedeemCtrl for records.
     void OnOpenUI(const std::any& arg) override;
-    void OnCloseUI(const std::any& arg) override;
-
-  private:
-    bool IsViewOpen() const { return view_ && !view_->IsClose(); }
-
-    std::shared_ptr<RedeemUI> view_;
 };
 
 }  // namespace pelorim

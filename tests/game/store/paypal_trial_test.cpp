@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "game/data/remote_sprite_cache.h"
@@ -102,6 +103,44 @@ TEST_F(PayPalTrialTest, VideosStopOnceNoMoreThanTheCutOffIsLeft) {
     TakeState(3 * kHour, 0, 5);
     OpenTrialNow();
     EXPECT_FALSE(TrialCom()->m_child6->touchable()) << "the daily limit is reached";
+}
+
+TEST_F(PayPalTrialTest, AVideoButtonThatTakesNoTouchesIsGrayed) {
+    EnterTrial();
+    struct Case {
+        const char* state;
+        int32_t validSeconds;
+        int64_t lastAdTime;
+        int32_t todayCount;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"cut off", 4 * kHour, 0, 0, false},
+        {"daily limit", 3 * kHour, 0, 5, false},
+        {"cool-down", kHour, Now() - 60, 0, false},
+        {"offered", 3 * kHour, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        TakeState(c.validSeconds, c.lastAdTime, c.todayCount);
+        OpenTrialNow();
+        ASSERT_NE(TrialCom(), nullptr) << c.state;
+        EXPECT_EQ(TrialCom()->m_child6->touchable(), c.offered) << c.state;
+        EXPECT_EQ(TrialCom()->m_child6->grayed, !c.offered) << c.state;
+        trialUI_->CloseView();
+        PumpFrames(3);
+    }
+}
+
+TEST_F(PayPalTrialTest, TheFriendsListRecyclesItsRows) {
+    EnterTrial();
+    trialModel_->SetFriends(PayPalTrialModel::FriendList{
+        std::make_shared<const PayPalTrialFriend>(PayPalTrialFriend{"a", "", "Ann", 0})});
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenPayPalTrialFriendsUI);
+    PumpFrames(3);
+    PayPalTrialFriendsUI* list = friendsUI_->ViewNow().get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->View()->m_child5->isVirtual());
+    EXPECT_EQ(D::Count(list->View()->m_child5), 1);
 }
 
 TEST_F(PayPalTrialTest, TheCountdownShowsTheTimeLeftAndEndsAtTheGoal) {

@@ -165,11 +165,42 @@ TEST_F(RedeemLoginUITest, AnOpenWhileShownKeepsTheShownCardAndItIsWhatIsSubmitte
     Open(Offer(11, 500));
     EXPECT_EQ(login_->ViewNow()->Kind(), RedeemLoginUI::PayPalCardKind);
     EXPECT_FALSE(login_->SelectedOffer().has_value());
-    EXPECT_EQ(UiDriver::Text(View()->m_child6->m_child1), "$10");
+    EXPECT_EQ(UiDriver::Text(View()->m_child6->m_child1),
+              "reach [color=#FFFF00]$10.00[/color] to cash out to paypal");
     Fill("a@example.com", "a@example.com");
     Submit();
     ASSERT_TRUE(Received("C2S_redeem_cash", 1));
     EXPECT_EQ(ReceivedOf("C2S_redeem"), 0u);
+}
+
+TEST_F(RedeemLoginUITest, TheChosenCardShowsAsTheStoresOwnCardItem) {
+    conf_["redeem_cash"]["USD_rate"] = 0.5;
+    Enter();
+    // A PayPal card: the amount it takes at the redeem rate, as the store's list shows it.
+    Open(Row(2));
+    ASSERT_NE(login_->ViewNow()->PayPalItem(), nullptr);
+    EXPECT_EQ(UiDriver::Text(View()->m_child6->m_child1),
+              "reach [color=#FFFF00]$5.00[/color] to cash out to paypal");
+    Close();
+    // A gift card: its label, amount and price, with the price button on its provider's page.
+    struct Case {
+        const char* provider;
+        int pricePage;
+    };
+    for (const Case& c : {Case{"Steam Wallet", 2}, Case{"iTunes", 1}, Case{"Xbox Live", 0}}) {
+        GiftCardOffer offer = Offer(12, 300);
+        offer.provider = c.provider;
+        offer.label = "Gift Card";
+        offer.amount = 25;
+        Open(offer);
+        ASSERT_NE(login_->ViewNow()->CardItem(), nullptr);
+        C503_redeem::com_card* card = View()->m_child5;
+        EXPECT_EQ(UiDriver::Text(card->m_child5), "Gift Card");
+        EXPECT_EQ(UiDriver::Text(card->m_child6), "25");
+        EXPECT_EQ(UiDriver::Text(card->m_child4->m_child4), "300");
+        EXPECT_EQ(card->m_child4->m_controller0->selectedIndex(), c.pricePage) << c.provider;
+        Close();
+    }
 }
 
 TEST_F(RedeemLoginUITest, AfterACloseAnOpenWithoutAnItemSelectsNothing) {

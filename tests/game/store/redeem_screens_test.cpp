@@ -119,11 +119,11 @@ TEST_F(RedeemScreensTest, TheStoreOpensOnItsPageOnlyWithGiftsOnAndTheWalletOnThe
     Open(UICtrlMsg::OpenRedeemUI, RedeemPageType::gift);
     EXPECT_EQ(Store()->GetPage(), 2);
     Store()->SetPage(1);
-    UiDriver::Click(Store()->Impl()->walletButton);
+    UiDriver::Click(Store()->WalletButton());
     Store()->SetPage(2);
-    UiDriver::Click(Store()->Impl()->walletButton);
+    UiDriver::Click(Store()->WalletButton());
     EXPECT_EQ(walletKinds_, (std::vector<int>{1, 2}));
-    UiDriver::Click(Store()->Impl()->closeButton);
+    UiDriver::Click(Store()->CloseButton());
     PumpFrames(3);
     EXPECT_EQ(store_ui_->ViewNow(), nullptr);
 }
@@ -164,7 +164,7 @@ TEST_F(RedeemScreensTest, PayPalCardsListTheTrialCardFirstAndAskTheirAmountAtThe
     PayPalCardModel::SetTrialOffer([] { return std::optional<double>(1.0); });
     Open(UICtrlMsg::OpenRedeemUI, RedeemPageType::paypal);
     ASSERT_NE(Store(), nullptr);
-    UiDriver::Click(Store()->Impl()->payPalTab);
+    UiDriver::Click(Store()->PayPalTabButton());
     engine::ui::UiList* list = Store()->PayPalTab()->List();
     ASSERT_EQ(list->numItems(), 3);
     auto text = [&](int i) {
@@ -191,9 +191,9 @@ TEST_F(RedeemScreensTest, WalletTitlesJoinTheFirstRecordWithTheirOwnSpacing) {
     // The store's first open asks for both lists; their merge redraws the PayPal page's title.
     Open(UICtrlMsg::OpenRedeemUI, RedeemPageType::paypal);
     ASSERT_NE(Store(), nullptr);
-    ASSERT_TRUE(Settle([&] { return Store()->Impl()->walletButton->title == "cash redeem$2.5"; }));
-    UiDriver::Click(Store()->Impl()->giftTab);
-    EXPECT_EQ(Store()->Impl()->walletButton->title, "Amazon Gift Card USD5");
+    ASSERT_TRUE(Settle([&] { return Store()->WalletButton()->title == "cash redeem$2.5"; }));
+    UiDriver::Click(Store()->GiftTabButton());
+    EXPECT_EQ(Store()->WalletButton()->title, "Amazon Gift Card USD5");
 }
 
 TEST_F(RedeemScreensTest, TheConversionNeedsAWholeLotOfDiamonds) {
@@ -373,7 +373,18 @@ TEST_F(ShippedRedeemScreensTest, OnlyThePPPagesRequestsAndDailyResetRun) {
     EXPECT_EQ(ReceivedData("C2S_info").back()["fields"],
               json::Json::array({"SPEC_COINs", "SPEC_COIN_records"}));
     prefs_->SetSpecCoinRedeemTimes(4);
+    Post(CtrlMsg::PreferencesReadyNotice);
+    EXPECT_EQ(prefs_->GetSpecCoinRedeemTimes(), 0);
+}
+
+TEST_F(ShippedRedeemScreensTest, TheDaysCashOutCountStartsAgainOnTheLoginDayNoticeNotLater) {
+    Enter();
+    // The new-day message that the lobby's entry sends later leaves the count alone.
+    prefs_->SetSpecCoinRedeemTimes(4);
     Post(CtrlMsg::ServerSwitchesChanged);
+    EXPECT_EQ(prefs_->GetSpecCoinRedeemTimes(), 4);
+    // The login-day notice, sent at once with the login, starts it again.
+    Post(CtrlMsg::PreferencesReadyNotice);
     EXPECT_EQ(prefs_->GetSpecCoinRedeemTimes(), 0);
 }
 

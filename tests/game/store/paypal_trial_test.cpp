@@ -282,7 +282,8 @@ TEST_F(PayPalTrialTest, TheFriendsOfTheInviteRecordAreAskedForAndListed) {
     EXPECT_EQ(alice->AskedAvatar(), alicePicture);
     EXPECT_EQ(bob->AskedAvatar(), "") << "only web addresses are fetched";
     RemoteSpriteCache* cache = RemoteSpriteCache::Instance();
-    EXPECT_TRUE(cache->IsDownloading(alicePicture));
+    // The loopback server may already have answered within the frames the list took to open.
+    EXPECT_TRUE(cache->IsDownloading(alicePicture) || alice->View()->m_child4->texture);
     EXPECT_FALSE(cache->IsDownloading("file:///etc/passwd"));
     // The picture comes from the loopback server's thread: short waits, a bounded number.
     for (int i = 0; i < 400 && cache->IsDownloading(alicePicture); ++i) {

@@ -45,7 +45,7 @@ class NewMakeup_InviteModel final : public BaseModel {
   public:
     static constexpr const char* Name = "NewMakeup_InviteModel";
 
-    // The last friend's code the controller sent; none before the first.
+    // The last friend's code sent from this screen; none before the first.
     std::optional<std::string> lastCode;
     // The friend's code the server accepted in this run, from either screen; none before.
     std::optional<std::string> acceptedCode;

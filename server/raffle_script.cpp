@@ -150,11 +150,12 @@ using Step = RaffleBook::Answer (*)(RaffleBook&, const ReceivedMessage&);
 Handler Answering(std::shared_ptr<RaffleBook> book, const char* replyType, Step step) {
     return [book = std::move(book), replyType, step](const ReceivedMessage& m) {
         const RaffleBook::Answer answer = step(*book, m);
-        json::Json reply = {{"type", replyType}, {"err", answer.err}, {"data", answer.data}};
-        std::vector actions{ServerAction::Send(reply.dump())};
-        if (answer.creditChanged)
-            actions.push_back(ServerAction::Send(CreditScript::Reply(answer.credit)));
-        return actions;
+        json::Json data = answer.data;
+        // The new balance travels in the reply itself: a separate credit update would be taken
+        // for the answer to the client's own next credit change request.
+        if (answer.creditChanged) data["credit"] = answer.credit.credit;
+        json::Json reply = {{"type", replyType}, {"err", answer.err}, {"data", std::move(data)}};
+        return std::vector{ServerAction::Send(reply.dump())};
     };
 }
 

@@ -5,8 +5,8 @@
 // history; C2S_common_raffle_pool_buy_ticket (`price_type`, a tier's index) charges the tier's
 // price and adds its tickets; C2S_common_raffle_pool_free_ticket (`ad` true) adds one ticket while
 // video tickets are left and the wait since the last one has passed; C2S_get_common_raffle_reward
-// pays the won diamonds once. A buy or claim that changes the balance is followed by
-// S2C_update_credit with the new balance. Refused with an "err": an unknown tier, a price above
+// pays the won diamonds once. A buy or claim that changes the balance names the new balance in
+// its reply's "credit". Refused with an "err": an unknown tier, a price above
 // the balance, a free ticket without a video, none left or too early, and requests of a
 // connection that has not logged in. Safe from any thread.
 #pragma once

@@ -28,6 +28,12 @@ void WSNetDispatcher::Dispatch(NetMessage message) {
     queue_.push_back(Queued{++arrivals_, std::move(message)});
 }
 
+void WSNetDispatcher::DispatchLocal(NetMessage message) {
+    if (!message) return;
+    std::lock_guard guard(lock_);
+    queue_.push_back(Queued{0, std::move(message)});
+}
+
 size_t WSNetDispatcher::QueuedCount() const {
     std::lock_guard guard(lock_);
     return queue_.size();
@@ -149,7 +155,7 @@ void WSNetDispatcher::DispatchOne(const NetMessage& message, uint64_t arrival) {
     const std::string type = message->type;
     // Taken before the listeners run: a listener's failure must not leave the reply to the next
     // request of the type.
-    std::function<void()> reply = replies_.Take(message, arrival);
+    std::function<void()> reply = arrival == 0 ? nullptr : replies_.Take(message, arrival);
     std::exception_ptr failure;
     try {
         InvokeTable(priority_, type, message);

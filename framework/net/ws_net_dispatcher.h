@@ -56,6 +56,9 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
 
     // Any thread: appends the message to the queue; nothing else happens at once.
     void Dispatch(NetMessage message);
+    // Any thread: queues a message made on this device as if it had been received. Its listeners
+    // hear it; it answers no request (the server did not send it).
+    void DispatchLocal(NetMessage message);
     size_t QueuedCount() const;
 
     void AddPriorityListener(const std::string& type, Handler handler);
@@ -94,7 +97,7 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     void InvokeTable(Table& table, const std::string& type, const NetMessage& message);
     bool IsQuiet(const std::string& type) const;
 
-    // A message and its place in the arrival order.
+    // A message and its place in the arrival order (0: made on this device).
     struct Queued {
         uint64_t arrival = 0;
         NetMessage message;

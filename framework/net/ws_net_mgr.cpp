@@ -337,7 +337,8 @@ void WSNetMgr::SendFrame(const proto::BaseC2SJsonProto& message, const proto::C2
 void WSNetMgr::DispatchLocal(NetMessage message) {
     if (!message) return;
     if (message->GetJson().empty()) message->SetJson(message->ToJson().dump());
-    if (auto* dispatcher = WSNetDispatcher::Instance()) dispatcher->Dispatch(std::move(message));
+    if (auto* dispatcher = WSNetDispatcher::Instance())
+        dispatcher->DispatchLocal(std::move(message));
 }
 
 // ---- receiving ----

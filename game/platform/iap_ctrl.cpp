@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/app/app_facade.h"
 #include "framework/core/dispatchers.h"
@@ -70,6 +73,7 @@ void IAPCtrl::OnInit() {
 }
 
 void IAPCtrl::OnDispose() {
+    consumes_.clear();
     if (InstanceSlot() == this) InstanceSlot() = nullptr;
     infoModel_ = nullptr;
 }
@@ -97,8 +101,6 @@ void IAPCtrl::AddNetListener() {
     WSNetDispatcher* net = WSNetDispatcher::Instance();
     subs += net->Subscribe(std::string(proto::S2C_iap_verify_token::TypeName),
                            WSNetDispatcher::Handler(this, &IAPCtrl::OnS2CIapVerifyToken));
-    subs += net->Subscribe(std::string(proto::S2C_consume_IAP_item::TypeName),
-                           WSNetDispatcher::Handler(this, &IAPCtrl::OnS2CConsumeIAPItem));
     subs += net->Subscribe(std::string(proto::S2C_verify_token::TypeName),
                            WSNetDispatcher::Handler(this, &IAPCtrl::OnS2CVerifyToken));
 }
@@ -304,7 +306,19 @@ void IAPCtrl::ConsumeIAPItem(const data::IAPItem& item) {
     message.data.emplace();
     message.data->order_id = item.order_id;
     message.data->count = item.count;
-    SendToServer(message);
+    ReplyHandlers handlers;
+    handlers.onReply = [this](const NetMessage& reply) { OnS2CConsumeIAPItem(reply); };
+    // Sent without a product, answered without one; a refusal may carry no data.
+    handlers.accepts = [](const proto::BaseS2CJsonProto& reply) {
+        const auto* consume = dynamic_cast<const proto::S2C_consume_IAP_item*>(&reply);
+        return !consume || !consume->data || !consume->data->productId ||
+               consume->data->productId->empty();
+    };
+    PendingReply reply = WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_consume_IAP_item::TypeName), std::move(handlers));
+    if (!reply) return;
+    std::erase_if(consumes_, [](const PendingReply& r) { return !r.IsOutstanding(); });
+    consumes_.push_back(std::move(reply));
 }
 
 // ---- purchases ----
@@ -358,9 +372,6 @@ void IAPCtrl::OnS2CIapVerifyToken(const NetMessage& message) {
 void IAPCtrl::OnS2CConsumeIAPItem(const NetMessage& message) {
     auto reply = std::dynamic_pointer_cast<proto::S2C_consume_IAP_item>(message);
     if (!reply) return;
-    // This controller consumes by order id only; a reply naming a product answers the lobby's
-    // consume by product id (InAppCtrl), which says nothing about a purchase shipped here.
-    if (reply->data && reply->data->productId && !reply->data->productId->empty()) return;
     const bool consumed = reply->err.empty() && reply->data && reply->data->status == 0;
     ReportSink::Current().LogEvent(consumed ? "IAPGoods_succeed" : "IAPGoods_err");
 }

@@ -8,6 +8,8 @@
 // Goods are shipped only from the server's account items, once per server order id: the store's
 // answer, a consume reply (also a locally made one) or an item without an order id never ships
 // anything, and the server neither lists a delivered order as owed nor credits an order twice.
+// The consume requests by order id take their own replies (pending_replies.h): the answers to
+// the lobby's consumes by product id (InAppCtrl) are reported by nobody here.
 // Main thread only.
 #pragma once
 
@@ -98,6 +100,7 @@ class IAPCtrl final : public BaseCtrl {
     void OnBillingIapPurchased(const std::any& payload);
     void ReverifyExpiredSubscriptions(const std::any&);
     void OnS2CIapVerifyToken(const NetMessage& message);
+    // The reply to one of this controller's consume requests.
     void OnS2CConsumeIAPItem(const NetMessage& message);
     void OnS2CVerifyToken(const NetMessage& message);
 
@@ -121,6 +124,8 @@ class IAPCtrl final : public BaseCtrl {
     std::optional<std::vector<std::string>> shippedOrderIds_;
     std::vector<std::pair<data::PurchaseData, std::optional<data::IAPItem>>> pendingSubscriptions_;
     std::vector<data::PurchaseData> reverifyList_;
+    // The consume requests that wait for their replies; answered ones are dropped as new ones go.
+    std::vector<PendingReply> consumes_;
 };
 
 }  // namespace pelorim

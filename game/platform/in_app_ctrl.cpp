@@ -1,5 +1,9 @@
 #include "game/platform/in_app_ctrl.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/engine.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
@@ -9,6 +13,7 @@
 #include "framework/net/info_model.h"
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
+#include "framework/net/ws_net_mgr.h"
 #include "game/data/player_facade.h"
 #include "game/platform/talvero_sdk.h"
 
@@ -32,6 +37,7 @@ void InAppCtrl::OnInit() {
 
 void InAppCtrl::OnDispose() {
     StopPurchasePoll();
+    consumes_.clear();
     if (InAppCtrlSlot() == this) InAppCtrlSlot() = nullptr;
 }
 
@@ -54,9 +60,6 @@ void InAppCtrl::AddNetListener() {
             if (!reply || !reply->err.empty() || !lobbyEntered_) return;
             ConsumeIAPItems(reply->data && reply->data->basic ? &*reply->data->basic : nullptr);
         }));
-    Subscriptions() += net->Subscribe(
-        "S2C_consume_IAP_item",
-        WSNetDispatcher::Handler(this, [this](const NetMessage&) { StopPurchasePoll(); }));
 }
 
 void InAppCtrl::OnEnterLobby() {
@@ -73,7 +76,23 @@ void InAppCtrl::ConsumeIAPItems(const proto::Basic* basic) {
         auto& data = message.data.emplace();
         data.productId = *item->id;
         data.count = item->count;
-        message.Send();
+        ReplyHandlers handlers;
+        // Any answer to one of these consumes ends the purchase poll, whatever its status.
+        handlers.onReply = [](const NetMessage&) {
+            if (InAppCtrl* self = Instance()) self->StopPurchasePoll();
+        };
+        // The reply names the product it consumed; a refusal may carry no data.
+        handlers.accepts = [productId = *item->id](const proto::BaseS2CJsonProto& reply) {
+            const auto* consume = dynamic_cast<const proto::S2C_consume_IAP_item*>(&reply);
+            return !consume || !consume->data || !consume->data->productId ||
+                   *consume->data->productId == productId;
+        };
+        PendingReply reply = WSNetMgr::Instance()->SendExpecting(
+            message, std::string(proto::S2C_consume_IAP_item::TypeName), std::move(handlers));
+        InAppCtrl* self = Instance();
+        if (!reply || !self) continue;
+        std::erase_if(self->consumes_, [](const PendingReply& r) { return !r.IsOutstanding(); });
+        self->consumes_.push_back(std::move(reply));
     }
 }
 

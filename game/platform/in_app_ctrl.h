@@ -2,15 +2,20 @@
 // every account-info reply that lists an "iap_" item with a positive count sends a consume
 // request for it by product id (no memory of what was sent: each qualifying reply asks again).
 // It also starts a purchase through the channel's purchase button with a short poll of the
-// store's purchase history: 2, 4, 6, 8 and 10 s after the start, ended early by a consume answer
-// of the server or a locally confirmed publisher item. Main thread only.
+// store's purchase history: 2, 4, 6, 8 and 10 s after the start, ended early by the server's
+// answer to one of these consume requests or a locally confirmed publisher item. The answers to
+// the purchase controller's consumes by order id (IAPCtrl, on every account-info merge) share the
+// reply type and end nothing here: each reply goes to its own request (pending_replies.h).
+// Main thread only.
 #pragma once
 
 #include <any>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/core/timer.h"
+#include "framework/net/pending_replies.h"
 #include "framework/ui/base_ctrl.h"
 
 namespace pelorim {
@@ -26,7 +31,8 @@ class InAppCtrl final : public BaseCtrl {
 
     static InAppCtrl* Instance();
 
-    // The consume sweep over one basic section.
+    // The consume sweep over one basic section. The requests that went out wait for their
+    // replies in the controller, when there is one.
     static void ConsumeIAPItems(const proto::Basic* basic);
     void BuyThroughChannel(const std::string& productId);
 
@@ -45,6 +51,8 @@ class InAppCtrl final : public BaseCtrl {
     void PollPurchaseHistory();
     void StopPurchasePoll();
 
+    // The consume requests that wait for their replies; answered ones are dropped as new ones go.
+    std::vector<PendingReply> consumes_;
     bool lobbyEntered_ = false;
     TimerRecordPtr pollTimer_;
     int32_t pollCount_ = 0;

@@ -17,6 +17,7 @@
 #include "game/data/player_facade.h"
 #include "game/lobby/session_invite_helper.h"
 #include "game/shell/feature_switches.h"
+#include "game/store/new_makeup_invite.h"
 
 namespace pelorim {
 
@@ -94,7 +95,9 @@ void InviteUI::RefreshAll() {
     SetText(codeText_, invite->GetInviteCode());
     SetText(linkText_, invite->GetShareLink());
     if (beInvitedButton_) {
-        beInvitedButton_->set_touchable(!invite->IsInvited());
+        const bool enabled = !invite->IsInvited();
+        beInvitedButton_->set_touchable(enabled);
+        beInvitedButton_->grayed = !enabled;
         beInvitedButton_->title = engine::Format(BeInvitedTitle, invite->GetInvitedCredit());
     }
 }
@@ -265,12 +268,24 @@ void ReferralCodeUICtrl::SubmitCode(const std::string& code) {
     if (code.empty()) {
         if (const auto& view = ViewNow()) view->SetState(1);
     } else {
-        proto::C2S_invited message;
-        message.data.emplace();
-        message.data->code = code;
-        WSNetMgr::Instance()->Send(message);
-        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGameLoadingUI,
-                                                  std::any(DelayedAction{-1, {}}));
+        // The invitation rewards' controller sends it and takes its reply, so an acceptance
+        // from here earns the first-invitation reward as one from its own screen does.
+        auto* rewards = dynamic_cast<NewMakeup_InviteUICtrl*>(
+            ModuleMgr::Instance()->GetUICtrl(NewMakeup_InviteUICtrl::Name));
+        bool sent = false;
+        if (rewards) {
+            sent = rewards->SendFriendCode(code);
+        } else {
+            proto::C2S_invited message;
+            message.data.emplace();
+            message.data->code = code;
+            // Nobody waits for the reply; it is still this request's and no one else's.
+            sent = static_cast<bool>(WSNetMgr::Instance()->SendExpecting(
+                message, std::string(proto::S2C_invited::TypeName), {}));
+        }
+        if (sent)
+            UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGameLoadingUI,
+                                                      std::any(DelayedAction{-1, {}}));
     }
     ChannelMgr::Instance()->LogEvent("invite_ui_invite_link_input_btn_click");
 }

@@ -87,6 +87,7 @@ void NewMakeup_InviteUICtrl::OnInit() {
 
 void NewMakeup_InviteUICtrl::OnDispose() {
     SingleViewUICtrl::OnDispose();
+    codeReplies_.clear();
     model_ = nullptr;
 }
 
@@ -103,8 +104,6 @@ void NewMakeup_InviteUICtrl::AddListener() {
                             if (rewardDue_ && PlayerFacade::Instance()->IsGiftsSwitchOn())
                                 OfferFirstReward();
                         }));
-    Subscriptions() += ctrl->Subscribe(CtrlMsg::ReloginSucceeded,
-                                       AnyListener(this, &NewMakeup_InviteUICtrl::OnRelogin));
 }
 
 void NewMakeup_InviteUICtrl::AddNetListener() {
@@ -123,35 +122,46 @@ void NewMakeup_InviteUICtrl::SubmitCode(const std::string& code) {
         PlayerFacade::Instance()->ShowToast(LanguageText(kWrongCodeKey));
         return;
     }
+    // Unsent (offline, not logged in), nothing waits for a reply: no overlay that would never
+    // close, and the code is not taken as the one asked for.
+    if (!SendFriendCode(code)) return;
+    if (model_) model_->lastCode = code;
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGameLoadingUI,
+                                              std::any(DelayedAction{-1, nullptr}));
+}
+
+bool NewMakeup_InviteUICtrl::SendFriendCode(const std::string& code) {
     proto::C2S_invited message;
     message.data.emplace();
     message.data->code = code;
-    // Unsent (offline, not logged in), nothing waits for a reply: no overlay that would never
-    // close, and the code is not taken as the one asked for.
-    if (!WSNetMgr::Instance()->Send(message)) return;
-    if (model_) model_->lastCode = code;
-    ++codesInFlight_;
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenGameLoadingUI,
-                                              std::any(DelayedAction{-1, nullptr}));
+    ReplyHandlers handlers;
+    handlers.onReply = [this, code](const NetMessage& reply) { OnCodeAnswered(code, reply); };
+    // The link dropped: no reply will close the loading overlay the code opened.
+    handlers.onDropped = [] {
+        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CloseGameLoadingUI);
+    };
+    PendingReply reply = WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_invited::TypeName), std::move(handlers));
+    if (!reply) return false;
+    std::erase_if(codeReplies_, [](const PendingReply& r) { return !r.IsOutstanding(); });
+    codeReplies_.push_back(std::move(reply));
+    return true;
 }
 
 void NewMakeup_InviteUICtrl::OnS2CInvited(const NetMessage& message) {
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CloseGameLoadingUI);
     auto* reply = dynamic_cast<proto::S2C_invited*>(message.get());
-    const bool ours = codesInFlight_ > 0;
-    if (ours) --codesInFlight_;
-    if (!reply) return;
-    if (!reply->err.empty()) {
-        PlayerFacade::Instance()->ShowToast(reply->err);
-        return;
-    }
-    // Only an acceptance of a code this controller sent earns the reward, once per run.
-    if (ours && !rewardOffered_ && model_ && model_->lastCode) rewardDue_ = true;
+    if (reply && !reply->err.empty()) PlayerFacade::Instance()->ShowToast(reply->err);
 }
 
-void NewMakeup_InviteUICtrl::OnRelogin(const std::any&) {
-    // Replies lost with the old connection never come.
-    codesInFlight_ = 0;
+void NewMakeup_InviteUICtrl::OnCodeAnswered(const std::string& code, const NetMessage& message) {
+    auto* reply = dynamic_cast<proto::S2C_invited*>(message.get());
+    if (!reply || !reply->err.empty()) return;
+    // Only an acceptance of a code sent in this run earns the reward, once per run, and the
+    // reward is the one of the code that was accepted.
+    if (rewardOffered_ || rewardDue_) return;
+    if (model_) model_->acceptedCode = code;
+    rewardDue_ = true;
 }
 
 void NewMakeup_InviteUICtrl::OnGiftsSwitchChanged(const std::any&) {
@@ -169,7 +179,7 @@ void NewMakeup_InviteUICtrl::OfferFirstReward() {
     ResReceiveRequest request;
     request.rewardKind = RewardKind::PPCard;
     request.isVideo = false;
-    const std::string code = model_ && model_->lastCode ? *model_->lastCode : std::string();
+    const std::string code = model_ && model_->acceptedCode ? *model_->acceptedCode : std::string();
     for (const auto& row : SpecialInviteRewardVOModel::Instance()->GetVOList()) {
         if (row && !code.empty() && Trimmed(row->code) == code) {
             request.row = row;

@@ -4,8 +4,10 @@
 // shared e-mail step (UICtrlMsg 20104 with a RedeemRequest).
 //
 // Cash value rules: the first-invitation reward pop-up opens only after the server accepted a
-// code this controller sent in this run (the S2C_invited reply to it), once per run, when the
-// gifts switch is (or turns) on; a gifts switch that changes for any other reason offers nothing.
+// friend's code sent in this run, here or from the referral-code pop-up (both send through
+// `SendFriendCode`, and each S2C_invited is the reply of the oldest code still waiting for one),
+// once per run, when the gifts switch is (or turns) on; it pays the reward of the code that was
+// accepted. A gifts switch that changes for any other reason offers nothing.
 // A step counts as claimed only when the server lists it or accepted its claim in this run; while
 // a sent claim waits for its answer the step can not be claimed again, and a refused claim makes
 // it claimable again. Main thread only.
@@ -43,8 +45,10 @@ class NewMakeup_InviteModel final : public BaseModel {
   public:
     static constexpr const char* Name = "NewMakeup_InviteModel";
 
-    // The last friend's code the controller sent; none before the first.
+    // The last friend's code sent from this screen; none before the first.
     std::optional<std::string> lastCode;
+    // The friend's code the server accepted in this run, from either screen; none before.
+    std::optional<std::string> acceptedCode;
 
     int32_t InvitedCount() const;
     // Listed as claimed by the server, or claimed and accepted in this run.
@@ -76,6 +80,10 @@ class NewMakeup_InviteUICtrl final : public SingleViewUICtrl<NewMakeup_InviteUI>
     NewMakeup_InviteModel* Model() const { return model_; }
     // Sends a code of exactly 7 characters as typed; any other length is refused with a toast.
     void SubmitCode(const std::string& code);
+    // Sends a friend's code as "C2S_invited" and waits for its own reply: an acceptance makes the
+    // first-invitation reward due for that code. False when it did not go out.
+    bool SendFriendCode(const std::string& code);
+    // Every S2C_invited: closes the loading overlay and shows a refusal.
     void OnS2CInvited(const NetMessage& message);
     void OnGiftsSwitchChanged(const std::any& = {});
     // Whether an accepted invitation still waits for its reward pop-up.
@@ -90,10 +98,10 @@ class NewMakeup_InviteUICtrl final : public SingleViewUICtrl<NewMakeup_InviteUI>
 
   private:
     void OfferFirstReward();
+    void OnCodeAnswered(const std::string& code, const NetMessage& message);
     NewMakeup_InviteModel* model_ = nullptr;
-    void OnRelogin(const std::any&);
-    // Codes of ours that wait for their S2C_invited (replies come in the order sent).
-    int32_t codesInFlight_ = 0;
+    // The codes sent that wait for their S2C_invited; answered ones are dropped as new ones go.
+    std::vector<PendingReply> codeReplies_;
     // Accepted, and the pop-up has not opened yet.
     bool rewardDue_ = false;
     // The pop-up opened in this run.

@@ -1,10 +1,13 @@
 #include "game/store/raffle.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include "engine/math.h"
 #include "framework/core/dispatchers.h"
+#include "framework/core/json_record.h"
 #include "framework/core/listener.h"
 #include "framework/core/log_util.h"
 #include "framework/core/time_mgr.h"
@@ -14,6 +17,7 @@
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
+#include "game/data/preferences_mgr.h"
 #include "game/data/reward_records.h"
 #include "game/shell/feature_switches.h"
 
@@ -40,6 +44,21 @@ const Reply* ReplyOf(const NetMessage& message) {
 template <class Message>
 bool Send(Message& message) {
     return WSNetMgr::Instance()->Send(message);
+}
+
+// A buy or claim that changed the diamonds names the new balance in its reply ("credit"); the
+// server sends no separate credit update for it, which would answer another feature's request.
+void BookRaffleBalance(const NetMessage& message) {
+    const json::Json raw = json::Json::parse(message->GetJson(), nullptr, false);
+    if (!raw.is_object()) return;
+    auto data = raw.find("data");
+    if (data == raw.end() || !data->is_object()) return;
+    auto credit = data->find("credit");
+    if (credit == data->end() || !credit->is_number_integer()) return;
+    const int64_t value = credit->get<int64_t>();
+    if (value < 0 || value > std::numeric_limits<int32_t>::max()) return;
+    if (PreferencesMgr* prefs = PreferencesMgr::Instance())
+        prefs->SetCredit(static_cast<int32_t>(value));
 }
 
 }  // namespace
@@ -241,6 +260,7 @@ void RaffleCtrl::OnBuyTicket(const NetMessage& message) {
     if (!reply) return;
     buyPending_ = false;
     if (!reply->err.empty()) return;
+    BookRaffleBalance(message);
     if (const proto::RaffleTicket* tier = TierAt(selectedPriceIndex_))
         UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::RaffleResult,
                                                   std::any(int32_t{tier->tickets}));
@@ -264,12 +284,14 @@ void RaffleCtrl::OnReward(const NetMessage& message) {
     if (!reply->err.empty()) return;
     const int32_t credit = model_ && model_->extraInfo ? model_->extraInfo->credit : 0;
     if (credit > 0) {
-        // Only the animation: the balance itself changes when the server says so.
+        // Only the animation: the balance itself is the one the server names.
         PlayerFacade* player = PlayerFacade::Instance();
         const double now = player->GetDiamonds();
         player->RequestRewardFly(CurrencyKind::Diamond, now, now + credit, engine::Vector3{}, {},
                                  {}, std::string(), {});
     }
+    // After the fly-in took the balance before the claim as its start.
+    BookRaffleBalance(message);
     RequestExtraInfo();
 }
 

@@ -59,14 +59,10 @@ void ShopModel::RemoveListener() {
     subs_.Clear();
 }
 
-void ShopModel::AddNetListener() {
-    netSubs_ += WSNetDispatcher::Instance()->Subscribe(
-        std::string(proto::S2C_update_credit::TypeName),
-        WSNetDispatcher::Handler(this, &ShopModel::OnCreditAnswer));
-}
-
-void ShopModel::RemoveNetListener() {
-    netSubs_.Clear();
+void ShopModel::OnDispose() {
+    // Given up: the answer, when it comes, still belongs to this spend and reaches nobody else.
+    diamondReply_.GiveUp();
+    pendingDiamondRow_.reset();
 }
 
 bool ShopModel::BuyPaidItem(const PaidVO& row) {
@@ -128,8 +124,16 @@ ShopModel::DiamondBuy ShopModel::BuyWithDiamonds(std::shared_ptr<const PaidVO> r
     DiamondBuy outcome = DiamondBuy::Busy;
     if (!pendingDiamondRow_) {
         outcome = DiamondBuy::NotSent;
-        if (prefs->SendCreditChange(-row->diamondsCost, MoneyConfRowOf(row.get()), "diamondsCost",
-                                    1)) {
+        ReplyHandlers handlers;
+        handlers.onReply = [this](const NetMessage& message) { OnCreditAnswer(message); };
+        handlers.onDropped = [this] {
+            // Whether the server took the spend is unknown: nothing is given.
+            LogUtil::LogWarning("[ShopModel]diamond purchase lost with the connection");
+            pendingDiamondRow_.reset();
+        };
+        diamondReply_ = prefs->SendCreditChange(-row->diamondsCost, MoneyConfRowOf(row.get()),
+                                                "diamondsCost", 1, std::move(handlers));
+        if (diamondReply_) {
             pendingDiamondRow_ = std::move(row);
             outcome = DiamondBuy::Sent;
         }
@@ -139,11 +143,10 @@ ShopModel::DiamondBuy ShopModel::BuyWithDiamonds(std::shared_ptr<const PaidVO> r
 }
 
 void ShopModel::OnCreditAnswer(const NetMessage& message) {
-    if (!pendingDiamondRow_) return;
-    auto* answer = dynamic_cast<proto::S2C_update_credit*>(message.get());
-    if (!answer) return;
     std::shared_ptr<const PaidVO> row = std::move(pendingDiamondRow_);
     pendingDiamondRow_.reset();
+    auto* answer = dynamic_cast<proto::S2C_update_credit*>(message.get());
+    if (!row || !answer) return;
     if (!answer->err.empty()) {
         // The server kept its balance: nothing is given.
         LogUtil::LogWarning("[ShopModel]diamond purchase refused: " + answer->err);

@@ -49,28 +49,30 @@ class ShopModel final : public BaseModel {
 
     // The diamond purchase of a type 3 row. Too few diamonds: the toast "not diamond value!" and
     // nothing else. Otherwise the spend goes to the server and the save record is flushed; the
-    // props come when the server accepts the spend (its answer also sets the balance, with the
-    // change event). One diamond purchase waits for its answer at a time: a tap meanwhile, or a
-    // spend the connection refused, gives nothing.
+    // props come when the server accepts this spend (its answer also sets the balance, with the
+    // change event). The answer is the reply to this spend's own request (pending_replies.h): the
+    // answers to the other credit changes of the game (rewards, raffle) give or take nothing here.
+    // One diamond purchase waits for its answer at a time: a tap meanwhile, or a spend the
+    // connection refused, gives nothing. A link that drops while the spend is out ends the wait
+    // with nothing given; the balance comes back with the next login.
     enum class DiamondBuy { NotEnough, Busy, NotSent, Sent };
     DiamondBuy BuyWithDiamonds(std::shared_ptr<const PaidVO> row);
     bool IsDiamondPurchasePending() const { return pendingDiamondRow_ != nullptr; }
 
   protected:
     void OnInit() override;
-    void OnDispose() override {}
+    void OnDispose() override;
     void AddListener() override;
     void RemoveListener() override;
-    void AddNetListener() override;
-    void RemoveNetListener() override;
 
   private:
     void OnCreditAnswer(const NetMessage& message);
 
     PropModel* propModel_ = nullptr;
     std::shared_ptr<const PaidVO> pendingDiamondRow_;
+    // The spend of pendingDiamondRow_ while it waits for its answer.
+    PendingReply diamondReply_;
     SubscriptionList subs_;
-    SubscriptionList netSubs_;
 };
 
 class ShopUI final : public BaseUI {

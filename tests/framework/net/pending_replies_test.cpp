@@ -124,6 +124,20 @@ TEST_F(PendingRepliesTest, ADroppedLinkEndsEveryRequestAndWhatItLeftQueuedAnswer
     EXPECT_EQ(booked, (std::vector<std::string>{"waiting:dropped", "next:60"}));
 }
 
+TEST_F(PendingRepliesTest, AMessageMadeOnTheDeviceReachesTheListenersButAnswersNoRequest) {
+    int heard = 0;
+    d->AddListener("S2C_update_credit",
+                   WSNetDispatcher::Handler(this, [&heard](const NetMessage&) { ++heard; }));
+    PendingReply waiting = Expect("waiting");
+    d->DispatchLocal(Credit(1));
+    Frame();
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(booked.empty());
+    EXPECT_TRUE(waiting.IsAwaited());
+    Deliver(Credit(2));
+    EXPECT_EQ(booked, std::vector<std::string>{"waiting:2"});
+}
+
 TEST_F(PendingRepliesTest, AThrowingListenerOrHandlerLeavesNoReplyToTheNextRequest) {
     d->AddListener("S2C_update_credit", WSNetDispatcher::Handler(this, [](const NetMessage&) {
                        throw std::runtime_error("listener broke");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/app/app_facade.h"
 #include "framework/core/app_const.h"
 #include "framework/core/dispatchers.h"
@@ -17,11 +19,13 @@
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/login_model.h"
 #include "framework/net/protocol/proto_messages.gen.h"
+#include "framework/net/ws_net_dispatcher.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
 #include "game/platform/channel_simulated_plugin.h"
 #include "game/platform/iap_billing.h"
+#include "game/platform/in_app_ctrl.h"
 #include "tests/game/platform/iap_fixture.h"
 
 namespace pelorim::test {
@@ -463,6 +467,46 @@ TEST_F(IAPAndroidStoreTest, AOneTimePurchaseThroughTheAndroidChannelShipsOnce) {
     PumpFrames(30);
     EXPECT_EQ(ReceivedOf("C2S_iap_verify_token"), 1u);
     EXPECT_EQ(Shipped().size(), 1u);
+}
+
+// The lobby's consumes by product id (InAppCtrl) beside this controller's by order id: both
+// are answered with S2C_consume_IAP_item.
+class IAPConsumeRepliesTest : public IAPCtrlTest {
+  protected:
+    void SetUp() override {
+        IAPCtrlTest::SetUp();
+        inApp_ = std::make_shared<InAppCtrl>();
+        inApp_->Construct();
+        inApp_->Init();
+    }
+    void TearDown() override {
+        inApp_->Dispose();
+        IAPCtrlTest::TearDown();
+    }
+    std::shared_ptr<InAppCtrl> inApp_;
+};
+
+TEST_F(IAPConsumeRepliesTest, OnlyTheAnswerToTheLobbysOwnConsumeEndsItsPurchasePoll) {
+    inApp_->BuyThroughChannel(kStarter);
+    ASSERT_TRUE(inApp_->IsPolling());
+    // The purchase controller ships the order and consumes it by order id.
+    Buy(kStarter);
+    PumpFrames(5);
+    EXPECT_EQ(reports_->Count("event(IAPGoods_succeed)"), 1u);
+    EXPECT_TRUE(inApp_->IsPolling()) << "that answer is the purchase controller's alone";
+
+    // The lobby's sweep consumes the listed item by product id; its answer ends the poll.
+    const size_t consumes = ReceivedOf("C2S_consume_IAP_item");
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchEnterLobby);
+    ASSERT_TRUE(Settle([&] { return !inApp_->IsPolling(); }));
+    auto sent = ReceivedData("C2S_consume_IAP_item");
+    ASSERT_EQ(sent.size(), consumes + 1);
+    EXPECT_EQ(sent.back()["productId"], kStarterItem);
+    PumpFrames(5);
+    EXPECT_EQ(reports_->Count("event(IAPGoods_succeed)") + reports_->Count("event(IAPGoods_err)"),
+              1u)
+        << "and it reports nothing about the purchase";
+    EXPECT_EQ(WSNetDispatcher::Instance()->Replies().Outstanding(), 0u);
 }
 
 }  // namespace

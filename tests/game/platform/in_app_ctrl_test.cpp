@@ -108,6 +108,11 @@ TEST_F(InAppCtrlTest, ARestartOrAConsumeEndsTheRunningPoll) {
     StepSeconds(1, 0.05f);
     EXPECT_EQ(channel_->queries.size(), 2u);
 
+    // The lobby's own consume is out (the server here answers none): its answer comes next.
+    LogIn();
+    Basic().IAP_items = {Item("iap_gems", 1)};
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchEnterLobby);
+    ASSERT_TRUE(ctrl_->IsPolling());
     WSNetDispatcher::Instance()->Dispatch(
         ServerMessage({{"type", "S2C_consume_IAP_item"}, {"err", ""}, {"data", {{"status", 1}}}}));
     Settle();

@@ -44,6 +44,7 @@ TEST_F(InviteCodeUITest, TheScreenCopiesSharesAndNamesEachStepToAnalytics) {
     EXPECT_EQ(D::Text(screen->m_child12->m_child1), "https://share.example/?c=PEL123");
     EXPECT_EQ(screen->m_child15->title, "BE  INVITED + 25");
     EXPECT_TRUE(screen->m_child15->touchable());
+    EXPECT_FALSE(screen->m_child15->grayed);
     EXPECT_EQ(D::Text(screen->m_child23), "0");
     EXPECT_EQ(D::Page(screen->m_controller0), 0) << "gifts switch off";
 
@@ -69,6 +70,7 @@ TEST_F(InviteCodeUITest, AnInvitedPlayerCannotOpenThePopUpFromTheScreen) {
     C501_invite::com_invite* screen = OpenInvite();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->m_child15->touchable());
+    EXPECT_TRUE(screen->m_child15->grayed);
     D::Click(screen->m_child15);
     PumpFrames(3);
     EXPECT_EQ(Pop(), nullptr);
@@ -86,6 +88,7 @@ TEST_F(InviteCodeUITest, AnAccountInfoRefreshesTheOpenScreen) {
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::InfoMerged);
     EXPECT_EQ(D::Text(screen->m_child23), "4");
     EXPECT_FALSE(screen->m_child15->touchable());
+    EXPECT_TRUE(screen->m_child15->grayed);
 }
 
 TEST_F(InviteCodeUITest, OnlyAnEmptyCodeIsRefusedAndEverySubmitIsCounted) {

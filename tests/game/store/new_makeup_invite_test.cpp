@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "framework/net/login_model.h"
+#include "framework/net/ws_net_dispatcher.h"
 #include "framework/net/ws_net_mgr.h"
 #include "game/cashout/card_helper.h"
 #include "game/lobby/session_invite_helper.h"
+#include "game/shell/feature_switches.h"
 #include "game/shell/language_ctrl.h"
+#include "game/store/invite_code_ui.h"
 #include "tests/game/store/invite_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -105,7 +110,7 @@ TEST_F(InviteTest, NoRewardIsOfferedWithoutAnAcceptedCodeOfThisScreen) {
     // The switch turning on by itself offers nothing.
     server_->Push(1, R"({"type":"S2C_info","err":"","data":{"basic":{"gifts_switch":true}}})");
     ASSERT_TRUE(Settle([] { return PlayerFacade::Instance()->IsGiftsSwitchOn(); }));
-    // An accepted code sent elsewhere (the referral-code pop-up) only closes the overlay.
+    // An accepted code that no screen sent only closes the overlay.
     proto::C2S_invited message;
     message.data.emplace();
     message.data->code = friendCode_;
@@ -186,6 +191,75 @@ TEST_F(ScriptedInviteTest, ABlacklistedPlayerGetsNoRewardAndTheErrorIsLogged) {
     EXPECT_TRUE(inviteUI_->IsFirstRewardDue()) << "offered if the switch comes on in this run";
 }
 
+// The referral-code pop-up (its switch on) beside the invitation rewards, on the server's own
+// invitations, with a special reward row for the code "PELORIM".
+class ReferralInviteTest : public InviteTest {
+  protected:
+    ReferralInviteTest() {
+        extraTables_["SpecialInviteReward"] =
+            json::Json::array({{{"id", 1}, {"code", "PELORIM"}, {"reward", 5}}});
+    }
+    void SetUp() override {
+        InviteTest::SetUp();
+        FeatureSwitches().InviteOn = true;
+        referral_ = AddUICtrl<ReferralCodeUICtrl>();
+    }
+    // Opens the pop-up, types the code and submits it.
+    void SubmitReferral(const std::string& code) {
+        Open(UICtrlMsg::OpenReferralCodeUI);
+        ASSERT_TRUE(referral_->ViewNow());
+        C501_invite::com_referralCodePop* pop = referral_->ViewNow()->View();
+        ASSERT_NE(pop, nullptr);
+        D::Type(pop->m_child8, code);
+        D::Click(pop->m_child9);
+    }
+    ReferralCodeUICtrl* referral_ = nullptr;
+};
+
+TEST_F(ReferralInviteTest, ACodeAcceptedThroughTheReferralPopUpEarnsTheFirstReward) {
+    Enter(false);
+    SubmitReferral(friendCode_);
+    ASSERT_TRUE(Settle([&] { return !popups_.empty(); }));
+    EXPECT_EQ(loading_, (std::vector<int>{1, -1}));
+    ASSERT_EQ(popups_.size(), 1u);
+    EXPECT_EQ(popups_[0].tag, "staticValue") << "the friend's code has no special row";
+    EXPECT_FLOAT_EQ(popups_[0].amount, AppCommonVOStatic::Instance()->InviteRewardPPCash);
+    EXPECT_EQ(model_->acceptedCode, friendCode_);
+    // The server pays it once.
+    const float before = Balance();
+    ASSERT_TRUE(RewardHelper::ReceivePpCard(popups_[0]));
+    ASSERT_TRUE(Settle([&] { return Balance() != before; }));
+    EXPECT_FLOAT_EQ(Balance(), before + popups_[0].amount);
+}
+
+TEST_F(ReferralInviteTest, TheRewardIsTheAcceptedCodesNotTheOneTheScreenSentAfterIt) {
+    Enter(false);
+    // Both go out before either is answered: the pop-up's code first, then the screen's own
+    // special code, which the server then refuses (the account is invited by then).
+    referral_->SubmitCode(friendCode_);
+    inviteUI_->SubmitCode("PELORIM");
+    EXPECT_EQ(model_->lastCode, "PELORIM");
+    ASSERT_TRUE(Settle([&] { return !popups_.empty() && !toasts_.empty(); }));
+    PumpFrames(5);
+    ASSERT_EQ(popups_.size(), 1u);
+    EXPECT_EQ(popups_[0].tag, "staticValue") << "not the special row of the refused code";
+    EXPECT_FLOAT_EQ(popups_[0].amount, AppCommonVOStatic::Instance()->InviteRewardPPCash);
+    EXPECT_EQ(toasts_, (std::vector<std::string>{server::InviteBook::kAlreadyInvited}));
+    EXPECT_EQ(loading_, (std::vector<int>{1, 1, -1, -1}));
+    EXPECT_EQ(model_->acceptedCode, friendCode_);
+}
+
+TEST_F(ReferralInviteTest, ALinkThatDropsWhileACodeIsOutClosesTheOverlayAndEarnsNothing) {
+    Enter(false);
+    server_->On("C2S_invited", server::Script::Stall());
+    SubmitReferral(friendCode_);
+    ASSERT_TRUE(Settle([&] { return SentCodes() == 1; }));
+    WSNetMgr::Instance()->Close();
+    EXPECT_EQ(loading_, (std::vector<int>{1, -1}));
+    EXPECT_FALSE(inviteUI_->IsFirstRewardDue());
+    EXPECT_EQ(WSNetDispatcher::Instance()->Replies().Outstanding(), 0u);
+}
+
 // Three steps of 5, 10 and 20 friends.
 class InviteStepsTest : public InviteTest {
   protected:
@@ -254,6 +328,7 @@ TEST_F(InviteStepsTest, StepsListClaimableThenNotReachedThenClaimedWithTheirProg
         EXPECT_EQ(D::Text(card->m_child6), c.progress);
         EXPECT_NEAR(card->m_child5->value(), c.bar, 1e-3);
         EXPECT_EQ(card->m_child2->touchable(), c.claimable);
+        EXPECT_EQ(card->m_child2->grayed, !c.claimable);
     }
 
     // Three of five: not reached; exactly the target: claimable at 100.
@@ -266,6 +341,7 @@ TEST_F(InviteStepsTest, StepsListClaimableThenNotReachedThenClaimedWithTheirProg
     Redraw();
     EXPECT_NEAR(CardOf(ui, 1)->m_child5->value(), 100, 1e-3);
     EXPECT_TRUE(CardOf(ui, 1)->m_child2->touchable());
+    EXPECT_FALSE(CardOf(ui, 1)->m_child2->grayed);
     EXPECT_EQ(ListedIds(ui), (std::vector<int32_t>{1, 2, 3}));
 }
 

@@ -6,8 +6,11 @@
 #include <limits>
 
 #include "framework/core/time_mgr.h"
+#include "game/board/prop_model.h"
 #include "game/data/reward_records.h"
+#include "game/data/vo_tables.gen.h"
 #include "game/shell/feature_switches.h"
+#include "game/store/shop_ui.h"
 #include "tests/game/store/phone_raffle_fixture.h"
 
 namespace pelorim::test {
@@ -238,6 +241,68 @@ TEST_F(RaffleTest, SwitchedOffTheControllerListensForNothing) {
     EXPECT_EQ(off->Model(), nullptr) << "the model is never looked up";
     off->Dispose();
     FeatureSwitches().RaffleOn = true;
+}
+
+// The raffle beside the shop's diamond purchase of a row priced 100 (three Universal props).
+class RaffleShopTest : public RaffleTest {
+  protected:
+    RaffleShopTest() {
+        extraTables_["Paid"] = json::Json::array({{{"id", 4},
+                                                   {"type", 3},
+                                                   {"PropName", "Universal x3"},
+                                                   {"PropTips", ""},
+                                                   {"param", {4}},
+                                                   {"cost", 0},
+                                                   {"diamondsCost", 100}}});
+        extraTables_["Prop"] = json::Json::array({{{"id", 4}, {"PropType", 1}, {"Quantity", 3}}});
+    }
+    void SetUp() override {
+        RaffleTest::SetUp();
+        props_ = AddModel<PropModel>();
+        shop_ = AddModel<ShopModel>();
+    }
+    int32_t Universal() const { return props_->GetPropCount(PropType::Universal); }
+
+    PropModel* props_ = nullptr;
+    ShopModel* shop_ = nullptr;
+};
+
+TEST_F(RaffleShopTest, ATicketBoughtJustBeforeADiamondPurchaseLeavesTheShopItsOwnAnswer) {
+    credits_->SetStartBalance(150);
+    Enter();
+    props_->EnsureAllProps();
+    const int32_t universal = Universal();
+    // Both go out in one frame: the raffle's answer comes first.
+    Buy(0);
+    ASSERT_EQ(shop_->BuyWithDiamonds(PaidVOModel::Instance()->GetVO(4)),
+              ShopModel::DiamondBuy::Sent);
+    ASSERT_TRUE(Settle([&] { return !shop_->IsDiamondPurchasePending(); }));
+    AwaitReplies("C2S_common_raffle_extra_info", 1);
+    EXPECT_EQ(credits_->Balance(Uid()), 50) << "the ticket was paid, the props were not";
+    EXPECT_EQ(Universal(), universal) << "no props for a refused spend";
+    EXPECT_EQ(PlayerFacade::Instance()->GetDiamonds(), 50) << "the ticket's price, booked once";
+    EXPECT_EQ(Announced(), std::vector<int32_t>{1});
+
+    // A claim names the new balance in its reply; the fly-in starts at the balance before it.
+    raffle_->SetWonCredit(Uid(), 60);
+    Ctrl(CtrlMsg::RaffleRequestExtraInfo);
+    ASSERT_TRUE(Settle([&] { return CtrlSeen(CtrlMsg::RaffleExtraInfoReceived) == 2; }));
+    Ctrl(CtrlMsg::RaffleGetReward);
+    ASSERT_TRUE(Settle([&] { return CtrlSeen(CtrlMsg::RaffleExtraInfoReceived) == 3; }));
+    auto flights = UISent(UICtrlMsg::OpenRewardTransitionUI);
+    ASSERT_EQ(flights.size(), 1u);
+    const auto& fly = std::any_cast<const RewardFlyRequest&>(flights[0]);
+    EXPECT_DOUBLE_EQ(fly.from, 50);
+    EXPECT_DOUBLE_EQ(fly.to, 110);
+    EXPECT_EQ(PlayerFacade::Instance()->GetDiamonds(), 110);
+
+    // The next spend is answered by its own reply.
+    ASSERT_EQ(shop_->BuyWithDiamonds(PaidVOModel::Instance()->GetVO(4)),
+              ShopModel::DiamondBuy::Sent);
+    ASSERT_TRUE(Settle([&] { return !shop_->IsDiamondPurchasePending(); }));
+    EXPECT_EQ(Universal(), universal + 3);
+    EXPECT_EQ(credits_->Balance(Uid()), 10);
+    EXPECT_EQ(PlayerFacade::Instance()->GetDiamonds(), 10);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,13 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/msg_ids.gen.h"
 #include "framework/net/protocol/purchase_records.h"
+#include "framework/net/ws_net_dispatcher.h"
+#include "framework/net/ws_net_mgr.h"
 #include "game/board/prop_model.h"
+#include "game/data/player_facade.h"
 #include "game/data/shared_records.h"
 #include "game/store/shop_ui.h"
+#include "server/credit_script.h"
 #include "server/game_server.h"
 #include "tests/game/cashout/cashout_fixture.h"
 
@@ -266,6 +271,103 @@ TEST_F(ShopTest, OneDiamondPurchaseWaitsForItsAnswerAtATime) {
     EXPECT_EQ(shop_->BuyWithDiamonds(Paid(5)), ShopModel::DiamondBuy::Busy);
     PumpFrames(3);
     EXPECT_EQ(ReceivedOf("C2S_update_credit"), 1u);
+}
+
+// The local server's own diamond balances (its credit script) in place of the stand-in above.
+class ShopCreditTest : public ShopTest {
+  protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        credits_ = std::make_shared<server::CreditLedger>(book_);
+        server::CreditScript::Install(*server_, credits_);
+    }
+    // The balance the server keeps for the player, and the one the client shows.
+    void Balances(int32_t server, int32_t client) {
+        credits_->SetBalance(book_->UidOf(1), server);
+        prefs_->SetCredit(client);
+    }
+    // A reward helper's credit change: it waits for nothing.
+    static bool RewardChange(int32_t change) {
+        return PlayerFacade::Instance()->AddOrSpendDiamonds(change, MoneyConfRow{"Task", 1},
+                                                            "reward");
+    }
+    void AwaitCreditReplies(size_t requests) {
+        ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_update_credit") >= requests; }));
+        Settle([&] { return !shop_->IsDiamondPurchasePending(); });
+        PumpFrames(5);
+    }
+
+    std::shared_ptr<server::CreditLedger> credits_;
+};
+
+TEST_F(ShopCreditTest, TheAnswerToAnEarlierRewardChangeNeitherGivesNorWithholdsTheShopsProps) {
+    struct Case {
+        const char* what;
+        int32_t server;
+        int32_t reward;  // sent just before the shop's spend of 50
+        bool given;
+        int32_t after;  // both balances once both are answered
+    };
+    const Case cases[] = {
+        // The reward's spend is accepted, the shop's refused: no props without paying.
+        {"reward accepted, spend refused", 60, -50, false, 10},
+        // The reward's spend is refused, the shop's accepted: the player gets what was paid.
+        {"reward refused, spend accepted", 50, -60, true, 0},
+        // A reward that adds: both accepted, the props given once.
+        {"reward adds, spend accepted", 20, 40, true, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Balances(c.server, 100);
+        tips_.clear();
+        const size_t before = ReceivedOf("C2S_update_credit");
+        const int32_t universal = Count(PropType::Universal);
+        ASSERT_TRUE(RewardChange(c.reward));
+        ASSERT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Sent);
+        AwaitCreditReplies(before + 2);
+        EXPECT_FALSE(shop_->IsDiamondPurchasePending());
+        EXPECT_EQ(Count(PropType::Universal), universal + (c.given ? 3 : 0));
+        EXPECT_EQ(credits_->Balance(book_->UidOf(1)), c.after);
+        EXPECT_EQ(prefs_->GetCredit(), c.after) << "each answer booked once, in order";
+        if (!c.given) {
+            EXPECT_EQ(tips_, std::vector<std::string>{server::CreditLedger::kTooLow});
+        }
+    }
+}
+
+TEST_F(ShopCreditTest, ASpendOutWhenTheLinkDropsGivesNothingAndTheNextOneTakesItsOwnAnswer) {
+    Balances(100, 100);
+    server_->On("C2S_update_credit", server::Script::Stall());
+    const int32_t universal = Count(PropType::Universal);
+    ASSERT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Sent);
+    ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_update_credit") == 1; }));
+    WSNetMgr::Instance()->Close();
+    EXPECT_FALSE(shop_->IsDiamondPurchasePending()) << "the wait ends with the link";
+    EXPECT_EQ(Count(PropType::Universal), universal);
+
+    server::CreditScript::Install(*server_, credits_);
+    LogIn();
+    prefs_->SetCredit(100);
+    ASSERT_TRUE(RewardChange(5));
+    ASSERT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Sent);
+    AwaitCreditReplies(3);
+    EXPECT_EQ(Count(PropType::Universal), universal + 3) << "given once, for the spend answered";
+    EXPECT_EQ(credits_->Balance(book_->UidOf(1)), 55);
+    EXPECT_EQ(prefs_->GetCredit(), 55);
+}
+
+TEST_F(ShopCreditTest, AGivenUpSpendKeepsItsAnswerFromTheNextCreditChange) {
+    Balances(100, 100);
+    const int32_t universal = Count(PropType::Universal);
+    ASSERT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Sent);
+    // The shop goes away (the run ends) before the answer; a reward helper's change follows.
+    shop_->Dispose();
+    ASSERT_TRUE(RewardChange(-60));
+    AwaitCreditReplies(2);
+    EXPECT_EQ(Count(PropType::Universal), universal) << "nobody waits for the props any more";
+    EXPECT_EQ(credits_->Balance(book_->UidOf(1)), 50) << "the reward's spend was refused";
+    EXPECT_EQ(prefs_->GetCredit(), 50);
+    EXPECT_EQ(WSNetDispatcher::Instance()->Replies().Outstanding(), 0u);
 }
 
 }  // namespace

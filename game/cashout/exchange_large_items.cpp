@@ -198,10 +198,13 @@ bool ExchangeCardItem_large::Step(CardData_large_Ref& card) {
 void ExchangeCardItem_large::Tick() {
     // Each change is followed by a refresh and a further step, until the card rests; a card
     // passes a state without a row (no wait, no videos) in the tick that enters it. The bound
-    // is only a guard: seven states cannot chain longer.
+    // is only a guard: seven states cannot chain longer. A finished card is announced; should a
+    // listener drop this item, the announcement is the last thing it does.
+    const std::weak_ptr<bool> alive = alive_;
     for (int steps = 0; steps < 16; ++steps) {
         if (!IsLive()) return;
         if (!Step(*Record())) return;
+        if (alive.expired()) return;
         Refresh();
     }
 }

@@ -40,9 +40,9 @@ void ShowAmount(large_ui::com_cashCard* view, int32_t dollars) {
         SetText(field, amount);
 }
 
-// An exchange button that is off takes no taps.
+// An exchange button that is off is grey and takes no taps.
 void SetExchangeEnabled(large_ui::com_cashCard* view, bool enabled) {
-    if (view->m_child2) view->m_child2->set_touchable(enabled);
+    SetButtonEnabled(view->m_child2, enabled);
 }
 
 void SetPressScale(large_ui::com_cashCard* view, bool on) {

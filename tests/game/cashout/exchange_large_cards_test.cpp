@@ -181,6 +181,7 @@ TEST_F(ExchangeLargeCardsTest, TheMainScreenListsThePlainCardsThenTheVipCardAndC
     EXPECT_EQ(D::Text(server->View()->m_child9), "$10");
     EXPECT_EQ(D::Page(server->View()->m_controller0), 0);
     EXPECT_FALSE(server->View()->m_child2->touchable()) << "balance short";
+    EXPECT_TRUE(server->View()->m_child2->grayed) << "and drawn grey";
 
     D::Click(server->View()->m_child2);
     EXPECT_EQ(toasts_, (std::vector<std::string>{"Paypal is not enough"}));
@@ -188,6 +189,7 @@ TEST_F(ExchangeLargeCardsTest, TheMainScreenListsThePlainCardsThenTheVipCardAndC
     ExchangeCardItem_large* local = ItemOf(main, kNoStatesCard);
     ASSERT_NE(local, nullptr);
     EXPECT_TRUE(local->View()->m_child2->touchable());
+    EXPECT_FALSE(local->View()->m_child2->grayed);
     D::Click(local->View()->m_child2);
     ASSERT_EQ(Seen(UICtrlMsg::OpenExchangeEmail_largeUI), 1u);
     const auto* data = LastArg<ExchangeData_large>(UICtrlMsg::OpenExchangeEmail_largeUI);

@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(bash scripts/jobs.sh --no-tests)" --target pelorim game_server >/dev/null
+# The first run builds the game (about 32 minutes of one job: 2 to 4 minutes on 8 to 16 cores);
+# scripts/build_progress.sh shows how far it is and, should it fail, the compiler's error. The job
+# count is scripts/jobs.sh's, or PELORIM_JOBS.
+bash scripts/build_progress.sh --what "the game" --job-minutes 32 build/default pelorim game_server
 exec bash scripts/with_local_server.sh --server ./build/default/apps/game_server --data pelorim-data \
   -- ./build/default/apps/pelorim --data pelorim-data --play --seconds 10 "$@"

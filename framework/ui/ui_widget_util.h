@@ -12,6 +12,13 @@ inline void SetText(engine::ui::UiTextField* field, const std::string& text) {
     if (field) field->text = text;
 }
 
+// A button that cannot be used now is drawn grey and takes no touches; both go together.
+inline void SetButtonEnabled(engine::ui::UiButton* button, bool enabled) {
+    if (!button) return;
+    button->set_touchable(enabled);
+    button->grayed = !enabled;
+}
+
 inline void SetPage(engine::ui::UiController* controller, int page) {
     if (controller) controller->set_selectedIndex(page);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/format.h"
+#include "engine/ui/ui_stage.h"
 #include "framework/core/engine_state.h"
 #include "framework/net/channel.h"
 #include "framework/net/info_model.h"
@@ -232,6 +233,18 @@ std::vector<int32_t>& CardHelper::SubmittedInviteIds() {
 void CardHelper::ShowPPAnim(std::function<void()> callback, float amount) {
     if (amount <= 0) return;
     RewardHelper::ShowPPAnim(std::move(callback), amount);
+}
+
+std::shared_ptr<engine::ui::UiGraph> CardHelper::CreateScreenMask(float red, float green,
+                                                                  float blue, float alpha) {
+    auto mask = std::make_shared<engine::ui::UiGraph>();
+    mask->name = ScreenMaskName;
+    mask->SetPivot(0.5f, 0.5f, true);
+    const engine::ui::UiRoot& root = engine::ui::UiRoot::inst();
+    mask->SetXY(root.width() / 2, root.height() / 2);
+    mask->DrawRect(ScreenMaskSize, ScreenMaskSize, 0, engine::Color::black(),
+                   engine::Color{red, green, blue, alpha});
+    return mask;
 }
 
 void CardHelper::SetSubscribeDaysSource(SubscribeDaysSource source) {

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui_widgets.h"
 #include "framework/core/time_mgr.h"
 #include "game/data/shared_records.h"
 
@@ -59,6 +61,12 @@ class CardHelper {
     // An amount above 0 animates the PayPal balance and then runs the callback; otherwise
     // nothing happens and the callback is not run.
     static void ShowPPAnim(std::function<void()> callback, float amount);
+    // A new full-screen mask, "UIMask": a 5000 by 5000 rectangle filled with the given colour,
+    // without a border, centred on the UI root (its pivot is its centre). The caller adds it.
+    static constexpr const char* ScreenMaskName = "UIMask";
+    static constexpr float ScreenMaskSize = 5000;
+    static std::shared_ptr<engine::ui::UiGraph> CreateScreenMask(float red, float green, float blue,
+                                                                 float alpha);
 
     // Days of the player's current VIP subscription, as the VIP screen's product reports them.
     // Until that screen installs its product, the first subscription row of the purchases.

@@ -129,6 +129,10 @@ void ExchangeCardItem_day::Tick() {
     // A change of state is followed by a refresh and a further pass, until the card rests; a
     // tick that runs from inside one (a listener of the change) leaves the work to that pass.
     if (ticking_) return;
+    // A listener of a message sent below may drop this item (the large-card screen rebuilds its
+    // list when the day card is put back): after each send nothing here is touched unless the
+    // item is still there.
+    const LifeToken::Watch alive = life_.watch();
     ticking_ = true;
     bool again = true;
     while (again) {
@@ -183,6 +187,7 @@ void ExchangeCardItem_day::Tick() {
             case CardState_large::None:
                 break;
         }
+        if (!alive) return;
         if (again) Refresh();
     }
     ticking_ = false;

@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdint>
 
+#include "framework/core/life_token.h"
 #include "framework/ui/base_ui_item.h"
 #include "game/cashout/iap_exchange_views.h"
 #include "game/data/shared_records.h"
@@ -55,6 +56,7 @@ class ExchangeCardItem_day final
     CardState_large seen_ = CardState_large::None;
     OwnedLoop loop_;
     bool ticking_ = false;
+    LifeToken life_;
 };
 
 }  // namespace pelorim

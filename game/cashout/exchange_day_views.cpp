@@ -7,6 +7,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/listener.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/ui/ui_config.h"
 #include "framework/ui/ui_widget_util.h"
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/card_helper.h"
@@ -14,8 +15,8 @@
 #include "game/cashout/exchange_day_screens.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
-#include "game/data/reward_helper.h"
 #include "game/data/vo_tables.gen.h"
+#include "game/lobby/money_view_ui.h"
 #include "game/lobby/session_email_validator.h"
 
 namespace pelorim {
@@ -305,11 +306,13 @@ void ExchangeConfirm_dayUI::OnConfirm() {
     busy_ = true;
     const int32_t amount = amount_;
     std::weak_ptr<bool> alive = alive_;
-    RewardHelper::ShowPPAnim(
+    // The money bar counts the amount down over a full-screen mask that takes every tap until
+    // the cash-out starts.
+    PayPalBalanceAnim::ShowPPAnim(
         [this, alive, amount] {
             if (!alive.expired()) CashOut(amount);
         },
-        -static_cast<double>(amount));
+        -static_cast<float>(amount), CardHelper::CreateScreenMask(0, 0, 0, UIMaskColor.a));
 }
 
 void ExchangeConfirm_dayUI::CashOut(int32_t amount) {

@@ -40,9 +40,9 @@ void ShowAmount(large_ui::com_cashCard* view, int32_t dollars) {
         SetText(field, amount);
 }
 
-// An exchange button that is off takes no taps.
+// An exchange button that is off is grey and takes no taps.
 void SetExchangeEnabled(large_ui::com_cashCard* view, bool enabled) {
-    if (view->m_child2) view->m_child2->set_touchable(enabled);
+    SetButtonEnabled(view->m_child2, enabled);
 }
 
 void SetPressScale(large_ui::com_cashCard* view, bool on) {
@@ -198,10 +198,13 @@ bool ExchangeCardItem_large::Step(CardData_large_Ref& card) {
 void ExchangeCardItem_large::Tick() {
     // Each change is followed by a refresh and a further step, until the card rests; a card
     // passes a state without a row (no wait, no videos) in the tick that enters it. The bound
-    // is only a guard: seven states cannot chain longer.
+    // is only a guard: seven states cannot chain longer. A finished card is announced; should a
+    // listener drop this item, the announcement is the last thing it does.
+    const std::weak_ptr<bool> alive = alive_;
     for (int steps = 0; steps < 16; ++steps) {
         if (!IsLive()) return;
         if (!Step(*Record())) return;
+        if (alive.expired()) return;
         Refresh();
     }
 }

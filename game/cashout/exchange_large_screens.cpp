@@ -135,7 +135,7 @@ void ExchangeEmail_largeUI::SubmitEmail(const std::string& email) {
 }
 
 void ExchangeEmail_largeUI::SetSubmitEnabled(bool enabled) {
-    if (view_ && view_->m_child12) view_->m_child12->set_touchable(enabled);
+    if (view_) SetButtonEnabled(view_->m_child12, enabled);
 }
 
 void ExchangeEmail_largeUI::OnAgreementClick() {

@@ -163,6 +163,7 @@ void IAPRecordListUI<TCom, TItem, TRecord>::OnOpen(const std::any&) {
     for (const TRecord& record : Records()) shown_.push_back(std::make_shared<TRecord>(record));
     engine::ui::UiList* list = view_ ? view_->m_child4 : nullptr;
     if (!list) return;
+    if (IsVirtualList()) list->SetVirtual();
     list->itemRenderer = [this](int index, engine::ui::UiObject* entry) {
         if (!entry || index < 0 || index >= static_cast<int>(shown_.size())) return;
         auto& item = items_[entry];

@@ -282,6 +282,8 @@ class IAPRecordListUI : public BaseUI {
     void ReleaseRefs() override;
     virtual std::vector<TRecord>& Records() = 0;
     virtual void ClearBadge() = 0;
+    // A virtual list recycles its rows (the reward list can grow with every bonus).
+    virtual bool IsVirtualList() const { return false; }
 
   private:
     TCom* view_ = nullptr;
@@ -311,6 +313,7 @@ class IAPExchangeRewardRecordUI final
     void OnConfig(UIConfig& config) override;
     std::vector<IAPRewardRecord>& Records() override;
     void ClearBadge() override;
+    bool IsVirtualList() const override { return true; }
 };
 
 }  // namespace pelorim

@@ -15,6 +15,7 @@
 #include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
+#include "framework/ui/ui_widget_util.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/redeem_gate.h"
 #include "game/data/player_facade.h"
@@ -161,8 +162,7 @@ void MakeupProcedure_EmailUI::Submit() {
 void MakeupProcedure_EmailUI::SetSubmitEnabled(bool on) {
     submitEnabled_ = on;
     if (!view_ || !view_->m_child12) return;
-    view_->m_child12->set_touchable(on);
-    view_->m_child12->set_alpha(on ? 1.0f : 0.5f);
+    SetButtonEnabled(view_->m_child12, on);
 }
 
 void MakeupProcedure_EmailUI::ReleaseRefs() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/core/life_token.h"
 #include "game/lobby/broadcast_ui_ctrl.h"
 #include "game/ui/bindings/ui_bindings.h"
 
@@ -66,11 +67,19 @@ void BroadcastUI::SetText(engine::ui::UiTextField& field, const std::string& tex
 }
 
 void BroadcastUI::OnRefresh() {
-    auto& tickers = owner_->Tickers();
+    BroadcastUICtrl* owner = owner_;
+    auto& tickers = owner->Tickers();
+    // A step may close the strip (the last text left and there is no slide-out to wait for),
+    // which clears the list being walked: once that happened the walk ends, touching nothing.
+    const LifeToken::Watch running = owner->TickersLife();
     // From the last to the first: a ticker may add one (at the end), which runs from next frame.
     for (size_t i = tickers.size(); i-- > 0;) {
         if (i >= tickers.size()) continue;
-        if (!tickers[i]()) tickers.erase(tickers.begin() + static_cast<std::ptrdiff_t>(i));
+        // The step runs from a copy: the clear would destroy the one in the list under it.
+        const BroadcastUICtrl::Ticker step = tickers[i];
+        const bool keep = step();
+        if (!running) return;
+        if (!keep) tickers.erase(tickers.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

@@ -122,6 +122,7 @@ void BroadcastUICtrl::OnCloseUI(const std::any&) {
     if (!view_) return;
     // The fields go with the view: nothing may move them afterwards.
     tickers_.clear();
+    tickersLife_.Renew();
     movingTexts_.clear();
     std::shared_ptr<BroadcastUI> view = std::move(view_);
     view->Close();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ui/ui_widgets.h"
+#include "framework/core/life_token.h"
 #include "framework/net/ws_net_dispatcher.h"
 #include "framework/ui/base_ui_ctrl.h"
 #include "game/lobby/broadcast_model.h"
@@ -37,6 +38,8 @@ class BroadcastUICtrl final : public BaseUICtrl {
 
     BroadcastUI* View() const { return view_.get(); }
     std::vector<Ticker>& Tickers() { return tickers_; }
+    // Ends when the strip closes and its tickers are dropped.
+    LifeToken::Watch TickersLife() const { return tickersLife_.watch(); }
     const std::vector<engine::ui::UiTextField*>& MovingTexts() const { return movingTexts_; }
 
   protected:
@@ -58,6 +61,7 @@ class BroadcastUICtrl final : public BaseUICtrl {
     BroadcastModel* model_ = nullptr;
     std::shared_ptr<BroadcastUI> view_;
     std::vector<Ticker> tickers_;
+    LifeToken tickersLife_;
     std::vector<engine::ui::UiTextField*> movingTexts_;
 };
 

@@ -192,6 +192,11 @@ void MoneyViewCtrl::OnDispose() {
 // ---- PayPalBalanceAnim ----
 
 void PayPalBalanceAnim::ShowPPAnim(std::function<void()> callback, float amount) {
+    ShowPPAnim(std::move(callback), amount, nullptr);
+}
+
+void PayPalBalanceAnim::ShowPPAnim(std::function<void()> callback, float amount,
+                                   std::shared_ptr<engine::ui::UiGraph> mask) {
     if (amount > 0) {
         RewardHelper::ShowPPAnim(std::move(callback), amount);
         return;
@@ -207,13 +212,15 @@ void PayPalBalanceAnim::ShowPPAnim(std::function<void()> callback, float amount)
     }
     mgr->SetObjectUILayer(static_cast<int>(UILayer::System), {part});
 
-    auto mask = std::make_shared<engine::ui::UiGraph>();
-    mask->name = MaskName;
-    mask->DrawRect(MaskSize, MaskSize, 0, engine::Color{0, 0, 0, 0}, UIMaskColor);
-    mask->SetSize(MaskSize, MaskSize);
-    mask->SetPivot(0.5f, 0.5f, true);
-    const engine::ui::UiRoot& root = engine::ui::UiRoot::inst();
-    mask->SetXY(root.width() / 2, root.height() / 2);
+    if (!mask) {
+        mask = std::make_shared<engine::ui::UiGraph>();
+        mask->name = MaskName;
+        mask->DrawRect(MaskSize, MaskSize, 0, engine::Color{0, 0, 0, 0}, UIMaskColor);
+        mask->SetSize(MaskSize, MaskSize);
+        mask->SetPivot(0.5f, 0.5f, true);
+        const engine::ui::UiRoot& root = engine::ui::UiRoot::inst();
+        mask->SetXY(root.width() / 2, root.height() / 2);
+    }
     part->AddChildAt(mask, 0);
 
     // The part and its mask are held by weak handles: a bar closed during the count is left

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/ui/ui_widgets.h"
 #include "framework/ui/base_ctrl.h"
 #include "framework/ui/base_model.h"
 #include "framework/ui/base_ui.h"
@@ -115,6 +116,10 @@ class PayPalBalanceAnim {
     // 2 s; then the callback runs, and 0.5 s later (unscaled) the part goes back and the mask
     // goes. Without an open bar only the callback runs.
     static void ShowPPAnim(std::function<void()> callback, float amount);
+    // The same with the caller's mask laid under the part in place of the bar's own (none: the
+    // bar's own).
+    static void ShowPPAnim(std::function<void()> callback, float amount,
+                           std::shared_ptr<engine::ui::UiGraph> mask);
 };
 
 }  // namespace pelorim

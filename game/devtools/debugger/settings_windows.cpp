@@ -55,6 +55,9 @@ void GmLogicWindow::DrawFirstRow() {
 
 float SettingsPageBase::DrawValueRow(const std::string& label, const std::string& name, float value,
                                      float step, float minValue, float maxValue) {
+    // A screen too small for the limits (the upper one comes from its size) leaves the row at
+    // its lower limit rather than with an empty range.
+    maxValue = std::max(maxValue, minValue);
     GUI::BeginHorizontal();
     GUI::Label(label, GUISize{60, 0});
     GUI::SetNextControlName(name + " -");

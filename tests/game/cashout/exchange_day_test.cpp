@@ -4,10 +4,12 @@
 
 #include "engine/ui/ui_package.h"
 #include "framework/net/login_model.h"
+#include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_card_item_day.h"
 #include "game/cashout/exchange_day_ctrl.h"
 #include "game/cashout/exchange_day_screens.h"
 #include "game/cashout/redeem_gate.h"
+#include "game/lobby/money_view_ui.h"
 #include "tests/game/cashout/cashout_fixture.h"
 
 namespace pelorim::test {
@@ -342,6 +344,41 @@ TEST_F(DayTrackTest, AnAcceptedSpendTakesTheTrackAndStartsTheDayCard) {
     // A taken track spends nothing again.
     Confirm(screen);
     EXPECT_EQ(ReceivedOf("C2S_update_spec_coin"), 1u);
+}
+
+// With the money bar open the amount runs down on it for 2 s over a full-screen mask before the
+// spend goes out; a second tap meanwhile starts nothing.
+TEST_F(DayTrackTest, TheConfirmCountsTheBalanceDownOverAScreenMaskBeforeTheSpend) {
+    MoneyViewUICtrl* bar = AddUICtrl<MoneyViewUICtrl>();
+    Enter();
+    OpenTrack();
+    // Before the world starts: its replies bring the server's balance.
+    SetBalance(12.9f);
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchCreateWorld);
+    PumpFrames(3);
+    ASSERT_NE(bar->View(), nullptr);
+    G001_main::com_paypal* part = bar->View()->View()->m_child0;
+    prefs_->SetBindAccountDay("pay@example.com");
+    ExchangeConfirm_dayUI* screen = OpenConfirm();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Amount(), 12);
+    screen->OnConfirm();
+    screen->OnConfirm();
+    auto* mask = dynamic_cast<engine::ui::UiGraph*>(part->GetChild(CardHelper::ScreenMaskName));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(part->GetChildIndex(mask), 0) << "under the bar's balance";
+    EXPECT_EQ(mask->width(), CardHelper::ScreenMaskSize);
+    EXPECT_EQ(mask->lineSize(), 0);
+    EXPECT_EQ(mask->color(), (engine::Color{0, 0, 0, UIMaskColor.a}));
+    Seconds(1);
+    EXPECT_FALSE(confirm_->IsPending()) << "still counting";
+    Seconds(2);
+    Settle([&] { return ReceivedOf("C2S_update_spec_coin") > 0 && !confirm_->IsPending(); });
+    PumpFrames(3);
+    EXPECT_EQ(ReceivedOf("C2S_update_spec_coin"), 1u) << "one spend for the two taps";
+    EXPECT_TRUE(prefs_->GetIsPathDay()) << ::testing::PrintToString(toasts_);
+    Seconds(1);
+    EXPECT_EQ(part->GetChild(CardHelper::ScreenMaskName), nullptr) << "gone after the count";
 }
 
 TEST_F(DayTrackTest, ARefusedOrUnsentSpendLeavesTheTrackOpenAndTheCardAtNone) {

@@ -27,6 +27,45 @@ class ExchangeLargeCardsTest : public LargeCardTest {
         card.SetState(state);
         if (state != St::Activation) card.SetStatusTime(state, Now());
     }
+    // The day card is put back from inside its own tick, and the screen's rebuild drops the
+    // item that ticks: a tap on a card that ended while shown, or a card found ended when the
+    // screen opens, must end with the list rebuilt without the item, not with it run on freed.
+    void PutBackFromItsOwnTick(bool tapped) {
+        EnterLarge();
+        CardData_large_Ref& day = prefs_->GetCardDataDay();
+        day.cardCount = 1;
+        day.exchangeTime = Now();
+        prefs_->SetIsExchangeEndDay(false);
+        SetVideos(100);
+        if (tapped) {
+            // In the queue for one second more, with the videos for a success.
+            day.SetState(St::SendQueue);
+            day.SetStatusTime(St::SendQueue, Now());
+            day.waitTimes[static_cast<int32_t>(St::SendQueue)] = 1;
+        } else {
+            day.SetState(St::Success);
+        }
+        ExchangeMain_largeUI* main = OpenMain();
+        ASSERT_NE(main, nullptr);
+        engine::ui::UiList* list = main->View()->m_child5;
+        if (tapped) {
+            ASSERT_NE(main->DayItem(), nullptr);
+            Seconds(2);
+            ASSERT_EQ(day.State(), St::Success) << "kept on its result until tapped";
+            ASSERT_NE(main->DayItem(), nullptr);
+            UiDriver::Click(main->DayItem()->Component());
+            EXPECT_EQ(toasts_.back(), ExchangeCardItem_day::SentToast);
+            Seconds(2);
+        }
+        EXPECT_EQ(day.State(), St::None);
+        EXPECT_TRUE(prefs_->GetIsExchangeEndDay());
+        EXPECT_EQ(main->DayItem(), nullptr);
+        EXPECT_EQ(UiDriver::Count(list), 4);
+        ASSERT_NE(main->CardItemOf(list->GetChildAt(0)), nullptr);
+        EXPECT_EQ(main->CardItemOf(list->GetChildAt(0))->Record()->id, kServerCard);
+        Seconds(2);
+        EXPECT_EQ(UiDriver::Count(list), 4);
+    }
     void SetInvited(bool invited) {
         auto& personal = Info().infoData.personal;
         if (!personal) personal.emplace();
@@ -142,6 +181,7 @@ TEST_F(ExchangeLargeCardsTest, TheMainScreenListsThePlainCardsThenTheVipCardAndC
     EXPECT_EQ(D::Text(server->View()->m_child9), "$10");
     EXPECT_EQ(D::Page(server->View()->m_controller0), 0);
     EXPECT_FALSE(server->View()->m_child2->touchable()) << "balance short";
+    EXPECT_TRUE(server->View()->m_child2->grayed) << "and drawn grey";
 
     D::Click(server->View()->m_child2);
     EXPECT_EQ(toasts_, (std::vector<std::string>{"Paypal is not enough"}));
@@ -149,6 +189,7 @@ TEST_F(ExchangeLargeCardsTest, TheMainScreenListsThePlainCardsThenTheVipCardAndC
     ExchangeCardItem_large* local = ItemOf(main, kNoStatesCard);
     ASSERT_NE(local, nullptr);
     EXPECT_TRUE(local->View()->m_child2->touchable());
+    EXPECT_FALSE(local->View()->m_child2->grayed);
     D::Click(local->View()->m_child2);
     ASSERT_EQ(Seen(UICtrlMsg::OpenExchangeEmail_largeUI), 1u);
     const auto* data = LastArg<ExchangeData_large>(UICtrlMsg::OpenExchangeEmail_largeUI);
@@ -206,6 +247,14 @@ TEST_F(ExchangeLargeCardsTest, WhileTheDayCardRunsItTakesCellZeroAndThePlainCard
     ASSERT_NE(main->CardItemOf(list->GetChildAt(0)), nullptr);
     EXPECT_EQ(main->CardItemOf(list->GetChildAt(0))->Record()->id, kServerCard);
     EXPECT_TRUE(main->CardItemOf(list->GetChildAt(0))->TimerRunning());
+}
+
+TEST_F(ExchangeLargeCardsTest, ATapOnAnEndedDayCardPutsItBackFromItsTickAndRebuildsTheList) {
+    PutBackFromItsOwnTick(true);
+}
+
+TEST_F(ExchangeLargeCardsTest, ADayCardFoundEndedAtTheOpenPutsItBackAndRebuildsTheList) {
+    PutBackFromItsOwnTick(false);
 }
 
 TEST_F(ExchangeLargeCardsTest, TheCardShowsItsStateWaitVideosAndPeopleAhead) {

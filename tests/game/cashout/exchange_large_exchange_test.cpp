@@ -28,8 +28,12 @@ class ExchangeLargeExchangeTest : public LargeCardTest {
         emailLarge_->ViewNow()->RequestClose();
         PumpFrames(3);
     }
+    // A submit button that takes no taps is drawn grey, and only then.
     bool SubmitEnabled() const {
-        return emailLarge_->ViewNow() && emailLarge_->ViewNow()->View()->m_child12->touchable();
+        if (!emailLarge_->ViewNow()) return false;
+        const engine::ui::UiButton* submit = emailLarge_->ViewNow()->View()->m_child12;
+        EXPECT_EQ(submit->grayed, !submit->touchable());
+        return submit->touchable();
     }
 };
 

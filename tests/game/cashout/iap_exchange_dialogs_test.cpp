@@ -178,6 +178,7 @@ TEST_F(IAPExchangeDialogsTest, APositiveChangeAddsAGameBonusAndASpendNothing) {
     ASSERT_TRUE(rewardRecordUI_->ViewNow());
     EXPECT_FALSE(prefs_->GetIsIAPNewRewardRecord());
     auto* list = rewardRecordUI_->ViewNow()->View()->m_child4;
+    EXPECT_TRUE(list->isVirtual()) << "the reward list recycles its rows";
     ASSERT_EQ(D::Count(list), 1);
     auto* item = rewardRecordUI_->ViewNow()->ItemOf(list->GetChildAt(0));
     ASSERT_NE(item, nullptr);

@@ -46,9 +46,11 @@ class MakeupProcedureTest : public PayoutTest {
             ASSERT_TRUE(Settle([&] { return answers_.size() > before; }));
         }
     }
+    // A submit button that takes no taps is drawn grey, and only then.
     bool SubmitEnabled() const {
-        return stepUI_->ViewNow() && stepUI_->ViewNow()->IsSubmitEnabled() &&
-               Step()->m_child12->touchable();
+        if (!stepUI_->ViewNow()) return false;
+        EXPECT_EQ(Step()->m_child12->grayed, !Step()->m_child12->touchable());
+        return stepUI_->ViewNow()->IsSubmitEnabled() && Step()->m_child12->touchable();
     }
     std::vector<bool> answers_;
 };

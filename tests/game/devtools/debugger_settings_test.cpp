@@ -75,6 +75,23 @@ TEST_F(DebuggerSettingsTest, SizeRowsStayWithinTheScreenAndStoreEveryChange) {
     EXPECT_FALSE(log_.ContainsSubstring("100"));  // the settings page logs no width change
 }
 
+// A screen narrower than the smallest window plus its margin leaves no room between the limits:
+// the window keeps its smallest size, whatever the row is asked for.
+TEST_F(DebuggerSettingsTest, OnAScreenTooNarrowForTheLimitsTheWidthStaysAtItsSmallest) {
+    for (const int screen : {119, 60}) {
+        OnScreenWidth(screen);
+        StartConsole();
+        for (const float asked : {300.0f, 100.0f, 20.0f}) {
+            GUI::DragSlider("Width", asked);
+            Frame();
+            EXPECT_EQ(console_->WindowRect().width, 100) << screen << " " << asked;
+        }
+        GUI::HoldRepeatButton("Width +", 3);
+        eng().StepFrames(3, 1.0f / 60);
+        EXPECT_EQ(console_->WindowRect().width, 100) << screen;
+    }
+}
+
 TEST_F(DebuggerSettingsTest, ScaleButtonsPresetsAndResetLayout) {
     StartConsole();
     GUI::HoldRepeatButton("Scale +", 3);

@@ -61,6 +61,22 @@ TEST_F(DemoPlayerDataTest, ANonArrayOrderListGivesNoOrdersAndInvalidJsonNoRecord
     }
 }
 
+// Order ids that are not UTF-8 (cut multi-byte characters, stray bytes, surrogates) are saved
+// without failing and read back byte for byte, beside ordinary ones.
+TEST_F(DemoPlayerDataTest, OrderIdsThatAreNotUtf8AreSavedAndReadBackUnchanged) {
+    DemoPlayerData data = DemoPlayerData::Create();
+    const std::vector<std::string> ids{"GPA.1",        "\xff\xfe",          "caf\xc3",
+                                       "\xed\xa0\x80", "\xc3\xa9t\xc3\xa9", std::string("a\0b", 3)};
+    for (const std::string& id : ids) EXPECT_TRUE(data.AddShippedOrder(id, true));
+    const std::string stored = PrefsUtil::ReadString("DemoPlayerDataSave");
+    EXPECT_TRUE(stored.starts_with(R"({"coins":0,"showAD":true,"shippedOrdersJSON":"[\"GPA.1\",)"))
+        << stored;
+    auto back = DemoPlayerData::ReadData();
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->shippedOrders, ids);
+    EXPECT_TRUE(back->IsShipped("\xff\xfe"));
+}
+
 TEST_F(DemoPlayerDataTest, StringCGExampleWritesFiveLinesAFrameTheLastTwoWithTwoDecimals) {
     auto* example = engine::GameObject::Create("S")->AddComponent<StringCGExample>();
     Frame();

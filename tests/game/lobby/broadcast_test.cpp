@@ -137,6 +137,22 @@ TEST_F(BroadcastTest, TheStripSlidesOutOnceTheLastTextHasLeft) {
     EXPECT_EQ(WatchUntilClosed(), std::vector<std::string>{"again"});
 }
 
+// Without a slide-out the strip closes inside the step of its last text, and the close drops the
+// tickers that are being run.
+TEST_F(BroadcastTest, AStripWithoutSlideOutClosesFromItsLastTextsStep) {
+    Push(1, "bare");
+    ASSERT_TRUE(Pump([&] { return !ctrl_->MovingTexts().empty(); }));
+    ctrl_->View()->outro = nullptr;
+    ASSERT_TRUE(Pump([&] { return ctrl_->View() == nullptr; }));
+    EXPECT_TRUE(ctrl_->Tickers().empty());
+    EXPECT_TRUE(ctrl_->MovingTexts().empty());
+    EXPECT_FALSE(UIMgr::Instance()->IsExistUI(BroadcastUI::Name));
+    PumpFrames(3);
+    // The next broadcast opens a new strip and scrolls as ever.
+    Push(1, "after");
+    EXPECT_EQ(WatchUntilClosed(), std::vector<std::string>{"after"});
+}
+
 TEST_F(BroadcastTest, ABroadcastDuringTheSlideOutOpensANewStripLater) {
     Push(1, "first");
     ASSERT_TRUE(Pump([&] { return ctrl_->View() && ctrl_->View()->IsClosing(); }));

@@ -29,6 +29,15 @@ ServerAction ServerAction::Await(std::function<void(std::function<void()> resume
     a.await = std::move(start);
     return a;
 }
+ServerAction ServerAction::AwaitOutcome(
+    std::function<void(std::function<void(bool ok)> resume)> start,
+    std::vector<ServerAction> orElse) {
+    ServerAction a;
+    a.kind = Kind::Await;
+    a.awaitOutcome = std::move(start);
+    a.orElse = std::move(orElse);
+    return a;
+}
 
 ServerAction ServerAction::Delay(std::chrono::milliseconds delay) {
     ServerAction a;

@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     pelorim::server::GameServerOptions options;
     // The program reads no received message back; keeping none holds its memory steady.
     options.keepReceived = 0;
+    // A few threads for the connections, so that a crowd of logins is answered in parallel.
+    options.threads = 4;
     std::string cert, key, accounts, database, readyFile;
     std::optional<uint16_t> port, wsPort;
     for (int i = 1; i < argc; ++i) {

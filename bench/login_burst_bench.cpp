@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,9 @@ double Percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
+// The server's connection threads, as the server program runs them.
+constexpr int kServerThreads = 4;
+
 // Arguments: clients, accounts already in the book, milliseconds over which the clients arrive.
 void BM_LoginArrivals(benchmark::State& state) {
     RaiseDescriptorLimit();
@@ -265,6 +269,7 @@ void BM_LoginArrivals(benchmark::State& state) {
         {
             server::GameServerOptions options;
             options.keepReceived = 0;
+            options.threads = kServerThreads;
             server::GameServer server(options);
             auto book = std::make_shared<server::AccountBook>(dir / "pelorim.db");
             // The players of earlier days, each with a record as the game uploads one.
@@ -278,29 +283,46 @@ void BM_LoginArrivals(benchmark::State& state) {
             server::LoginScript::InstallPlain(server, book);
             server.Start();
             rssBefore += ResidentMiB();
-            net::io_context ioc;
+            // The clients run on a few threads of their own, so that they keep their times.
+            constexpr int kClientThreads = 4;
+            std::vector<std::unique_ptr<net::io_context>> iocs;
+            for (int t = 0; t < kClientThreads; ++t)
+                iocs.push_back(std::make_unique<net::io_context>(1));
+            auto stopAll = [&iocs] {
+                for (auto& ioc : iocs) ioc->stop();
+            };
             std::vector<std::shared_ptr<ArrivingClient>> all;
-            int ended = 0;
-            // The run ends when every client has ended, or after a minute at the most.
-            net::steady_timer limit(ioc, std::chrono::seconds(60));
-            limit.async_wait([&ioc](beast::error_code ec) {
-                if (!ec) ioc.stop();
-            });
+            std::atomic<int> ended{0};
             for (int i = 0; i < clients; ++i)
-                all.push_back(std::make_shared<ArrivingClient>(ioc, server.WsPort(),
+                all.push_back(std::make_shared<ArrivingClient>(*iocs[size_t(i % kClientThreads)],
+                                                               server.WsPort(),
                                                                "new-" + std::to_string(i), [&] {
                                                                    if (++ended == clients)
-                                                                       ioc.stop();
+                                                                       stopAll();
                                                                }));
             state.ResumeTiming();
 
             const auto begin = ArrivingClient::Clock::now();
             const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-            const double clientCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             for (int i = 0; i < clients; ++i) all[size_t(i)]->StartAt(begin + spread * i / clients);
-            ioc.run();
-            const double clientUsed = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - clientCpu;
-            serverCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu - clientUsed;
+            std::atomic<double> clientUsed{0};
+            std::vector<std::thread> runners;
+            for (auto& ioc : iocs)
+                runners.emplace_back([&ioc, &clientUsed] {
+                    const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                    // The run ends when every client has ended, or after a minute at the most.
+                    net::steady_timer limit(*ioc, std::chrono::seconds(60));
+                    limit.async_wait([&ioc](beast::error_code ec) {
+                        if (!ec) ioc->stop();
+                    });
+                    ioc->run();
+                    double used = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+                    double seen = clientUsed.load();
+                    while (!clientUsed.compare_exchange_weak(seen, seen + used)) {
+                    }
+                });
+            for (auto& r : runners) r.join();
+            serverCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu - clientUsed.load();
             auto last = begin;
             for (auto& c : all) last = std::max(last, c->endedAt);
             seconds += std::chrono::duration<double>(last - begin).count();

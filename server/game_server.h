@@ -106,6 +106,9 @@ struct GameServerOptions {
     // How many received messages the record keeps, the newest ones: a long-running server keeps
     // none, tests as many as they read back.
     size_t keepReceived = 1024;
+    // The threads that run the connections; each connection's work stays in order on one strand,
+    // and the handlers may be called from several of them at once.
+    int threads = 1;
 };
 
 class GameServer {

@@ -39,8 +39,11 @@ AccountBook::AccountBook(std::filesystem::path database, std::filesystem::path l
             "TEXT NOT NULL, PRIMARY KEY (uid, name)) WITHOUT ROWID;"
             "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) "
             "WITHOUT ROWID;");
+        // A database named like the legacy book is no book to import.
         std::error_code ec;
-        if (std::filesystem::is_regular_file(legacy, ec)) Import(db, legacy);
+        if (std::filesystem::is_regular_file(legacy, ec) &&
+            !std::filesystem::equivalent(legacy, database, ec))
+            Import(db, legacy);
         Load(db);
     });
 }

@@ -253,7 +253,7 @@ TEST(LocalServerAccounts, AnEarlierVersionsAccountsFileIsImportedOnceAndKeptAsid
     EXPECT_EQ(fresh.uid, "u100003") << "no imported uid is handed out again";
 }
 
-std::string ReadAll(const std::filesystem::path& file) {
+std::string FileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -285,14 +285,14 @@ TEST(LocalServerAccounts, AnUnreadableDatabaseOrBookStopsTheServerNamingTheFileA
              {text, text},
              {damaged, damaged},
              {badBookDir / "pelorim.db", badBookDir / "accounts.json"}}) {
-        const std::string before = ReadAll(named);
+        const std::string before = FileText(named);
         try {
             server::AccountBook book(opened);
             ADD_FAILURE() << opened << " opened";
         } catch (const server::DatabaseError& e) {
             EXPECT_NE(std::string(e.what()).find(named.string()), std::string::npos) << e.what();
         }
-        EXPECT_EQ(ReadAll(named), before) << named << " is left as it was";
+        EXPECT_EQ(FileText(named), before) << named << " is left as it was";
     }
 }
 
@@ -341,7 +341,7 @@ TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAK
     std::string uid;
     {
         ServerProgram server(dir.path());
-        ASSERT_NE(server.Port(), 0) << ReadAll(dir.path() / "game_server.log");
+        ASSERT_NE(server.Port(), 0) << FileText(dir.path() / "game_server.log");
         SyncClient client(server.Port());
         client.Send(login);
         const json::Json accepted = client.Read();
@@ -359,7 +359,7 @@ TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAK
         server.Kill();
     }
     ServerProgram again(dir.path());
-    ASSERT_NE(again.Port(), 0) << ReadAll(dir.path() / "game_server.log");
+    ASSERT_NE(again.Port(), 0) << FileText(dir.path() / "game_server.log");
     SyncClient client(again.Port());
     client.Send(login);
     const json::Json back = client.Read();

@@ -2,7 +2,7 @@
 // 127.0.0.1 until SIGINT or SIGTERM, and prints each message it receives that no script answers.
 //
 // usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem] [--ws-port N]
-//                    [--accounts FILE] [--ready-file FILE]
+//                    [--database FILE | --accounts FILE] [--ready-file FILE]
 //        game_server --make-dev-ca DIR
 //
 // --port N            the port of the main listener (wss:// with a certificate, else ws://);
@@ -10,7 +10,12 @@
 // --tls-cert/--tls-key  serve wss:// with this certificate chain and key (PEM); then there is no
 //                     ws:// listener unless --ws-port is given
 // --ws-port N         a ws:// listener on this port besides the wss:// one
-// --accounts FILE     answer logins and heartbeats, keeping the accounts in FILE across restarts
+// --database FILE     answer logins, heartbeats and the scripts' requests (the plain mode),
+//                     keeping the accounts and every ledger in the SQLite database FILE across
+//                     restarts; an accounts.json beside it (an earlier version's book) is
+//                     imported once and renamed to accounts.json.imported
+// --accounts FILE     the older option: the plain mode with the database pelorim.db in FILE's
+//                     folder, importing FILE (an earlier version's accounts.json) once
 // --ready-file FILE   once listening, write the main port into FILE (through a rename, so a
 //                     reader never sees half of it)
 // --make-dev-ca DIR   write a development authority ("dev-ca.pem") and a server certificate for
@@ -49,7 +54,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 int Usage() {
     std::cerr << "usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem]"
-                 " [--ws-port N] [--accounts FILE] [--ready-file FILE]\n"
+                 " [--ws-port N] [--database FILE | --accounts FILE] [--ready-file FILE]\n"
                  "       game_server --make-dev-ca DIR\n";
     return 2;
 }
@@ -90,7 +95,9 @@ int main(int argc, char** argv) {
     pelorim::server::GameServerOptions options;
     // The program reads no received message back; keeping none holds its memory steady.
     options.keepReceived = 0;
-    std::string cert, key, accounts, readyFile;
+    // A few threads for the connections, so that a crowd of logins is answered in parallel.
+    options.threads = 4;
+    std::string cert, key, accounts, database, readyFile;
     std::optional<uint16_t> port, wsPort;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -109,6 +116,8 @@ int main(int argc, char** argv) {
                 key = value;
             else if (arg == "--accounts")
                 accounts = value;
+            else if (arg == "--database")
+                database = value;
             else if (arg == "--ready-file")
                 readyFile = value;
             else
@@ -118,6 +127,12 @@ int main(int argc, char** argv) {
         }
     }
     if (cert.empty() != key.empty()) return Usage();
+    if (!accounts.empty() && !database.empty()) return Usage();
+    std::filesystem::path legacy;
+    if (!accounts.empty()) {
+        legacy = accounts;
+        database = (legacy.parent_path() / "pelorim.db").string();
+    }
     const bool wss = !cert.empty();
     if (wss) {
         options.tls = pelorim::server::TlsFiles{cert, key};
@@ -140,35 +155,38 @@ int main(int argc, char** argv) {
         return std::vector<pelorim::server::ServerAction>{};
     });
     try {
-        if (!accounts.empty()) {
+        if (!database.empty()) {
             namespace srv = pelorim::server;
-            auto book = std::make_shared<srv::AccountBook>(accounts);
+            // Stops here, naming the file, when the database (or a book to import) is unreadable:
+            // never a fresh start over a player's data.
+            auto book = std::make_shared<srv::AccountBook>(database, legacy);
             srv::LoginScript::InstallPlain(server, book);
-            // The PayPal balances of this run, with the cash-out requests on them.
+            // Every ledger below keeps its rows in the same database.
+            // The PayPal balances, with the cash-out requests on them.
             auto balances = std::make_shared<srv::SpecCoinLedger>(book);
             srv::SpecCoinScript::Install(server, balances);
-            // The diamond balances, phone codes and raffle of this run; the raffle offers no
+            // The diamond balances, phone codes and raffle; the raffle offers no
             // price tiers, as the login reply of this server configures none.
             auto credits = std::make_shared<srv::CreditLedger>(book);
             srv::CreditScript::Install(server, credits);
             auto phones = std::make_shared<srv::PhoneBook>(book);
             srv::VerifyCodeScript::Install(server, phones);
             srv::RaffleScript::Install(server, std::make_shared<srv::RaffleBook>(credits));
-            // The redeem counters of this run; no gift lists are set, so every country's is empty.
+            // The redeem counters; no gift lists are set, so every country's is empty.
             srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
-            // The PayPal trial and invitation records of this run, heartbeats counted as online
+            // The PayPal trial and invitation records, heartbeats counted as online
             // time. No trial terms are set, so the login offers no trial, as shipped.
             auto trial = std::make_shared<srv::PayPalTrialBook>(book);
             srv::PayPalTrialScript::Install(server, trial);
             server.On("C2S_heartbeat",
                       srv::PayPalTrialScript::CountOnline(trial, srv::LoginScript::Heartbeat()));
-            // The redeem store's cash and records of this run, on the same diamonds as the spends;
+            // The redeem store's cash and records, on the same diamonds as the spends;
             // no cash amounts are configured, so every cash redeem is refused. One C2S_info
             // answers both scripts' sections.
             auto redeems = std::make_shared<srv::RedeemBook>(book);
             redeems->UseCreditLedger(credits);
             srv::RedeemScript::Install(server, redeems, srv::PayPalTrialScript::Info(trial));
-            // The gift-card and invitation-reward redeems of this run, each paid once.
+            // The gift-card and invitation-reward redeems, each paid once.
             srv::PayoutScript::Install(server, std::make_shared<srv::PayoutBook>(book));
             // Invitations by invite code, and the first-invitation reward the shipped tables set
             // (read from the source folder the server runs in), paid once per invited account.

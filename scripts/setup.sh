@@ -5,6 +5,7 @@ PACKAGES=(
   cmake ninja-build g++ clang lld python3 openssl lz4 pkg-config
   libboost1.81-dev libssl-dev zlib1g-dev liblz4-dev nlohmann-json3-dev
   libcurl4-openssl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libpng-dev
+  libsqlite3-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,7 +4,8 @@
 #   scripts/with_local_server.sh --server PATH --data DIR -- COMMAND [ARGS...]
 #
 # Makes the development certificate authority in DIR/dev-ca on first use, starts the server on a
-# free port with its accounts in DIR/accounts.json, writes the client's settings (that endpoint,
+# free port with its accounts and ledgers in the database DIR/pelorim.db (an accounts.json left
+# in DIR by an earlier version is imported into it once), writes the client's settings (that endpoint,
 # the development authority as trust store, the development AES key and IV from
 # assets/settings.dev.json) to DIR/run/settings.json, runs COMMAND with PELORIM_SETTINGS naming
 # that file, and stops the server however the command ends. The server's output goes to
@@ -39,7 +40,7 @@ rm -f "$run/port"
 
 PELORIM_AES_KEY=$aes_key PELORIM_AES_IV=$aes_iv "$server_bin" --port 0 \
   --tls-cert "$data/dev-ca/dev-server-chain.pem" --tls-key "$data/dev-ca/dev-server-key.pem" \
-  --accounts "$data/accounts.json" --ready-file "$run/port" >"$run/game_server.log" 2>&1 &
+  --database "$data/pelorim.db" --ready-file "$run/port" >"$run/game_server.log" 2>&1 &
 server_pid=$!
 stop_server() {
   if kill -0 "$server_pid" 2>/dev/null; then

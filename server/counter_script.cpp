@@ -17,7 +17,31 @@ using Script::Text;
 }  // namespace
 
 CounterBook::CounterBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
-    : book_(std::move(book)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
+    : book_(std::move(book)),
+      now_(now ? std::move(now) : LoginScript::SystemNow),
+      table_(book_ ? book_->Store() : nullptr, "counters") {
+    table_.Load([this](const std::string&, const json::Json& value) {
+        if (!value.is_object()) return;
+        const std::string uid = value.value("uid", ""), name = value.value("name", "");
+        if (uid.empty() || name.empty()) return;
+        counts_[{uid, name}] = Entry{value.value("day", int64_t{0}), value.value("cnt", 0)};
+    });
+}
+
+void CounterBook::Save(const std::string& uid, const std::string& name, const Entry& entry) {
+    // A count is added without a reply, so nothing waits for its commit; one that fails is
+    // logged and taken back.
+    table_.Put(json::Json::array({uid, name}).dump(),
+               {{"uid", uid}, {"name", name}, {"day", entry.day}, {"cnt", entry.cnt}},
+               [this, uid, name](const std::string&, const json::Json& stored) {
+                   std::lock_guard lock(mutex_);
+                   if (stored.is_object())
+                       counts_[{uid, name}] =
+                           Entry{stored.value("day", int64_t{0}), stored.value("cnt", 0)};
+                   else
+                       counts_.erase({uid, name});
+               });
+}
 
 CounterBook::Entry& CounterBook::EntryOf(const std::string& uid, const std::string& name,
                                          const std::string& type) {
@@ -51,6 +75,7 @@ CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
     if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
         return {kBadRequest, entry.cnt};
     entry.cnt = static_cast<int32_t>(sum);
+    Save(uid, name, entry);
     return {"", entry.cnt};
 }
 

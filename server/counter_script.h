@@ -19,6 +19,7 @@
 
 #include "framework/core/json_record.h"
 #include "server/game_server.h"
+#include "server/keyed_table.h"
 #include "server/login_script.h"
 
 namespace pelorim::server {
@@ -54,12 +55,17 @@ class CounterBook {
         int32_t cnt = 0;
     };
     Entry& EntryOf(const std::string& uid, const std::string& name, const std::string& type);
+    // Queues the count (mutex_ held).
+    void Save(const std::string& uid, const std::string& name, const Entry& entry);
 
     std::shared_ptr<AccountBook> book_;
     std::function<int64_t()> now_;
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, Entry> counts_;  // (uid, name) -> count
     std::map<std::string, json::Json> giftLists_;                  // country -> groups
+    // The counts in the database, by uid and name; last, so that it waits for its queued
+    // changes before the members above go.
+    KeyedTable table_;
 };
 
 namespace CounterScript {

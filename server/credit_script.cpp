@@ -6,7 +6,31 @@
 
 namespace pelorim::server {
 
-CreditLedger::CreditLedger(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {}
+CreditLedger::CreditLedger(std::shared_ptr<AccountBook> book)
+    : book_(std::move(book)), table_(book_ ? book_->Store() : nullptr, "credits") {
+    table_.Load([this](const std::string& uid, const json::Json& value) {
+        if (value.is_object() && value.value("credit", json::Json()).is_number_integer())
+            balances_[uid] = value["credit"].get<int32_t>();
+    });
+}
+
+LedgerStore::Ticket CreditLedger::Save(const std::string& uid, int32_t credit) {
+    return table_.Put(
+        uid, json::Json{{"credit", credit}},
+        [this](const std::string& key, const json::Json& stored) {
+            std::lock_guard lock(mutex_);
+            if (stored.is_object() && stored.value("credit", json::Json()).is_number_integer())
+                balances_[key] = stored["credit"].get<int32_t>();
+            else
+                balances_.erase(key);
+        });
+}
+
+std::vector<ServerAction> CreditLedger::Acknowledge(const Verdict& verdict,
+                                                    std::vector<ServerAction> then,
+                                                    std::vector<ServerAction> orElse) const {
+    return table_.Acknowledge(verdict.ticket, std::move(then), std::move(orElse));
+}
 
 void CreditLedger::SetStartBalance(int32_t credit) {
     std::lock_guard lock(mutex_);
@@ -16,6 +40,7 @@ void CreditLedger::SetStartBalance(int32_t credit) {
 void CreditLedger::SetBalance(const std::string& uid, int32_t credit) {
     std::lock_guard lock(mutex_);
     balances_[uid] = credit;
+    Save(uid, credit);
 }
 
 int32_t CreditLedger::Balance(const std::string& uid) const {
@@ -42,6 +67,7 @@ CreditLedger::Verdict CreditLedger::Apply(const std::string& uid, int64_t change
     } else {
         balance = static_cast<int32_t>(next);
         verdict.credit = balance;
+        if (change != 0) verdict.ticket = Save(uid, balance);
     }
     return verdict;
 }
@@ -70,10 +96,18 @@ std::string Reply(const CreditLedger::Verdict& verdict) {
     return reply.dump();
 }
 
+std::string NotSavedReply(const CreditLedger::Verdict& verdict) {
+    CreditLedger::Verdict before = verdict;
+    before.err = LedgerStore::kNotSaved;
+    before.credit = static_cast<int32_t>(int64_t{verdict.credit} - verdict.change);
+    return Reply(before);
+}
+
 Handler Update(std::shared_ptr<CreditLedger> ledger) {
     return [ledger = std::move(ledger)](const ReceivedMessage& m) {
-        return std::vector{
-            ServerAction::Send(Reply(ledger->Update(m.session, Script::RequestData(m))))};
+        const CreditLedger::Verdict verdict = ledger->Update(m.session, Script::RequestData(m));
+        return ledger->Acknowledge(verdict, {ServerAction::Send(Reply(verdict))},
+                                   {ServerAction::Send(NotSavedReply(verdict))});
     };
 }
 

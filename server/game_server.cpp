@@ -1,12 +1,18 @@
 #include "server/game_server.h"
 
+#include <algorithm>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/strand.hpp>
+#include <future>
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "server/game_server_session.h"
 
@@ -27,6 +33,15 @@ ServerAction ServerAction::Await(std::function<void(std::function<void()> resume
     ServerAction a;
     a.kind = Kind::Await;
     a.await = std::move(start);
+    return a;
+}
+ServerAction ServerAction::AwaitOutcome(
+    std::function<void(std::function<void(bool ok)> resume)> start,
+    std::vector<ServerAction> orElse) {
+    ServerAction a;
+    a.kind = Kind::Await;
+    a.awaitOutcome = std::move(start);
+    a.orElse = std::move(orElse);
     return a;
 }
 
@@ -138,7 +153,9 @@ struct GameServer::Impl {
     net::io_context ioc;
     std::optional<tcp::acceptor> wsAcceptor, wssAcceptor;
     std::optional<ssl::context> tls;
-    std::thread thread;
+    std::vector<std::thread> threads;
+    // Keeps the threads running while Stop drops the connections one strand at a time.
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
     std::map<int, std::weak_ptr<Session>> sessions;  // guarded by GameServer::mutex_
     int nextSession = 0;
     bool stopped = false;
@@ -174,12 +191,16 @@ void GameServer::Start() {
         wssPort_ = impl_->wssAcceptor->local_endpoint().port();
         AcceptNext(true);
     }
-    impl_->thread = std::thread([this] { impl_->ioc.run(); });
+    impl_->work.emplace(impl_->ioc.get_executor());
+    for (int i = 0; i < std::max(1, options_.threads); ++i)
+        impl_->threads.emplace_back([this] { impl_->ioc.run(); });
 }
 
 void GameServer::AcceptNext(bool tls) {
     auto& acceptor = tls ? *impl_->wssAcceptor : *impl_->wsAcceptor;
-    acceptor.async_accept([this, tls](boost::system::error_code ec, tcp::socket socket) {
+    // Each connection gets a strand of its own: its handlers never run at the same time.
+    acceptor.async_accept(net::make_strand(impl_->ioc), [this, tls](boost::system::error_code ec,
+                                                                    tcp::socket socket) {
         if (ec) return;
         std::shared_ptr<Session> session;
         {
@@ -189,24 +210,45 @@ void GameServer::AcceptNext(bool tls) {
                           : MakePlainSession(*this, std::move(socket), id);
             impl_->sessions[id] = session;
         }
-        session->Run(AcceptDelay());
+        net::dispatch(session->Executor(),
+                      [session, delay = AcceptDelay()] { session->Run(delay); });
         AcceptNext(tls);
     });
 }
 
 void GameServer::Stop() {
-    if (!impl_->thread.joinable()) return;
-    net::post(impl_->ioc, [this] {
+    if (impl_->threads.empty()) return;
+    // On each connection's strand: drop it, then once more, by when the aborted operations that
+    // the drop queued on that strand have run. Only then does the server stop.
+    std::promise<std::vector<std::shared_ptr<Session>>> closing;
+    net::post(impl_->ioc, [this, &closing] {
         boost::system::error_code ignored;
         if (impl_->wsAcceptor) impl_->wsAcceptor->close(ignored);
         if (impl_->wssAcceptor) impl_->wssAcceptor->close(ignored);
+        std::vector<std::shared_ptr<Session>> open;
         std::lock_guard lock(mutex_);
         for (auto& [id, weak] : impl_->sessions)
-            if (auto s = weak.lock()) s->Kill();
-        // The closed sockets' aborted operations are queued by now and run before the stop.
-        net::post(impl_->ioc, [this] { impl_->ioc.stop(); });
+            if (auto s = weak.lock()) open.push_back(std::move(s));
+        closing.set_value(std::move(open));
     });
-    impl_->thread.join();
+    std::vector<std::shared_ptr<Session>> sessions = closing.get_future().get();
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::future<void>> done;
+        for (auto& s : sessions) {
+            auto step = std::make_shared<std::promise<void>>();
+            done.push_back(step->get_future());
+            net::post(s->Executor(), [s, step, round] {
+                if (round == 0) s->Kill();
+                step->set_value();
+            });
+        }
+        for (auto& d : done) d.wait();
+    }
+    sessions.clear();
+    impl_->work.reset();
+    impl_->ioc.stop();
+    for (std::thread& t : impl_->threads) t.join();
+    impl_->threads.clear();
 }
 
 std::string GameServer::WsUrl(const std::string& path) const {

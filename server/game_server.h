@@ -51,6 +51,10 @@ struct ServerAction {
     // Await: started with the continuation that runs the remaining actions; it may be called
     // from any thread, once.
     std::function<void(std::function<void()> resume)> await;
+    // Await with an outcome: when its continuation is called with false, `orElse` runs in place
+    // of the remaining actions (e.g. an error reply in place of the acknowledgement).
+    std::function<void(std::function<void(bool ok)> resume)> awaitOutcome;
+    std::vector<ServerAction> orElse;
 
     static ServerAction Send(std::string json, FrameKind frame = FrameKind::Text);
     static ServerAction Delay(std::chrono::milliseconds delay);
@@ -60,6 +64,8 @@ struct ServerAction {
     // Holds the remaining actions (and the reading of the connection) until `start`'s
     // continuation is called, e.g. until a change is on disk.
     static ServerAction Await(std::function<void(std::function<void()> resume)> start);
+    static ServerAction AwaitOutcome(std::function<void(std::function<void(bool ok)> resume)> start,
+                                     std::vector<ServerAction> orElse);
 };
 
 using Handler = std::function<std::vector<ServerAction>(const ReceivedMessage&)>;
@@ -100,6 +106,9 @@ struct GameServerOptions {
     // How many received messages the record keeps, the newest ones: a long-running server keeps
     // none, tests as many as they read back.
     size_t keepReceived = 1024;
+    // The threads that run the connections; each connection's work stays in order on one strand,
+    // and the handlers may be called from several of them at once.
+    int threads = 1;
 };
 
 class GameServer {

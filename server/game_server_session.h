@@ -15,7 +15,8 @@
 
 namespace pelorim::server {
 
-// One client connection. Runs on the server's thread; Push and CloseWith may come from any thread.
+// One client connection. Runs on its own strand of the server's threads; Push and CloseWith may
+// come from any thread.
 class GameServer::Session {
   public:
     virtual ~Session() = default;
@@ -24,8 +25,10 @@ class GameServer::Session {
     virtual void Run(std::chrono::milliseconds acceptDelay) = 0;
     virtual void Push(std::string json, FrameKind frame) = 0;
     virtual void CloseWith(uint16_t code, std::string reason) = 0;
-    // Drops the connection at once (server thread only).
+    // Drops the connection at once (on its strand only).
     virtual void Kill() = 0;
+    // The connection's strand.
+    virtual boost::asio::any_io_executor Executor() = 0;
     std::atomic<bool> open{false};
 
   protected:

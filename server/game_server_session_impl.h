@@ -51,6 +51,7 @@ class SessionImpl final : public GameServer::Session,
                       self->StartClose(code, reason);
                   });
     }
+    net::any_io_executor Executor() override { return timer_.get_executor(); }
     void Kill() override {
         keepAlive_.reset();
         open = false;

@@ -60,6 +60,19 @@ void SessionImpl<Tls>::RunActions() {
                 pending_.clear();
                 return StartClose(action.closeCode, action.closeReason);
             case ServerAction::Kind::Await:
+                if (action.awaitOutcome) {
+                    auto orElse =
+                        std::make_shared<std::vector<ServerAction>>(std::move(action.orElse));
+                    action.awaitOutcome([self = this->shared_from_this(), orElse](bool ok) {
+                        net::post(self->ws_->get_executor(), [self, orElse, ok] {
+                            if (!ok)
+                                self->pending_.assign(std::make_move_iterator(orElse->begin()),
+                                                      std::make_move_iterator(orElse->end()));
+                            self->RunActions();
+                        });
+                    });
+                    return;
+                }
                 action.await([self = this->shared_from_this()] {
                     net::post(self->ws_->get_executor(), [self] { self->RunActions(); });
                 });

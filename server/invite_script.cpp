@@ -32,7 +32,15 @@ json::Json Reply(const char* type, const std::string& err, json::Json data) {
 
 }  // namespace
 
-InviteBook::InviteBook(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {}
+InviteBook::InviteBook(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {
+    // The codes handed out before, so that a code works before its owner logs in again.
+    book_->ForEachRecord(kRecord, [this](const std::string& uid, const json::Json& record) {
+        const std::string code = Text(record, "code");
+        if (code.size() != kCodeLength || codes_.count(code)) return;
+        codes_[code] = uid;
+        uidCodes_[uid] = code;
+    });
+}
 
 json::Json InviteBook::RecordOf(const std::string& uid) const {
     json::Json record = book_->Record(uid, kRecord);
@@ -59,7 +67,8 @@ std::string InviteBook::CodeOf(int session) {
     std::string code = Text(RecordOf(uid), "code");
     if (code.size() != kCodeLength || codes_.count(code)) {
         code = MakeCode(uid);
-        book_->MergeRecord(session, kRecord, {{"code", code}});
+        // Made again the same way should this change be lost: no reply waits for it.
+        book_->BeginMergeRecord(session, kRecord, {{"code", code}});
     }
     codes_[code] = uid;
     uidCodes_[uid] = code;
@@ -99,9 +108,10 @@ InviteBook::Verdict InviteBook::Invite(int session, const json::Json& data) {
     auto owner = codes_.find(code);
     if (owner == codes_.end()) return {kBadCode};
     if (owner->second == uid) return {kOwnCode};
-    if (!book_->MergeRecord(session, kRecord, {{"invited", 1}, {"invited_by", owner->second}}))
-        return {kNotLoggedIn};
-    return {};
+    auto ticket =
+        book_->BeginMergeRecord(session, kRecord, {{"invited", 1}, {"invited_by", owner->second}});
+    if (!ticket) return {kNotLoggedIn};
+    return {"", *ticket};
 }
 
 void InviteBook::SetFirstRewardSource(const std::string& from, float amount) {
@@ -148,7 +158,8 @@ std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json:
     if (change == data.end() || !change->is_number() ||
         std::fabs(change->get<double>() - source->second) > kChangeTolerance)
         return std::string(kWrongAmount);
-    if (!book_->MergeRecord(session, kRecord, {{"reward_paid", true}}))
+    // Queued before the balance change that follows, whose reply waits for its commit.
+    if (!book_->BeginMergeRecord(session, kRecord, {{"reward_paid", true}}))
         return std::string(kNotLoggedIn);
     return std::string();
 }
@@ -186,7 +197,10 @@ Handler Invited(std::shared_ptr<InviteBook> invites) {
                                      {{"basic", {{"gifts_switch", true}}},
                                       {"personal", invites->PersonalOf(invites->UidOf(m.session))}})
                                    .dump()));
-        return actions;
+        return invites->Acknowledge(
+            verdict.ticket, std::move(actions),
+            {ServerAction::Send(
+                Reply("S2C_invited", LedgerStore::kNotSaved, json::Json::object()).dump())});
     };
 }
 

@@ -11,8 +11,9 @@
 //
 // The first-invitation reward: the PayPal changes named as its sources (the "from" of
 // C2S_update_spec_coin and the amount each pays) are paid to an account only after its
-// invitation was accepted, only for that amount, and once per account. A code is known once its
-// account logged in during this run (or was looked up by `CodeOf`). Safe from any thread.
+// invitation was accepted, only for that amount, and once per account. The records are the
+// account book's, so they are kept in the server's database; every code stored there is known
+// from the start. An accepted invitation is answered once it is committed. Safe from any thread.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,8 @@ class InviteBook {
 
     struct Verdict {
         std::string err;  // empty: accepted
+        // The change's ticket in the account book; 0 when nothing changed.
+        LedgerStore::Ticket ticket = 0;
     };
     Verdict Invite(int session, const json::Json& data);
 
@@ -70,6 +73,11 @@ class InviteBook {
     std::optional<std::string> ClaimFirstReward(int session, const json::Json& data);
 
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    std::vector<ServerAction> Acknowledge(LedgerStore::Ticket ticket,
+                                          std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse) const {
+        return book_->Acknowledge(ticket, std::move(then), std::move(orElse));
+    }
 
     // The rest of an account's "personal" record that other scripts keep (e.g. the verified
     // mobile): the client replaces the whole record with the one a reply carries, so the

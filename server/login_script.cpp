@@ -1,9 +1,7 @@
 #include "server/login_script.h"
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <iostream>
 
 namespace pelorim::server {
@@ -27,32 +25,109 @@ Handler Send(std::function<json::Json(const ReceivedMessage&)> make) {
 
 }  // namespace
 
-AccountBook::AccountBook(std::filesystem::path file) : file_(std::move(file)) {
-    if (file_.empty()) return;
-    json::Json doc;
-    if (std::ifstream in(file_); in) doc = json::Json::parse(in, nullptr, false);
-    if (!doc.is_object()) doc = json::Json::object();
-    if (auto it = doc.find("logins"); it != doc.end() && it->is_object())
-        for (auto& [uid, count] : it->items())
-            if (count.is_number_integer()) logins_[uid] = count.get<int32_t>();
-    if (auto it = doc.find("devices"); it != doc.end() && it->is_object())
-        for (auto& [device, uid] : it->items())
-            if (uid.is_string()) devices_[device] = uid.get<std::string>();
-    if (auto it = doc.find("records"); it != doc.end() && it->is_object())
-        for (auto& [uid, records] : it->items())
-            if (records.is_object())
-                for (auto& [name, record] : records.items())
-                    if (record.is_object()) records_[uid][name] = record;
-    writer_ = std::thread([this] { WriterLoop(); });
+AccountBook::AccountBook(std::filesystem::path database, std::filesystem::path legacy) {
+    if (database.empty()) return;
+    if (legacy.empty()) legacy = database.parent_path() / kLegacyFile;
+    store_ = std::make_shared<LedgerStore>(database);
+    store_->WithDatabase([&](Database& db) {
+        db.Exec(
+            "CREATE TABLE IF NOT EXISTS accounts (uid TEXT PRIMARY KEY, login_count INTEGER NOT "
+            "NULL) WITHOUT ROWID;"
+            "CREATE TABLE IF NOT EXISTS devices (device TEXT PRIMARY KEY, uid TEXT NOT NULL) "
+            "WITHOUT ROWID;"
+            "CREATE TABLE IF NOT EXISTS records (uid TEXT NOT NULL, name TEXT NOT NULL, data "
+            "TEXT NOT NULL, PRIMARY KEY (uid, name)) WITHOUT ROWID;"
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) "
+            "WITHOUT ROWID;");
+        // A database named like the legacy book is no book to import.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(legacy, ec) &&
+            !std::filesystem::equivalent(legacy, database, ec))
+            Import(db, legacy);
+        Load(db);
+    });
 }
 
 AccountBook::~AccountBook() {
+    // The undo of a change queued by this book refers to it.
+    if (store_) store_->Drain();
+}
+
+void AccountBook::Import(Database& db, const std::filesystem::path& legacy) {
+    json::Json doc;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::ifstream in(legacy);
+        doc = json::Json::parse(in, nullptr, false);
     }
-    wake_.notify_all();
-    if (writer_.joinable()) writer_.join();
+    if (!doc.is_object())
+        throw DatabaseError(legacy.string() + " is not an account book (not a JSON object)", 0);
+    Statement& done = db.Prepare("SELECT value FROM settings WHERE key = 'imported'");
+    const bool imported = done.Step();
+    done.Reset();
+    if (!imported) {
+        Transaction transaction(db);
+        if (auto it = doc.find("logins"); it != doc.end() && it->is_object())
+            for (auto& [uid, count] : it->items())
+                if (count.is_number_integer())
+                    db.Prepare("INSERT OR REPLACE INTO accounts (uid, login_count) VALUES (?, ?)")
+                        .Bind(1, uid)
+                        .Bind(2, count.get<int64_t>())
+                        .Run();
+        if (auto it = doc.find("devices"); it != doc.end() && it->is_object())
+            for (auto& [device, uid] : it->items())
+                if (uid.is_string())
+                    db.Prepare("INSERT OR REPLACE INTO devices (device, uid) VALUES (?, ?)")
+                        .Bind(1, device)
+                        .Bind(2, uid.get<std::string>())
+                        .Run();
+        if (auto it = doc.find("records"); it != doc.end() && it->is_object())
+            for (auto& [uid, records] : it->items())
+                if (records.is_object())
+                    for (auto& [name, record] : records.items())
+                        if (record.is_object())
+                            db.Prepare(
+                                  "INSERT OR REPLACE INTO records (uid, name, data) VALUES (?, "
+                                  "?, ?)")
+                                .Bind(1, uid)
+                                .Bind(2, name)
+                                .Bind(3, record.dump())
+                                .Run();
+        db.Prepare("INSERT OR REPLACE INTO settings (key, value) VALUES ('imported', ?)")
+            .Bind(1, legacy.string())
+            .Run();
+        transaction.Commit();
+    }
+    // Kept aside rather than deleted: the earlier version's book stays at hand.
+    std::error_code ec;
+    std::filesystem::rename(legacy, legacy.string() + ".imported", ec);
+    if (ec)
+        std::cerr << "game_server: imported " << legacy.string()
+                  << " but cannot rename it: " << ec.message() << std::endl;
+    else
+        std::cerr << "game_server: imported " << legacy.string() << " into "
+                  << store_->File().string() << std::endl;
+}
+
+void AccountBook::Load(Database& db) {
+    std::lock_guard lock(mutex_);
+    Statement& accounts = db.Prepare("SELECT uid, login_count FROM accounts");
+    while (accounts.Step()) logins_[accounts.Text(0)] = int32_t(accounts.Int(1));
+    Statement& devices = db.Prepare("SELECT device, uid FROM devices");
+    while (devices.Step()) devices_[devices.Text(0)] = devices.Text(1);
+    Statement& records = db.Prepare("SELECT uid, name, data FROM records");
+    while (records.Step()) {
+        json::Json record = json::Json::parse(records.Text(2), nullptr, false);
+        if (record.is_object()) records_[records.Text(0)][records.Text(1)] = std::move(record);
+    }
+    nextNumber_ = logins_.size();
+}
+
+std::string AccountBook::NewUid() {
+    // Numbers are never handed out twice, also when the login that took one was not saved.
+    for (;;) {
+        std::string uid = "u" + std::to_string(100001 + nextNumber_++);
+        if (!logins_.count(uid)) return uid;
+    }
 }
 
 AccountBook::Login AccountBook::LogIn(const json::Json& request) {
@@ -62,20 +137,63 @@ AccountBook::Login AccountBook::LogIn(const json::Json& request) {
 }
 
 AccountBook::Login AccountBook::BeginLogIn(const json::Json& request) {
-    std::lock_guard lock(mutex_);
     const json::Json crypt = request.is_object() ? request.value("crypt_info", json::Json::object())
                                                  : json::Json::object();
     std::string uid = crypt.is_object() ? Text(crypt, "uid") : std::string();
     const std::string device = crypt.is_object() ? DeviceKey(crypt) : std::string();
+    std::lock_guard lock(mutex_);
     if (uid.empty() || !logins_.count(uid)) {
         auto known = devices_.find(device);
-        uid = !device.empty() && known != devices_.end()
-                  ? known->second
-                  : "u" + std::to_string(100001 + logins_.size());
+        uid = !device.empty() && known != devices_.end() ? known->second : NewUid();
     }
     if (!device.empty()) devices_[device] = uid;
     const int32_t count = ++logins_[uid];
-    return {uid, count, true, Changed()};
+    if (!store_) return {uid, count, true, 0};
+    // Queued under the lock, so that the writes of one account go in the order they were made.
+    const Ticket ticket = store_->Enqueue(
+        [uid, device, count](Database& db) {
+            db.Prepare(
+                  "INSERT INTO accounts (uid, login_count) VALUES (?, ?) ON CONFLICT (uid) DO "
+                  "UPDATE SET login_count = excluded.login_count")
+                .Bind(1, uid)
+                .Bind(2, int64_t{count})
+                .Run();
+            if (!device.empty())
+                db.Prepare(
+                      "INSERT INTO devices (device, uid) VALUES (?, ?) ON CONFLICT (device) DO "
+                      "UPDATE SET uid = excluded.uid")
+                    .Bind(1, device)
+                    .Bind(2, uid)
+                    .Run();
+        },
+        [this, uid, device](Database& db) { Reread(db, uid, device); });
+    return {uid, count, true, ticket};
+}
+
+void AccountBook::Reread(Database& db, const std::string& uid, const std::string& device) {
+    Statement& account = db.Prepare("SELECT login_count FROM accounts WHERE uid = ?");
+    account.Bind(1, uid);
+    std::optional<int32_t> count;
+    if (account.Step()) count = int32_t(account.Int(0));
+    account.Reset();
+    std::optional<std::string> owner;
+    if (!device.empty()) {
+        Statement& known = db.Prepare("SELECT uid FROM devices WHERE device = ?");
+        known.Bind(1, device);
+        if (known.Step()) owner = known.Text(0);
+        known.Reset();
+    }
+    std::lock_guard lock(mutex_);
+    if (count)
+        logins_[uid] = *count;
+    else
+        logins_.erase(uid);
+    if (!device.empty()) {
+        if (owner)
+            devices_[device] = *owner;
+        else
+            devices_.erase(device);
+    }
 }
 
 size_t AccountBook::Count() const {
@@ -96,7 +214,7 @@ std::string AccountBook::UidOf(int session) const {
 
 bool AccountBook::MergeRecord(int session, const std::string& name, const json::Json& fields) {
     std::optional<Ticket> ticket = BeginMergeRecord(session, name, fields);
-    // A failed write is logged by the writer; the record stands for this run, as a login does.
+    // A failed commit is logged by the writer, and the record is as it was.
     if (ticket) (void)WaitDurable(*ticket);
     return ticket.has_value();
 }
@@ -104,13 +222,39 @@ bool AccountBook::MergeRecord(int session, const std::string& name, const json::
 std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
                                                                  const std::string& name,
                                                                  const json::Json& fields) {
+    if (!fields.is_object()) return std::nullopt;
     std::lock_guard lock(mutex_);
-    auto uid = sessions_.find(session);
-    if (uid == sessions_.end() || !fields.is_object()) return std::nullopt;
-    json::Json& record = records_[uid->second][name];
+    auto found = sessions_.find(session);
+    if (found == sessions_.end()) return std::nullopt;
+    const std::string uid = found->second;
+    json::Json& record = records_[uid][name];
     if (!record.is_object()) record = json::Json::object();
     for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = *it;
-    return Changed();
+    if (!store_) return Ticket{0};
+    return store_->Enqueue(
+        [uid, name, data = record.dump()](Database& db) {
+            db.Prepare(
+                  "INSERT INTO records (uid, name, data) VALUES (?, ?, ?) ON CONFLICT (uid, "
+                  "name) DO UPDATE SET data = excluded.data")
+                .Bind(1, uid)
+                .Bind(2, name)
+                .Bind(3, data)
+                .Run();
+        },
+        [this, uid, name](Database& db) { RereadRecord(db, uid, name); });
+}
+
+void AccountBook::RereadRecord(Database& db, const std::string& uid, const std::string& name) {
+    Statement& stored = db.Prepare("SELECT data FROM records WHERE uid = ? AND name = ?");
+    stored.Bind(1, uid).Bind(2, name);
+    json::Json record;
+    if (stored.Step()) record = json::Json::parse(stored.Text(0), nullptr, false);
+    stored.Reset();
+    std::lock_guard lock(mutex_);
+    if (record.is_object())
+        records_[uid][name] = std::move(record);
+    else if (auto player = records_.find(uid); player != records_.end())
+        player->second.erase(name);
 }
 
 json::Json AccountBook::Record(const std::string& uid, const std::string& name) const {
@@ -121,78 +265,37 @@ json::Json AccountBook::Record(const std::string& uid, const std::string& name) 
     return record == player->second.end() ? json::Json() : record->second;
 }
 
-AccountBook::Ticket AccountBook::Changed() {
-    if (file_.empty()) return 0;
-    ++changed_;
-    wake_.notify_one();
-    return changed_;
-}
-
-json::Json AccountBook::Snapshot() const {
-    return {{"logins", logins_}, {"devices", devices_}, {"records", records_}};
-}
-
-void AccountBook::WriterLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || changed_ > written_; });
-        if (changed_ == written_) return;  // stopping, and everything is written
-        // Every change made up to here goes into this write; the ones made while it is in
-        // flight wait for the next.
-        const Ticket batch = changed_;
-        const json::Json doc = Snapshot();
-        lock.unlock();
-        const engine::FileWriteResult written = engine::WriteFileAtomically(file_, doc.dump(2));
-        if (!written) std::cerr << "game_server: accounts not saved: " << written.message() << "\n";
-        lock.lock();
-        written_ = batch;
-        if (written) durable_ = batch;  // the whole book: also what earlier failed writes held
-        ++flushes_;
-        std::vector<DurableCallback> done;
-        auto covered = std::stable_partition(waiting_.begin(), waiting_.end(),
-                                             [batch](const auto& w) { return w.first > batch; });
-        for (auto it = covered; it != waiting_.end(); ++it) done.push_back(std::move(it->second));
-        waiting_.erase(covered, waiting_.end());
-        // No lock is held while a waiter runs: it may post to a connection or take a ticket.
-        lock.unlock();
-        for (DurableCallback& callback : done) callback(written.ok());
-        lock.lock();
-    }
+void AccountBook::ForEachRecord(
+    const std::string& name,
+    const std::function<void(const std::string& uid, const json::Json& record)>& each) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [uid, records] : records_)
+        if (auto record = records.find(name); record != records.end()) each(uid, record->second);
 }
 
 void AccountBook::WhenDurable(Ticket ticket, DurableCallback done) {
-    bool saved = true;
-    {
-        std::lock_guard lock(mutex_);
-        if (ticket > written_) {
-            waiting_.emplace_back(ticket, std::move(done));
-            return;
-        }
-        saved = ticket <= durable_;
-    }
-    done(saved);
+    if (!store_ || ticket == 0) return done(true);
+    store_->WhenDurable(ticket, std::move(done));
 }
 
 bool AccountBook::WaitDurable(Ticket ticket) {
-    std::promise<bool> saved;
-    std::future<bool> result = saved.get_future();
-    WhenDurable(ticket, [&saved](bool ok) { saved.set_value(ok); });
-    return result.get();
+    if (!store_ || ticket == 0) return true;
+    return store_->WaitDurable(ticket);
 }
 
 std::optional<ServerAction> AccountBook::AwaitDurable(Ticket ticket) {
-    {
-        std::lock_guard lock(mutex_);
-        if (ticket <= written_) return std::nullopt;
-    }
-    return ServerAction::Await([this, ticket](std::function<void()> resume) {
-        WhenDurable(ticket, [resume = std::move(resume)](bool) { resume(); });
-    });
+    if (!store_ || ticket == 0) return std::nullopt;
+    return store_->AwaitDurable(ticket);
+}
+
+std::vector<ServerAction> AccountBook::Acknowledge(Ticket ticket, std::vector<ServerAction> then,
+                                                   std::vector<ServerAction> orElse) {
+    if (!store_ || ticket == 0) return then;
+    return store_->Acknowledge(ticket, std::move(then), std::move(orElse));
 }
 
 uint64_t AccountBook::FlushCount() const {
-    std::lock_guard lock(mutex_);
-    return flushes_;
+    return store_ ? store_->CommitCount() : 0;
 }
 
 namespace LoginScript {
@@ -218,12 +321,15 @@ Handler Accept(std::shared_ptr<AccountBook> book, json::Json extra, Clock now) {
             if (json::Json stored = book->Record(login.uid, name); !stored.is_null())
                 data[name] = std::move(stored);
         data.update(extra);
-        // The reply acknowledges the login: it goes out once the login is on disk.
-        std::vector<ServerAction> actions;
-        if (auto wait = book->AwaitDurable(login.ticket)) actions.push_back(std::move(*wait));
-        actions.push_back(ServerAction::Send(
-            json::Json{{"type", "S2C_reg_login"}, {"err", ""}, {"data", data}}.dump()));
-        return actions;
+        // The reply acknowledges the login: it goes out once the login is committed; when the
+        // commit fails, the login is refused instead.
+        std::vector<ServerAction> failed{ServerAction::Send(json::Json{
+            {"type", "S2C_reg_login"},
+            {"err", LedgerStore::kNotSaved},
+            {"data", nullptr}}.dump())};
+        std::vector<ServerAction> accepted{ServerAction::Send(
+            json::Json{{"type", "S2C_reg_login"}, {"err", ""}, {"data", data}}.dump())};
+        return book->Acknowledge(login.ticket, std::move(accepted), std::move(failed));
     };
 }
 

@@ -11,17 +11,46 @@ using Script::RequestData;
 
 Handler Answering(std::shared_ptr<PayoutBook> redeems, PayoutBook::Kind kind, const char* type) {
     return [redeems = std::move(redeems), kind, type](const ReceivedMessage& m) {
-        const std::string err = redeems->Redeem(kind, m.session, RequestData(m));
-        json::Json reply = {{"type", type}, {"err", err}, {"data", json::Json::object()}};
-        return std::vector{ServerAction::Send(reply.dump())};
+        LedgerStore::Ticket ticket = 0;
+        const std::string err = redeems->Redeem(kind, m.session, RequestData(m), &ticket);
+        auto reply = [type](const std::string& text) {
+            return ServerAction::Send(
+                json::Json{{"type", type}, {"err", text}, {"data", json::Json::object()}}.dump());
+        };
+        return redeems->Acknowledge(ticket, {reply(err)}, {reply(LedgerStore::kNotSaved)});
     };
+}
+
+json::Json PayoutRows(const std::map<std::pair<PayoutBook::Kind, int32_t>, std::string>& paid) {
+    json::Json rows = json::Json::array();
+    for (const auto& [key, email] : paid)
+        rows.push_back({{"kind", key.first == PayoutBook::Kind::Gift ? "gift" : "invite"},
+                        {"id", key.second},
+                        {"email", email}});
+    return rows;
+}
+
+void ReadPayoutRows(const json::Json& rows,
+                    std::map<std::pair<PayoutBook::Kind, int32_t>, std::string>& paid) {
+    if (!rows.is_array()) return;
+    for (const json::Json& row : rows)
+        if (row.is_object() && row.value("id", json::Json()).is_number_integer())
+            paid[{
+                row.value("kind", "") == "gift" ? PayoutBook::Kind::Gift : PayoutBook::Kind::Invite,
+                row["id"].get<int32_t>()}] = row.value("email", "");
 }
 
 }  // namespace
 
-PayoutBook::PayoutBook(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {}
+PayoutBook::PayoutBook(std::shared_ptr<AccountBook> book)
+    : book_(std::move(book)), table_(book_ ? book_->Store() : nullptr, "payouts") {
+    table_.Load([this](const std::string& uid, const json::Json& rows) {
+        ReadPayoutRows(rows, paid_[uid]);
+    });
+}
 
-std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data) {
+std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data,
+                               LedgerStore::Ticket* ticket) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return kNotLoggedIn;
     auto id = data.find("id");
@@ -33,7 +62,15 @@ std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data) {
     std::lock_guard lock(mutex_);
     auto [it, added] =
         paid_[uid].try_emplace({kind, id->get<int32_t>()}, email->get<std::string>());
-    return added ? std::string() : std::string(kAlreadyPaid);
+    if (!added) return kAlreadyPaid;
+    const LedgerStore::Ticket saved = table_.Put(
+        uid, PayoutRows(paid_[uid]), [this](const std::string& key, const json::Json& stored) {
+            std::lock_guard relock(mutex_);
+            paid_.erase(key);
+            ReadPayoutRows(stored, paid_[key]);
+        });
+    if (ticket) *ticket = saved;
+    return {};
 }
 
 bool PayoutBook::IsPaid(const std::string& uid, Kind kind, int32_t id) const {

@@ -15,9 +15,11 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/core/json_record.h"
 #include "server/game_server.h"
+#include "server/keyed_table.h"
 #include "server/login_script.h"
 
 namespace pelorim::server {
@@ -34,8 +36,16 @@ class PayoutBook {
     PayoutBook(const PayoutBook&) = delete;
     PayoutBook& operator=(const PayoutBook&) = delete;
 
-    // Empty when the payout was booked, else why it was refused.
-    std::string Redeem(Kind kind, int session, const json::Json& data);
+    // Empty when the payout was booked, else why it was refused. A booked payout is kept in the
+    // server's database; `ticket` (when given) receives its change's ticket.
+    std::string Redeem(Kind kind, int session, const json::Json& data,
+                       LedgerStore::Ticket* ticket = nullptr);
+    // The reply actions of a booking: `then` once it is committed, else `orElse`.
+    std::vector<ServerAction> Acknowledge(LedgerStore::Ticket ticket,
+                                          std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse) const {
+        return table_.Acknowledge(ticket, std::move(then), std::move(orElse));
+    }
     bool IsPaid(const std::string& uid, Kind kind, int32_t id) const;
     // The address a booked payout goes to; empty when none was booked.
     std::string PayoutEmail(const std::string& uid, Kind kind, int32_t id) const;
@@ -46,6 +56,8 @@ class PayoutBook {
     std::shared_ptr<AccountBook> book_;
     mutable std::mutex mutex_;
     std::map<std::string, std::map<Key, std::string>> paid_;  // uid -> (kind, id) -> address
+    // Last: it waits for its queued changes before the members above go.
+    KeyedTable table_;
 };
 
 namespace PayoutScript {

@@ -22,11 +22,37 @@ bool Same(float a, float b) {
 
 }  // namespace
 
-SpecCoinLedger::SpecCoinLedger(std::shared_ptr<AccountBook> book) : book_(std::move(book)) {}
+SpecCoinLedger::SpecCoinLedger(std::shared_ptr<AccountBook> book)
+    : book_(std::move(book)), table_(book_ ? book_->Store() : nullptr, "paypal_balances") {
+    table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
+}
+
+LedgerStore::Ticket SpecCoinLedger::Save(const std::string& uid) {
+    json::Json row = {{"balance", BalanceOf(uid)}, {"rewarded", json::Json::array()}};
+    if (auto it = rewarded_.find(uid); it != rewarded_.end())
+        for (const std::string& name : it->second) row["rewarded"].push_back(name);
+    return table_.Put(uid, std::move(row),
+                      [this](const std::string& key, const json::Json& stored) {
+                          std::lock_guard lock(mutex_);
+                          Restore(key, stored);
+                      });
+}
+
+void SpecCoinLedger::Restore(const std::string& uid, const json::Json& stored) {
+    balances_.erase(uid);
+    rewarded_.erase(uid);
+    if (!stored.is_object()) return;
+    if (auto balance = stored.find("balance"); balance != stored.end() && balance->is_number())
+        balances_[uid] = balance->get<float>();
+    if (auto names = stored.find("rewarded"); names != stored.end() && names->is_array())
+        for (const json::Json& name : *names)
+            if (name.is_string()) rewarded_[uid].insert(name.get<std::string>());
+}
 
 void SpecCoinLedger::SetBalance(const std::string& uid, float balance) {
     std::lock_guard lock(mutex_);
     balances_[uid] = balance;
+    Save(uid);
 }
 
 float SpecCoinLedger::Balance(const std::string& uid) const {
@@ -75,6 +101,7 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
     } else {
         balance -= amount;
         verdict.balance = balance;
+        verdict.ticket = Save(uid);
         auto item = data.find("item_id");
         if (item != data.end() && item->is_number_integer())
             lastRedeemedCard_[uid] = item->get<int32_t>();
@@ -139,6 +166,7 @@ SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& da
     }
     balance += change;
     verdict.balance = balance;
+    verdict.ticket = Save(uid);
     return verdict;
 }
 
@@ -147,23 +175,31 @@ namespace SpecCoinScript {
 Handler Redeem(std::shared_ptr<SpecCoinLedger> ledger) {
     return [ledger = std::move(ledger)](const ReceivedMessage& m) {
         const SpecCoinLedger::Verdict verdict = ledger->Redeem(m.session, RequestData(m));
-        json::Json reply = {
-            {"type", "S2C_redeem_spec_coin"}, {"err", verdict.err}, {"data", json::Json::object()}};
-        return std::vector{ServerAction::Send(reply.dump())};
+        auto reply = [](const std::string& err) {
+            return ServerAction::Send(json::Json{
+                {"type", "S2C_redeem_spec_coin"}, {"err", err}, {"data", json::Json::object()}}
+                                          .dump());
+        };
+        return ledger->Acknowledge(verdict, {reply(verdict.err)}, {reply(LedgerStore::kNotSaved)});
     };
 }
 
 Handler Update(std::shared_ptr<SpecCoinLedger> ledger) {
     return [ledger = std::move(ledger)](const ReceivedMessage& m) {
         const SpecCoinLedger::Verdict verdict = ledger->Update(m.session, RequestData(m));
-        json::Json reply = {{"type", "S2C_update_spec_coin"},
-                            {"err", verdict.err},
-                            {"data",
-                             {{"type", "PP"},
-                              {"change", verdict.change},
-                              {"spec_coin", verdict.balance},
-                              {"switch_open", false}}}};
-        return std::vector{ServerAction::Send(reply.dump())};
+        auto reply = [&verdict](const std::string& err, float balance) {
+            return ServerAction::Send(json::Json{{"type", "S2C_update_spec_coin"},
+                                                 {"err", err},
+                                                 {"data",
+                                                  {{"type", "PP"},
+                                                   {"change", verdict.change},
+                                                   {"spec_coin", balance},
+                                                   {"switch_open", false}}}}
+                                          .dump());
+        };
+        return ledger->Acknowledge(
+            verdict, {reply(verdict.err, verdict.balance)},
+            {reply(LedgerStore::kNotSaved, verdict.balance - verdict.change)});
     };
 }
 

@@ -10,7 +10,10 @@
 // only right after an accepted redeem of that card, for that card's difference. A refusal names
 // the change asked for, so the client can tell which request it answers. Scripting the redeem
 // (refuse with an "err", delay, drop) is done with the handlers of Script around these.
-// Safe from any thread.
+// The balances and the one-time rewards paid are kept in the server's database (table
+// "paypal_balances"); a reply that acknowledges a change goes out once it is committed, and a
+// change whose commit failed is answered with "not saved" and the balance as it was. Safe from any
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,7 @@
 
 #include "framework/core/json_record.h"
 #include "server/game_server.h"
+#include "server/keyed_table.h"
 #include "server/login_script.h"
 
 namespace pelorim::server {
@@ -43,6 +47,8 @@ class SpecCoinLedger {
         std::string err;  // empty: accepted
         float change = 0;
         float balance = 0;
+        // The change's ticket in the store; 0 when nothing changed or nothing is stored.
+        LedgerStore::Ticket ticket = 0;
     };
 
     static constexpr const char* kNotLoggedIn = "not logged in";
@@ -66,9 +72,17 @@ class SpecCoinLedger {
     Verdict Redeem(int session, const json::Json& data);
     Verdict Update(int session, const json::Json& data);
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    // The reply actions of a verdict: `then` once its change is committed, else `orElse`.
+    std::vector<ServerAction> Acknowledge(const Verdict& verdict, std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse) const {
+        return table_.Acknowledge(verdict.ticket, std::move(then), std::move(orElse));
+    }
 
   private:
     float& BalanceOf(const std::string& uid);
+    // Queues the account's balance and rewards (mutex_ held).
+    LedgerStore::Ticket Save(const std::string& uid);
+    void Restore(const std::string& uid, const json::Json& stored);
     std::optional<std::string> CardSpendRefusal(const std::string& uid, const json::Json& data,
                                                 float change);
 
@@ -79,7 +93,10 @@ class SpecCoinLedger {
     std::map<int32_t, FastCardTerms> cardsByIndex_;
     std::map<std::string, std::string> onceSources_;         // from -> reward name
     std::map<std::string, std::set<std::string>> rewarded_;  // uid -> reward names
-    std::map<std::string, int32_t> lastRedeemedCard_;        // uid -> card id owed a difference
+    // uid -> card id owed a difference: the redeem just made, for this run only.
+    std::map<std::string, int32_t> lastRedeemedCard_;
+    // Last: it waits for its queued changes before the members above go.
+    KeyedTable table_;
 };
 
 namespace SpecCoinScript {

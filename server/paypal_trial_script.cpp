@@ -23,7 +23,57 @@ bool Asked(const json::Json& data, const char* field) {
 }  // namespace
 
 PayPalTrialBook::PayPalTrialBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
-    : book_(std::move(book)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
+    : book_(std::move(book)),
+      now_(now ? std::move(now) : LoginScript::SystemNow),
+      table_(book_ ? book_->Store() : nullptr, "paypal_trials") {
+    table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
+}
+
+LedgerStore::Ticket PayPalTrialBook::Save(const std::string& uid) {
+    json::Json row = json::Json::object();
+    if (auto it = trials_.find(uid); it != trials_.end()) {
+        const Trial& t = it->second;
+        row["trial"] = {{"is_got", t.isGot},
+                        {"last_ad_time", t.lastAdTime},
+                        {"today_ad_count", t.todayAdCount},
+                        {"ad_day", t.adDay},
+                        {"valid_online_time", t.validOnlineTime},
+                        {"last_beat_time", t.lastBeatTime}};
+    }
+    if (auto it = codes_.find(uid); it != codes_.end()) row["code"] = it->second;
+    if (auto it = friends_.find(uid); it != friends_.end()) row["friends"] = it->second;
+    if (auto it = profiles_.find(uid); it != profiles_.end())
+        row["profile"] = {{"nick", it->second.nick}, {"icon", it->second.icon}};
+    return table_.Put(uid, std::move(row),
+                      [this](const std::string& key, const json::Json& stored) {
+                          std::lock_guard lock(mutex_);
+                          Restore(key, stored);
+                      });
+}
+
+void PayPalTrialBook::Restore(const std::string& uid, const json::Json& stored) {
+    trials_.erase(uid);
+    codes_.erase(uid);
+    friends_.erase(uid);
+    profiles_.erase(uid);
+    if (!stored.is_object()) return;
+    if (auto it = stored.find("trial"); it != stored.end() && it->is_object()) {
+        Trial& t = trials_[uid];
+        t.isGot = it->value("is_got", false);
+        t.lastAdTime = it->value("last_ad_time", int64_t{0});
+        t.todayAdCount = it->value("today_ad_count", 0);
+        t.adDay = it->value("ad_day", int64_t{0});
+        t.validOnlineTime = it->value("valid_online_time", 0);
+        t.lastBeatTime = it->value("last_beat_time", int64_t{0});
+    }
+    if (auto it = stored.find("code"); it != stored.end() && it->is_string())
+        codes_[uid] = it->get<std::string>();
+    if (auto it = stored.find("friends"); it != stored.end() && it->is_array())
+        for (const json::Json& f : *it)
+            if (f.is_string()) friends_[uid].push_back(f.get<std::string>());
+    if (auto it = stored.find("profile"); it != stored.end() && it->is_object())
+        profiles_[uid] = Profile{it->value("nick", ""), it->value("icon", "")};
+}
 
 int32_t PayPalTrialBook::HoursToSeconds(double hours) {
     const double seconds = std::trunc(hours * 3600.0);
@@ -54,26 +104,31 @@ PayPalTrialBook::Trial& PayPalTrialBook::TrialRef(const std::string& uid) {
 void PayPalTrialBook::SetValidOnlineTime(const std::string& uid, int32_t seconds) {
     std::lock_guard lock(mutex_);
     TrialRef(uid).validOnlineTime = std::max(seconds, 0);
+    Save(uid);
 }
 
 void PayPalTrialBook::SetTaken(const std::string& uid, bool taken) {
     std::lock_guard lock(mutex_);
     TrialRef(uid).isGot = taken;
+    Save(uid);
 }
 
 void PayPalTrialBook::SetInviteCode(const std::string& uid, std::string code) {
     std::lock_guard lock(mutex_);
     codes_[uid] = std::move(code);
+    Save(uid);
 }
 
 void PayPalTrialBook::SetFriends(const std::string& uid, std::vector<std::string> friends) {
     std::lock_guard lock(mutex_);
     friends_[uid] = std::move(friends);
+    Save(uid);
 }
 
 void PayPalTrialBook::SetProfile(const std::string& uid, Profile profile) {
     std::lock_guard lock(mutex_);
     profiles_[uid] = std::move(profile);
+    Save(uid);
 }
 
 PayPalTrialBook::Trial PayPalTrialBook::TrialOf(const std::string& uid) const {
@@ -127,7 +182,7 @@ json::Json PayPalTrialBook::FriendsDetails(const std::string& uid, const json::J
     return result;
 }
 
-int32_t PayPalTrialBook::ReduceTime(const std::string& uid) {
+int32_t PayPalTrialBook::ReduceTime(const std::string& uid, LedgerStore::Ticket* ticket) {
     std::lock_guard lock(mutex_);
     const int64_t now = now_();
     const int64_t cooldown = static_cast<int64_t>(Number(terms_, "ads_cooldown_time", 0.0));
@@ -144,6 +199,8 @@ int32_t PayPalTrialBook::ReduceTime(const std::string& uid) {
         static_cast<int32_t>(std::min(required, trial.validOnlineTime + reduce));
     trial.lastAdTime = now;
     ++trial.todayAdCount;
+    const LedgerStore::Ticket saved = Save(uid);
+    if (ticket) *ticket = saved;
     return 0;
 }
 
@@ -160,6 +217,8 @@ void PayPalTrialBook::Heartbeat(int session) {
     trial.validOnlineTime =
         static_cast<int32_t>(std::min<int64_t>(grown, std::numeric_limits<int32_t>::max()));
     trial.lastBeatTime = now;
+    // Online time is kept without holding the heartbeat's reply: at most a beat is lost.
+    if (gap > 0) Save(uid);
 }
 
 namespace PayPalTrialScript {
@@ -219,7 +278,8 @@ Handler ReduceTime(std::shared_ptr<PayPalTrialBook> trial) {
                                 {"data", {{"status", PayPalTrialBook::kRefused}}}};
             return std::vector{ServerAction::Send(reply.dump())};
         }
-        const int32_t status = trial->ReduceTime(uid);
+        LedgerStore::Ticket ticket = 0;
+        const int32_t status = trial->ReduceTime(uid, &ticket);
         json::Json reply = {
             {"type", "S2C_paypaltrial_reduce_time"}, {"err", ""}, {"data", {{"status", status}}}};
         std::vector actions{ServerAction::Send(reply.dump())};
@@ -229,7 +289,10 @@ Handler ReduceTime(std::shared_ptr<PayPalTrialBook> trial) {
                                {"data", {{"paypal_trial", trial->TrialSection(uid)}}}};
             actions.push_back(ServerAction::Send(info.dump()));
         }
-        return actions;
+        json::Json lost = {{"type", "S2C_paypaltrial_reduce_time"},
+                           {"err", LedgerStore::kNotSaved},
+                           {"data", {{"status", PayPalTrialBook::kRefused}}}};
+        return trial->Acknowledge(ticket, std::move(actions), {ServerAction::Send(lost.dump())});
     };
 }
 

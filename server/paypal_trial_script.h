@@ -31,6 +31,7 @@
 
 #include "framework/core/json_record.h"
 #include "server/game_server.h"
+#include "server/keyed_table.h"
 #include "server/login_script.h"
 
 namespace pelorim::server {
@@ -77,7 +78,13 @@ class PayPalTrialBook {
     // The friends' details of the asked uids that `uid` invited, in the asked order.
     json::Json FriendsDetails(const std::string& uid, const json::Json& uids) const;
     // 0 and the video counted, or kRefused.
-    int32_t ReduceTime(const std::string& uid);
+    // 0 when accepted; `ticket` (when given) receives the change's ticket.
+    int32_t ReduceTime(const std::string& uid, LedgerStore::Ticket* ticket = nullptr);
+    std::vector<ServerAction> Acknowledge(LedgerStore::Ticket ticket,
+                                          std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse) const {
+        return table_.Acknowledge(ticket, std::move(then), std::move(orElse));
+    }
     // A heartbeat of `session`: the time since its previous one counts as online.
     void Heartbeat(int session);
 
@@ -85,6 +92,9 @@ class PayPalTrialBook {
 
   private:
     Trial& TrialRef(const std::string& uid);  // mutex_ held
+    // Queues the account's row (mutex_ held).
+    LedgerStore::Ticket Save(const std::string& uid);
+    void Restore(const std::string& uid, const json::Json& stored);
     int64_t Today() const { return now_() / 86400; }
     static int32_t HoursToSeconds(double hours);
 
@@ -97,6 +107,8 @@ class PayPalTrialBook {
     std::map<std::string, std::vector<std::string>> friends_;
     std::map<std::string, Profile> profiles_;
     std::map<int, int64_t> lastBeats_;
+    // Last: it waits for its queued changes before the members above go.
+    KeyedTable table_;
 };
 
 namespace PayPalTrialScript {

@@ -15,10 +15,72 @@ RaffleBook::Answer Refused(const char* err) {
     return answer;
 }
 
+// The replies of a request that changed the account go out once its changes are committed; when
+// they could not be saved, the request is refused in their place.
+Handler Acknowledged(std::shared_ptr<RaffleBook> book, const char* replyType, Handler answer) {
+    return [book = std::move(book), replyType,
+            answer = std::move(answer)](const ReceivedMessage& m) {
+        std::vector<ServerAction> actions = answer(m);
+        const auto [first, last] = book->TakeChanges(m.session);
+        if (last == 0 || !book->Store()) return actions;
+        json::Json refusal = {
+            {"type", replyType}, {"err", LedgerStore::kNotSaved}, {"data", json::Json::object()}};
+        return book->Store()->Acknowledge(first, last, std::move(actions),
+                                          {ServerAction::Send(refusal.dump())});
+    };
+}
+
 }  // namespace
 
 RaffleBook::RaffleBook(std::shared_ptr<CreditLedger> credits, std::function<int64_t()> now)
-    : credits_(std::move(credits)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
+    : credits_(std::move(credits)),
+      now_(now ? std::move(now) : LoginScript::SystemNow),
+      table_(credits_ ? credits_->Store() : nullptr, "raffle") {
+    table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
+}
+
+void RaffleBook::Save(const std::string& uid, int session, LedgerStore::Ticket first) {
+    const Account& account = accounts_.at(uid);
+    const LedgerStore::Ticket ticket =
+        table_.Put(uid,
+                   {{"tickets", account.tickets},
+                    {"won_credit", account.wonCredit},
+                    {"last_ad_buy_time", account.lastAdBuyTime},
+                    {"ad_lefts", account.adLefts},
+                    {"reveal_time", account.revealTime},
+                    {"probability", account.probability},
+                    {"buy_counts", account.buyCounts}},
+                   [this](const std::string& key, const json::Json& stored) {
+                       std::lock_guard lock(mutex_);
+                       Restore(key, stored);
+                   });
+    if (session != 0 && ticket != 0) changes_[session] = {first != 0 ? first : ticket, ticket};
+}
+
+void RaffleBook::Restore(const std::string& uid, const json::Json& stored) {
+    accounts_.erase(uid);
+    if (!stored.is_object()) return;
+    Account& account = AccountOf(uid);
+    account.tickets = stored.value("tickets", 0);
+    account.wonCredit = stored.value("won_credit", 0);
+    account.lastAdBuyTime = stored.value("last_ad_buy_time", int64_t{0});
+    account.adLefts = stored.value("ad_lefts", 0);
+    account.revealTime = stored.value("reveal_time", int64_t{0});
+    if (stored.contains("probability")) account.probability = stored["probability"];
+    if (auto counts = stored.find("buy_counts"); counts != stored.end() && counts->is_array())
+        for (size_t i = 0; i < counts->size() && i < account.buyCounts.size(); ++i)
+            if ((*counts)[i].is_number_integer())
+                account.buyCounts[i] = (*counts)[i].get<int32_t>();
+}
+
+std::pair<LedgerStore::Ticket, LedgerStore::Ticket> RaffleBook::TakeChanges(int session) {
+    std::lock_guard lock(mutex_);
+    auto it = changes_.find(session);
+    if (it == changes_.end()) return {0, 0};
+    const auto changes = it->second;
+    changes_.erase(it);
+    return changes;
+}
 
 void RaffleBook::SetShop(std::vector<Tier> tiers, int32_t adWaitMinutes,
                          int32_t adTicketsPerAccount) {
@@ -31,6 +93,7 @@ void RaffleBook::SetShop(std::vector<Tier> tiers, int32_t adWaitMinutes,
 void RaffleBook::SetWonCredit(const std::string& uid, int32_t credit) {
     std::lock_guard lock(mutex_);
     AccountOf(uid).wonCredit = credit;
+    Save(uid);
 }
 
 void RaffleBook::SetReveal(const std::string& uid, int64_t revealTime, json::Json probability) {
@@ -38,6 +101,7 @@ void RaffleBook::SetReveal(const std::string& uid, int64_t revealTime, json::Jso
     Account& account = AccountOf(uid);
     account.revealTime = revealTime;
     account.probability = std::move(probability);
+    Save(uid);
 }
 
 void RaffleBook::SetHistory(json::Json history) {
@@ -105,6 +169,7 @@ RaffleBook::Answer RaffleBook::Buy(int session, const json::Json& data) {
     Account& account = AccountOf(uid);
     account.tickets += tier.tickets;
     if (index < account.buyCounts.size()) ++account.buyCounts[index];
+    Save(uid, session, answer.credit.ticket);
     return answer;
 }
 
@@ -120,6 +185,7 @@ RaffleBook::Answer RaffleBook::FreeTicket(int session, const json::Json& data) {
     --account.adLefts;
     account.lastAdBuyTime = now;
     ++account.tickets;
+    Save(uid, session);
     return {};
 }
 
@@ -138,6 +204,7 @@ RaffleBook::Answer RaffleBook::Reward(int session) {
     // Paid once: the claim empties what was won.
     account.wonCredit = 0;
     answer.creditChanged = true;
+    Save(uid, session, answer.credit.ticket);
     return answer;
 }
 
@@ -173,22 +240,26 @@ Handler History(std::shared_ptr<RaffleBook> book) {
 }
 
 Handler Buy(std::shared_ptr<RaffleBook> book) {
-    return Answering(std::move(book), "S2C_common_raffle_pool_buy_ticket",
-                     [](RaffleBook& b, const ReceivedMessage& m) {
-                         return b.Buy(m.session, Script::RequestData(m));
-                     });
+    return Acknowledged(book, "S2C_common_raffle_pool_buy_ticket",
+                        Answering(book, "S2C_common_raffle_pool_buy_ticket",
+                                  [](RaffleBook& b, const ReceivedMessage& m) {
+                                      return b.Buy(m.session, Script::RequestData(m));
+                                  }));
 }
 
 Handler FreeTicket(std::shared_ptr<RaffleBook> book) {
-    return Answering(std::move(book), "S2C_common_raffle_pool_free_ticket",
-                     [](RaffleBook& b, const ReceivedMessage& m) {
-                         return b.FreeTicket(m.session, Script::RequestData(m));
-                     });
+    return Acknowledged(book, "S2C_common_raffle_pool_free_ticket",
+                        Answering(book, "S2C_common_raffle_pool_free_ticket",
+                                  [](RaffleBook& b, const ReceivedMessage& m) {
+                                      return b.FreeTicket(m.session, Script::RequestData(m));
+                                  }));
 }
 
 Handler Reward(std::shared_ptr<RaffleBook> book) {
-    return Answering(std::move(book), "S2C_get_common_raffle_reward",
-                     [](RaffleBook& b, const ReceivedMessage& m) { return b.Reward(m.session); });
+    return Acknowledged(
+        book, "S2C_get_common_raffle_reward",
+        Answering(book, "S2C_get_common_raffle_reward",
+                  [](RaffleBook& b, const ReceivedMessage& m) { return b.Reward(m.session); }));
 }
 
 }  // namespace RaffleScript

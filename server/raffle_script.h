@@ -8,7 +8,9 @@
 // pays the won diamonds once. A buy or claim that changes the balance names the new balance in
 // its reply's "credit". Refused with an "err": an unknown tier, a price above
 // the balance, a free ticket without a video, none left or too early, and requests of a
-// connection that has not logged in. Safe from any thread.
+// connection that has not logged in. Each account's raffle state is kept in the server's database
+// (table "raffle"); a reply to a change goes out once it is committed, else it is refused with
+// "not saved". Safe from any thread.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +19,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/json_record.h"
 #include "server/credit_script.h"
 #include "server/game_server.h"
+#include "server/keyed_table.h"
 
 namespace pelorim::server {
 
@@ -61,6 +65,10 @@ class RaffleBook {
     Answer Buy(int session, const json::Json& data);
     Answer FreeTicket(int session, const json::Json& data);
     Answer Reward(int session);
+    // The changes (first and last ticket) the connection's last request made; none when it
+    // made none. Taken once.
+    std::pair<LedgerStore::Ticket, LedgerStore::Ticket> TakeChanges(int session);
+    const std::shared_ptr<LedgerStore>& Store() const { return credits_->Store(); }
 
   private:
     struct Account {
@@ -73,6 +81,9 @@ class RaffleBook {
         std::vector<int32_t> buyCounts;
     };
     Account& AccountOf(const std::string& uid);
+    // Queues the account's state (mutex_ held), noted as a change of `session` when given.
+    void Save(const std::string& uid, int session = 0, LedgerStore::Ticket first = 0);
+    void Restore(const std::string& uid, const json::Json& stored);
 
     std::shared_ptr<CreditLedger> credits_;
     std::function<int64_t()> now_;
@@ -82,6 +93,9 @@ class RaffleBook {
     int32_t adTickets_ = 0;
     json::Json history_ = json::Json::array();
     std::map<std::string, Account> accounts_;
+    std::map<int, std::pair<LedgerStore::Ticket, LedgerStore::Ticket>> changes_;
+    // Last: it waits for its queued changes before the members above go.
+    KeyedTable table_;
 };
 
 namespace RaffleScript {

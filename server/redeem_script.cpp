@@ -27,7 +27,47 @@ std::vector<ServerAction> Reply(const char* type, const RedeemBook::Verdict& ver
 }  // namespace
 
 RedeemBook::RedeemBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
-    : book_(std::move(book)), now_(now ? std::move(now) : LoginScript::SystemNow) {}
+    : book_(std::move(book)),
+      now_(now ? std::move(now) : LoginScript::SystemNow),
+      table_(book_ ? book_->Store() : nullptr, "redeems") {
+    table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
+}
+
+LedgerStore::Ticket RedeemBook::Save(const std::string& uid) {
+    const Account& account = accounts_.at(uid);
+    json::Json row = {{"cash", account.cash},
+                      {"diamonds", account.diamonds},
+                      {"sections", json::Json::object()},
+                      {"spec_coin_records", json::Json::object()}};
+    for (const auto& [name, value] : account.sections) row["sections"][name] = value;
+    for (const auto& [type, list] : account.specCoinRecords) row["spec_coin_records"][type] = list;
+    return table_.Put(uid, std::move(row),
+                      [this](const std::string& key, const json::Json& stored) {
+                          std::lock_guard lock(mutex_);
+                          Restore(key, stored);
+                      });
+}
+
+void RedeemBook::Restore(const std::string& uid, const json::Json& stored) {
+    accounts_.erase(uid);
+    if (!stored.is_object()) return;
+    Account& account = accounts_[uid];
+    account.cash = stored.value("cash", 0.0);
+    account.diamonds = stored.value("diamonds", 0);
+    if (auto sections = stored.find("sections"); sections != stored.end() && sections->is_object())
+        for (const auto& [name, value] : sections->items()) account.sections[name] = value;
+    if (auto records = stored.find("spec_coin_records");
+        records != stored.end() && records->is_object())
+        for (const auto& [type, list] : records->items()) account.specCoinRecords[type] = list;
+}
+
+std::vector<ServerAction> RedeemBook::Acknowledge(const Verdict& verdict,
+                                                  std::vector<ServerAction> then,
+                                                  std::vector<ServerAction> orElse) const {
+    if (verdict.last == 0 || !table_.Store()) return then;
+    return table_.Store()->Acknowledge(verdict.first, verdict.last, std::move(then),
+                                       std::move(orElse));
+}
 
 bool RedeemBook::IsSection(const std::string& name) {
     return name == "gifts" || name == "redeem_cashes" || name == "SPEC_COINs" ||
@@ -66,14 +106,17 @@ void RedeemBook::SetStartDiamonds(int32_t diamonds) {
 void RedeemBook::SetCash(const std::string& uid, double dollars) {
     std::lock_guard lock(mutex_);
     AccountOf(uid).cash = dollars;
+    Save(uid);
 }
 
 void RedeemBook::SetDiamonds(const std::string& uid, int32_t diamonds) {
     std::lock_guard lock(mutex_);
-    if (credits_)
+    if (credits_) {
         credits_->SetBalance(uid, diamonds);
-    else
+    } else {
         AccountOf(uid).diamonds = diamonds;
+        Save(uid);
+    }
 }
 
 double RedeemBook::Cash(const std::string& uid) const {
@@ -102,6 +145,7 @@ void RedeemBook::SetDiamondRate(double dollarsPerDiamond) {
 void RedeemBook::SetSection(const std::string& uid, const std::string& name, json::Json value) {
     std::lock_guard lock(mutex_);
     AccountOf(uid).sections[name] = std::move(value);
+    Save(uid);
 }
 
 void RedeemBook::AddSpecCoinRecord(const std::string& uid, const std::string& type,
@@ -110,6 +154,7 @@ void RedeemBook::AddSpecCoinRecord(const std::string& uid, const std::string& ty
     json::Json& list = AccountOf(uid).specCoinRecords[type];
     if (!list.is_array()) list = json::Json::array();
     list.push_back(std::move(record));
+    Save(uid);
 }
 
 RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) {
@@ -146,6 +191,7 @@ RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) 
                     {"amount", amount},
                     {"country", Text(data, "country")},
                     {"currency", "$"}});
+    verdict.first = verdict.last = Save(uid);
     return verdict;
 }
 
@@ -167,10 +213,12 @@ RedeemBook::Verdict RedeemBook::Credit2Usd(int session, const json::Json& data) 
     }
     const auto diamonds = static_cast<int32_t>(credit->get<int64_t>());
     if (credits_) {
-        if (!credits_->Apply(uid, -int64_t{diamonds}).err.empty()) {
+        const CreditLedger::Verdict spent = credits_->Apply(uid, -int64_t{diamonds});
+        if (!spent.err.empty()) {
             verdict.err = kNotEnoughDiamonds;
             return verdict;
         }
+        verdict.first = spent.ticket;
     } else {
         if (diamonds > account.diamonds) {
             verdict.err = kNotEnoughDiamonds;
@@ -180,6 +228,8 @@ RedeemBook::Verdict RedeemBook::Credit2Usd(int session, const json::Json& data) 
     }
     account.cash += diamonds * diamondRate_;
     verdict.data = {{"USD", account.cash}};
+    verdict.last = Save(uid);
+    if (verdict.first == 0) verdict.first = verdict.last;
     return verdict;
 }
 
@@ -229,13 +279,20 @@ namespace RedeemScript {
 Handler RedeemCash(std::shared_ptr<RedeemBook> book) {
     return [book = std::move(book)](const ReceivedMessage& m) {
         RedeemBook::Verdict verdict = book->RedeemCash(m.session, RequestData(m));
-        return Reply("S2C_redeem_cash", verdict);
+        RedeemBook::Verdict lost;
+        lost.err = LedgerStore::kNotSaved;
+        return book->Acknowledge(verdict, Reply("S2C_redeem_cash", verdict),
+                                 Reply("S2C_redeem_cash", lost));
     };
 }
 
 Handler Credit2Usd(std::shared_ptr<RedeemBook> book) {
     return [book = std::move(book)](const ReceivedMessage& m) {
-        return Reply("S2C_credit2USD", book->Credit2Usd(m.session, RequestData(m)));
+        const RedeemBook::Verdict verdict = book->Credit2Usd(m.session, RequestData(m));
+        RedeemBook::Verdict lost;
+        lost.err = LedgerStore::kNotSaved;
+        return book->Acknowledge(verdict, Reply("S2C_credit2USD", verdict),
+                                 Reply("S2C_credit2USD", lost));
     };
 }
 

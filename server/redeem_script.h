@@ -24,6 +24,7 @@
 #include "framework/core/json_record.h"
 #include "server/credit_script.h"
 #include "server/game_server.h"
+#include "server/keyed_table.h"
 #include "server/login_script.h"
 
 namespace pelorim::server {
@@ -41,6 +42,8 @@ class RedeemBook {
     struct Verdict {
         std::string err;  // empty: accepted
         json::Json data = json::Json::object();
+        // The changes' tickets in the store (first and last); 0 when nothing changed.
+        LedgerStore::Ticket first = 0, last = 0;
     };
 
     // `now` gives the server's Unix seconds (the system clock when empty).
@@ -73,6 +76,9 @@ class RedeemBook {
     // The account's sections among `fields` ("err" when not logged in).
     Verdict Info(int session, const json::Json& data) const;
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    // The reply actions of a verdict: `then` once its changes are committed, else `orElse`.
+    std::vector<ServerAction> Acknowledge(const Verdict& verdict, std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse) const;
 
     static bool IsSection(const std::string& name);
 
@@ -85,6 +91,9 @@ class RedeemBook {
     };
     Account& AccountOf(const std::string& uid);
     const Account* Find(const std::string& uid) const;
+    // Queues the account's row (mutex_ held).
+    LedgerStore::Ticket Save(const std::string& uid);
+    void Restore(const std::string& uid, const json::Json& stored);
 
     std::shared_ptr<AccountBook> book_;
     std::function<int64_t()> now_;
@@ -95,6 +104,8 @@ class RedeemBook {
     double diamondRate_ = 0;
     std::vector<double> cashAmounts_;
     std::map<std::string, Account> accounts_;
+    // Last: it waits for its queued changes before the members above go.
+    KeyedTable table_;
 };
 
 namespace RedeemScript {

@@ -19,7 +19,39 @@ bool IsPhoneNumber(const std::string& number) {
 }  // namespace
 
 PhoneBook::PhoneBook(std::shared_ptr<AccountBook> book)
-    : book_(std::move(book)), random_(std::random_device{}()) {}
+    : book_(std::move(book)),
+      random_(std::random_device{}()),
+      table_(book_ ? book_->Store() : nullptr, "phones") {
+    table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
+}
+
+LedgerStore::Ticket PhoneBook::Save(const std::string& uid) {
+    json::Json row = {{"mobile", nullptr}, {"codes", json::Json::array()}};
+    if (auto it = mobiles_.find(uid); it != mobiles_.end()) row["mobile"] = it->second;
+    for (auto it = codes_.lower_bound({uid, ""}); it != codes_.end() && it->first.first == uid;
+         ++it)
+        row["codes"].push_back(
+            {{"number", it->first.second}, {"code", it->second.code}, {"wrong", it->second.wrong}});
+    return table_.Put(uid, std::move(row),
+                      [this](const std::string& key, const json::Json& stored) {
+                          std::lock_guard lock(mutex_);
+                          Restore(key, stored);
+                      });
+}
+
+void PhoneBook::Restore(const std::string& uid, const json::Json& stored) {
+    mobiles_.erase(uid);
+    for (auto it = codes_.lower_bound({uid, ""}); it != codes_.end() && it->first.first == uid;)
+        it = codes_.erase(it);
+    if (!stored.is_object()) return;
+    if (auto mobile = stored.find("mobile"); mobile != stored.end() && mobile->is_string())
+        mobiles_[uid] = mobile->get<std::string>();
+    if (auto codes = stored.find("codes"); codes != stored.end() && codes->is_array())
+        for (const json::Json& code : *codes)
+            if (code.is_object())
+                codes_[{uid, code.value("number", "")}] =
+                    Pending{code.value("code", ""), code.value("wrong", 0)};
+}
 
 PhoneBook::Answer PhoneBook::SendCode(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
@@ -31,7 +63,7 @@ PhoneBook::Answer PhoneBook::SendCode(int session, const json::Json& data) {
     std::string code;
     for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(random_));
     codes_[{uid, number}] = Pending{code, 0};
-    return {"", kOk};
+    return {"", kOk, Save(uid)};
 }
 
 PhoneBook::Answer PhoneBook::Verify(int session, const json::Json& data) {
@@ -44,11 +76,11 @@ PhoneBook::Answer PhoneBook::Verify(int session, const json::Json& data) {
     if (it == codes_.end()) return {"", kFailed};
     if (code.empty() || it->second.code != code) {
         if (++it->second.wrong >= kMaxWrongCodes) codes_.erase(it);
-        return {"", kFailed};
+        return {"", kFailed, Save(uid)};
     }
     codes_.erase(it);
     mobiles_[uid] = number;
-    return {"", kOk};
+    return {"", kOk, Save(uid)};
 }
 
 std::optional<std::string> PhoneBook::SentCode(const std::string& uid,
@@ -73,9 +105,13 @@ Handler Answering(std::shared_ptr<PhoneBook> phones, const char* replyType,
                   PhoneBook::Answer (PhoneBook::*step)(int, const json::Json&)) {
     return [phones = std::move(phones), replyType, step](const ReceivedMessage& m) {
         const PhoneBook::Answer answer = ((*phones).*step)(m.session, Script::RequestData(m));
-        json::Json reply = {
-            {"type", replyType}, {"err", answer.err}, {"data", {{"status", answer.status}}}};
-        return std::vector{ServerAction::Send(reply.dump())};
+        auto reply = [replyType](const std::string& err, int32_t status) {
+            return ServerAction::Send(
+                json::Json{{"type", replyType}, {"err", err}, {"data", {{"status", status}}}}
+                    .dump());
+        };
+        return phones->Acknowledge(answer, {reply(answer.err, answer.status)},
+                                   {reply(LedgerStore::kNotSaved, PhoneBook::kFailed)});
     };
 }
 

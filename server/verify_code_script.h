@@ -18,9 +18,11 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/core/json_record.h"
 #include "server/game_server.h"
+#include "server/keyed_table.h"
 #include "server/login_script.h"
 
 namespace pelorim::server {
@@ -35,6 +37,8 @@ class PhoneBook {
     struct Answer {
         std::string err;  // empty: answered with the status
         int32_t status = kFailed;
+        // The change's ticket in the store (a code sent, a number verified); 0 when none.
+        LedgerStore::Ticket ticket = 0;
     };
 
     explicit PhoneBook(std::shared_ptr<AccountBook> book);
@@ -48,6 +52,11 @@ class PhoneBook {
     // The account's verified number ("" when none).
     std::string Mobile(const std::string& uid) const;
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    // The reply actions of an answer: `then` once its change is committed, else `orElse`.
+    std::vector<ServerAction> Acknowledge(const Answer& answer, std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse) const {
+        return table_.Acknowledge(answer.ticket, std::move(then), std::move(orElse));
+    }
 
   private:
     struct Pending {
@@ -59,6 +68,11 @@ class PhoneBook {
     std::mt19937 random_;
     std::map<std::pair<std::string, std::string>, Pending> codes_;  // (uid, number) -> code
     std::map<std::string, std::string> mobiles_;                    // uid -> verified number
+    // An account's codes and number in the database; last, so that it waits for its queued
+    // changes before the members above go.
+    LedgerStore::Ticket Save(const std::string& uid);
+    void Restore(const std::string& uid, const json::Json& stored);
+    KeyedTable table_;
 };
 
 namespace VerifyCodeScript {

@@ -3,7 +3,7 @@
 # and the desktop host booting the game for a bounded number of frames. Passes when the host
 # exits with 0 after the start-up stage reached the lobby stage within the frame bound, logged
 # in, with the save record and all configuration tables loaded and the board world made, then
-# quit cleanly; and the server kept the account in its file and stopped.
+# quit cleanly; and the server kept the account in its database and stopped.
 #
 #   tests/game_smoke.sh PELORIM GAME_SERVER WORK_DIR     (run from the source folder)
 set -euo pipefail
@@ -53,7 +53,8 @@ lobby_frame=$(sed -n 's/.*\[Pelorim\]Lobby stage at frame \([0-9]*\).*/\1/p' "$l
 [ "$lobby_frame" -le "$lobby_bound" ] || fail "the lobby stage came at frame $lobby_frame (bound $lobby_bound)"
 grep -qF "[GpWorld]" "$tree" || fail "no board world in the object tree"
 
-grep -q '"u[0-9]' "$work/accounts.json" 2>/dev/null || fail "the server kept no account"
+accounts=$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT count(*) FROM accounts WHERE uid LIKE '"'u%'"'").fetchone()[0])' "$work/pelorim.db" 2>/dev/null || true)
+[ "${accounts:-0}" -ge 1 ] || fail "the server kept no account"
 grep -qF "listening on wss://127.0.0.1:" "$work/run/game_server.log" || fail "no listening line"
 grep -qF "stopped" "$work/run/game_server.log" || fail "game_server did not stop cleanly"
 echo "game smoke: the lobby stage at frame $lobby_frame, then a clean quit"

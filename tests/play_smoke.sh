@@ -5,8 +5,9 @@
 # lobby, then a game started from the lobby's play button; or the board of the saved game it
 # resumed), played the game to the game-over dialog, took the dialog's next game and came back to
 # the lobby by the pause dialog's home button, each within its frame bound and in that order; and
-# the new best score reached the server in the uploaded save record (kept in the server's account
-# file). The second run starts on what the first left: its saved game and its account.
+# the new best score reached the server in the uploaded save record (kept in the server's
+# database), and the account's login count is the run's number. The second run starts on what the
+# first left: its saved game and its account.
 #
 #   tests/play_smoke.sh PELORIM GAME_SERVER WORK_DIR     (run from the source folder)
 set -euo pipefail
@@ -23,6 +24,24 @@ fail() {
   echo "--- game_server log" >&2
   cat "$work/run/game_server.log" >&2 || true
   exit 1
+}
+
+# What the server's database holds: the first value of the query, or the first "highScore" in the
+# players' records for "best".
+db_value() {
+  python3 - "$work/pelorim.db" "$1" <<'PY'
+import re, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+if sys.argv[2] == "best":
+    for (data,) in db.execute("SELECT data FROM records ORDER BY name DESC"):
+        m = re.search(r'"highScore": *([0-9]+)', data)
+        if m:
+            print(m.group(1))
+            break
+else:
+    row = db.execute(sys.argv[2]).fetchone()
+    print("" if row is None or row[0] is None else row[0])
+PY
 }
 
 # Runs the host once on the data folder; its log goes to $work/pelorim-RUN.log.
@@ -59,10 +78,12 @@ play() {
   grep -qF "[Application]OnApplicationQuit" "$log" || fail "run $1: no clean quit"
   if grep -qF "[E] " "$log"; then fail "run $1: the log has an error line"; fi
 
-  best=$(grep -o '"highScore": *[0-9]*' "$work/accounts.json" 2>/dev/null | head -n 1 | grep -o '[0-9]*$' || true)
+  best=$(db_value best || true)
   [ -n "$best" ] && [ "$best" -ge 40 ] || fail "run $1: the server kept no best score of the game (got '$best')"
+  logins=$(db_value "SELECT group_concat(login_count) FROM accounts" || true)
+  [ "$logins" = "$2" ] || fail "run $1: the server's login counts are '$logins', not $2"
   echo "play smoke: run $1 from ${start[0]%:*}: game over, next game, lobby again; best score $best on the server"
 }
 
-play first
-play second
+play first 1
+play second 2

@@ -7,21 +7,23 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "server/credit_script.h"
 #include "server/game_server.h"
+#include "server/ledger_store.h"
 #include "server/login_script.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/file_size_limit.h"
 
 namespace pelorim::test {
 namespace {
 
 TEST(LocalServerAccounts, ComeBackAsTheSamePlayerWithTheirRecordsAcrossServerRestarts) {
     TempDir dir;
-    const auto file = dir.path() / "accounts.json";
+    const auto file = dir.path() / "pelorim.db";
     const json::Json fresh = {{"crypt_info", {{"aid", "dev-1"}, {"uid", nullptr}}}};
     std::string uid;
     {
@@ -48,36 +50,9 @@ TEST(LocalServerAccounts, ComeBackAsTheSamePlayerWithTheirRecordsAcrossServerRes
     EXPECT_EQ(again.Count(), 3u);
 }
 
-TEST(LocalServerAccounts, AFailedSaveKeepsTheAccountsFile) {
-    TempDir dir;
-    const auto file = dir.path() / "accounts.json";
-    server::AccountBook book(file);
-    const auto first = book.LogIn({{"crypt_info", {{"aid", "dev-1"}}}});
-    ASSERT_TRUE(first.saved);
-    auto read = [&] {
-        std::ifstream in(file);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    const std::string before = read();
-    {
-        // Room for less than the grown book, as on a full disk.
-        FileSizeLimit full(before.size());
-        for (int i = 0; i < 20; ++i)
-            EXPECT_FALSE(
-                book.LogIn({{"crypt_info", {{"aid", "dev-new-" + std::to_string(i)}}}}).saved);
-    }
-    EXPECT_EQ(read(), before);
-    EXPECT_EQ(server::AccountBook(file).Count(), 1u);
-    EXPECT_EQ(book.Count(), 21u) << "the accounts of this run stay in memory";
-    EXPECT_TRUE(book.LogIn({{"crypt_info", {{"aid", "dev-1"}}}}).saved);
-    EXPECT_EQ(server::AccountBook(file).Count(), 21u);
-}
-
 TEST(LocalServerAccounts, ChangesMadeWhileAWriteIsInFlightGoToDiskTogether) {
     TempDir dir;
-    const auto file = dir.path() / "accounts.json";
+    const auto file = dir.path() / "pelorim.db";
     constexpr int kThreads = 8, kEach = 50;
     {
         server::AccountBook book(file);
@@ -91,7 +66,7 @@ TEST(LocalServerAccounts, ChangesMadeWhileAWriteIsInFlightGoToDiskTogether) {
             });
         for (auto& p : players) p.join();
         EXPECT_LT(book.FlushCount(), static_cast<uint64_t>(kThreads * kEach))
-            << "logins waiting on one write share the next";
+            << "logins waiting on one commit share the next";
         EXPECT_GE(book.FlushCount(), static_cast<uint64_t>(kEach))
             << "each thread waits for its own";
 
@@ -101,7 +76,6 @@ TEST(LocalServerAccounts, ChangesMadeWhileAWriteIsInFlightGoToDiskTogether) {
         EXPECT_FALSE(book.AwaitDurable(login.ticket)) << "nothing left to wait for";
     }
     EXPECT_EQ(server::AccountBook(file).Count(), static_cast<size_t>(kThreads * kEach + 1));
-    EXPECT_FALSE(std::filesystem::exists(engine::AtomicWriteTempPath(file)));
 }
 
 // A plain-mode server in a child process, killed without warning right after it answered.
@@ -161,9 +135,78 @@ class SyncClient {
     boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
 };
 
+// Makes the database refuse to grow past its present size, as a full disk does.
+void FillDisk(server::LedgerStore& store, bool full) {
+    store.WithDatabase([full](server::Database& db) {
+        const std::string pages = db.QueryText("PRAGMA page_count");
+        db.Exec("PRAGMA max_page_count = " + (full ? pages : std::string("1073741823")));
+    });
+}
+
+// A device id long enough that each login needs a page of its own.
+json::Json BigLogin(const std::string& name) {
+    return {{"crypt_info", {{"aid", name + std::string(3000, 'x')}}}};
+}
+
+TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhatItDid) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    auto book = std::make_shared<server::AccountBook>(file);
+    auto credits = std::make_shared<server::CreditLedger>(book);
+    const auto first = book->LogIn({{"crypt_info", {{"aid", "dev-1"}}}});
+    ASSERT_TRUE(first.saved);
+    book->BindSession(1, first.uid);
+    ASSERT_TRUE(book->WaitDurable(credits->Apply(first.uid, 30).ticket));
+
+    FillDisk(*book->Store(), true);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(book->LogIn(BigLogin("dev-new-" + std::to_string(i))).saved);
+    EXPECT_EQ(book->Count(), 1u) << "a login that was not saved did not happen";
+    EXPECT_TRUE(book->MergeRecord(1, "preferences", {{"blob", std::string(8000, 'p')}}));
+    EXPECT_TRUE(book->Record(first.uid, "preferences").is_null())
+        << "a record that was not saved is not kept";
+
+    // Over the wire: a login and a balance change that are not saved are refused.
+    server::GameServer server(server::GameServerOptions{});
+    server::LoginScript::InstallPlain(server, book);
+    server::CreditScript::Install(server, credits);
+    server.On("C2S_reg_login",
+              server::CreditScript::WithCredit(credits, server::LoginScript::Accept(book)));
+    server.Start();
+    {
+        SyncClient client(server.WsPort());
+        client.Send({{"type", "C2S_reg_login"}, {"data", BigLogin("wire")}});
+        EXPECT_EQ(client.Read().at("err"), server::LedgerStore::kNotSaved);
+        FillDisk(*book->Store(), false);
+        client.Send({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
+        const json::Json accepted = client.Read();
+        ASSERT_EQ(accepted.at("err"), "");
+        EXPECT_EQ(accepted.at("data").at("basic").at("credit"), 30);
+        // A balance change stays on its row's page; here the disk fails at the commit itself.
+        book->Store()->WithDatabase([](server::Database& db) { db.SetCommitVeto(true); });
+        client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", 5}}}});
+        const json::Json refused = client.Read();
+        EXPECT_EQ(refused.at("err"), server::LedgerStore::kNotSaved);
+        EXPECT_EQ(refused.at("data").at("credit"), 30) << "the balance as it was";
+        book->Store()->WithDatabase([](server::Database& db) { db.SetCommitVeto(false); });
+        client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", 5}}}});
+        const json::Json saved = client.Read();
+        EXPECT_EQ(saved.at("err"), "");
+        EXPECT_EQ(saved.at("data").at("credit"), 35);
+    }
+    server.Stop();
+    credits.reset();
+    book.reset();
+    auto again = std::make_shared<server::AccountBook>(file);
+    EXPECT_EQ(again->Count(), 1u);
+    EXPECT_EQ(server::CreditLedger(again).Balance(first.uid), 35);
+    EXPECT_EQ(again->LogIn({{"crypt_info", {{"aid", "dev-1"}}}}).loginCount, 3)
+        << "the two saved logins, not the refused ones";
+}
+
 TEST(LocalServerAccounts, WhatARepliedToLoginOrUploadChangedSurvivesAKilledServer) {
     TempDir dir;
-    const auto file = dir.path() / "accounts.json";
+    const auto file = dir.path() / "pelorim.db";
     std::string uid;
     {
         KilledServer server(file);
@@ -182,6 +225,151 @@ TEST(LocalServerAccounts, WhatARepliedToLoginOrUploadChangedSurvivesAKilledServe
     server::AccountBook again(file);
     EXPECT_EQ(again.Count(), 1u);
     EXPECT_EQ(again.Record(uid, "preferences"), (json::Json{{"highScore", 77}}));
+}
+
+TEST(LocalServerAccounts, AnEarlierVersionsAccountsFileIsImportedOnceAndKeptAside) {
+    TempDir dir;
+    const auto legacy = dir.path() / "accounts.json";
+    std::ofstream(legacy) << json::Json{{"logins", {{"u100001", 3}, {"u100002", 1}}},
+                                        {"devices",
+                                         {{"aid:dev-1", "u100001"}, {"aid:dev-2", "u100002"}}},
+                                        {"records",
+                                         {{"u100001", {{"preferences", {{"level", 5}}}}}}}}
+                                 .dump(2);
+    {
+        server::AccountBook book(dir.path() / "pelorim.db");
+        EXPECT_EQ(book.Count(), 2u);
+        EXPECT_EQ(book.Record("u100001", "preferences"), (json::Json{{"level", 5}}));
+        const auto back = book.LogIn({{"crypt_info", {{"aid", "dev-1"}}}});
+        EXPECT_EQ(back.uid, "u100001");
+        EXPECT_EQ(back.loginCount, 4);
+    }
+    EXPECT_FALSE(std::filesystem::exists(legacy));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "accounts.json.imported"));
+    server::AccountBook again(dir.path() / "pelorim.db");
+    EXPECT_EQ(again.Count(), 2u);
+    EXPECT_EQ(again.LogIn({{"crypt_info", {{"aid", "dev-1"}}}}).loginCount, 5);
+    const auto fresh = again.LogIn({{"crypt_info", {{"aid", "dev-3"}}}});
+    EXPECT_EQ(fresh.uid, "u100003") << "no imported uid is handed out again";
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(LocalServerAccounts, AnUnreadableDatabaseOrBookStopsTheServerNamingTheFileAndKeepsIt) {
+    TempDir dir;
+    // A file that is no database; one whose pages were overwritten; a book that is no JSON.
+    const auto text = dir.path() / "text.db";
+    std::ofstream(text) << std::string(200, 'x') << "\n";
+    const auto damaged = dir.path() / "damaged.db";
+    {
+        server::AccountBook book(damaged);
+        for (int i = 0; i < 300; ++i)
+            book.BeginLogIn({{"crypt_info", {{"aid", "dev-" + std::to_string(i)}}}});
+    }
+    {
+        std::fstream patch(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(4096 + 8);
+        const std::string garbage(6000, '\x5a');
+        patch.write(garbage.data(), std::streamsize(garbage.size()));
+    }
+    const auto badBookDir = dir.path() / "old";
+    std::filesystem::create_directories(badBookDir);
+    std::ofstream(badBookDir / "accounts.json") << "{ not json";
+    for (const auto& [opened, named] :
+         std::vector<std::pair<std::filesystem::path, std::filesystem::path>>{
+             {text, text},
+             {damaged, damaged},
+             {badBookDir / "pelorim.db", badBookDir / "accounts.json"}}) {
+        const std::string before = FileText(named);
+        try {
+            server::AccountBook book(opened);
+            ADD_FAILURE() << opened << " opened";
+        } catch (const server::DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(named.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(FileText(named), before) << named << " is left as it was";
+    }
+}
+
+// The run command's server program in a child process on a free port, with its data in `dir`.
+class ServerProgram {
+  public:
+    explicit ServerProgram(const std::filesystem::path& dir) {
+        const auto ready = dir / "port";
+        std::filesystem::remove(ready);
+        const std::string database = (dir / "pelorim.db").string(), port = ready.string(),
+                          log = (dir / "game_server.log").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr))
+                _exit(126);
+            execl(PELORIM_GAME_SERVER_BINARY, PELORIM_GAME_SERVER_BINARY, "--port", "0",
+                  "--database", database.c_str(), "--ready-file", port.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && port_ == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream in(ready);
+            int value = 0;
+            if (in >> value) port_ = uint16_t(value);
+        }
+    }
+    ~ServerProgram() { Kill(); }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    uint16_t Port() const { return port_; }
+
+  private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+};
+
+TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAKill) {
+    TempDir dir;
+    const json::Json login = {{"type", "C2S_reg_login"},
+                              {"data", {{"crypt_info", {{"aid", "dev-kill"}}}}}};
+    std::string uid;
+    {
+        ServerProgram server(dir.path());
+        ASSERT_NE(server.Port(), 0) << FileText(dir.path() / "game_server.log");
+        SyncClient client(server.Port());
+        client.Send(login);
+        const json::Json accepted = client.Read();
+        ASSERT_EQ(accepted.at("err"), "");
+        uid = accepted.at("data").at("uid");
+        EXPECT_EQ(accepted.at("data").at("login_cnt"), 1);
+        client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", 50}}}});
+        EXPECT_EQ(client.Read().at("data").at("credit"), 50);
+        client.Send({{"type", "C2S_update_spec_coin"}, {"data", {{"change", 2.5}}}});
+        EXPECT_EQ(client.Read().at("data").at("spec_coin"), 2.5);
+        client.Send({{"type", "C2S_preferences"}, {"data", {{"highScore", 77}}}});
+        client.Send({{"type", "C2S_heartbeat"}, {"data", json::Json::object()}});
+        ASSERT_EQ(client.Read().at("type"), "S2C_heartbeat");
+        // Killed right after the last reply: no clean stop writes anything more.
+        server.Kill();
+    }
+    ServerProgram again(dir.path());
+    ASSERT_NE(again.Port(), 0) << FileText(dir.path() / "game_server.log");
+    SyncClient client(again.Port());
+    client.Send(login);
+    const json::Json back = client.Read();
+    ASSERT_EQ(back.at("err"), "");
+    const json::Json& data = back.at("data");
+    EXPECT_EQ(data.at("uid"), uid);
+    EXPECT_EQ(data.at("login_cnt"), 2);
+    EXPECT_EQ(data.at("basic").at("credit"), 50);
+    EXPECT_EQ(data.at("basic").at("SPEC_COIN").at("PP"), 2.5);
+    EXPECT_EQ(data.at("preferences"), (json::Json{{"highScore", 77}}));
 }
 
 }  // namespace

@@ -104,9 +104,12 @@ TEST_F(InviteBookTest, TheInvitationsRepliesCarryTheWholePersonalRecord) {
         return json::Json{{"mobile", "+8613812345678"}};
     });
     const Handler invited = InviteScript::Invited(invites_);
-    const std::vector<ServerAction> actions = invited(ReceivedMessage{
+    std::vector<ServerAction> actions = invited(ReceivedMessage{
         2, false, json::Json{{"type", "C2S_invited"}, {"data", {{"code", friendCode}}}}.dump(),
         "C2S_invited"});
+    // The replies wait for the invitation's commit first.
+    std::erase_if(actions,
+                  [](const ServerAction& a) { return a.kind == ServerAction::Kind::Await; });
     ASSERT_EQ(actions.size(), 2u);
     const json::Json info = json::Json::parse(actions[1].json);
     EXPECT_EQ(info["type"], "S2C_info");

@@ -1,0 +1,69 @@
+#include "server/keyed_table.h"
+
+#include <utility>
+
+namespace pelorim::server {
+
+KeyedTable::KeyedTable(std::shared_ptr<LedgerStore> store, std::string table)
+    : store_(std::move(store)), table_(std::move(table)) {
+    sql_ = std::make_shared<const Sql>(Sql{
+        "INSERT INTO " + table_ +
+            " (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+        "DELETE FROM " + table_ + " WHERE key = ?",
+        "SELECT value FROM " + table_ + " WHERE key = ?"});
+    if (!store_) return;
+    store_->WithDatabase([this](Database& db) {
+        db.Exec("CREATE TABLE IF NOT EXISTS " + table_ +
+                " (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+    });
+}
+
+KeyedTable::~KeyedTable() {
+    if (store_) store_->Drain();
+}
+
+void KeyedTable::Load(
+    const std::function<void(const std::string& key, const json::Json& value)>& each) {
+    if (!store_) return;
+    store_->WithDatabase([&](Database& db) {
+        Statement& rows = db.Prepare("SELECT key, value FROM " + table_);
+        while (rows.Step()) {
+            const json::Json value = json::Json::parse(rows.Text(1), nullptr, false);
+            if (!value.is_discarded()) each(rows.Text(0), value);
+        }
+    });
+}
+
+KeyedTable::Ticket KeyedTable::Put(const std::string& key, json::Json value, Restore restore) {
+    if (!store_) return 0;
+    return store_->Enqueue(
+        [sql = sql_, key, text = value.is_null() ? std::string() : value.dump()](Database& db) {
+            if (text.empty())
+                db.Prepare(sql->remove).Bind(1, key).Run();
+            else
+                db.Prepare(sql->upsert).Bind(1, key).Bind(2, text).Run();
+        },
+        [sql = sql_, key, restore = std::move(restore)](Database& db) {
+            if (!restore) return;
+            Statement& row = db.Prepare(sql->select);
+            row.Bind(1, key);
+            json::Json stored;
+            if (row.Step()) stored = json::Json::parse(row.Text(0), nullptr, false);
+            row.Reset();
+            if (stored.is_discarded()) stored = nullptr;
+            restore(key, stored);
+        });
+}
+
+std::vector<ServerAction> KeyedTable::Acknowledge(Ticket ticket, std::vector<ServerAction> then,
+                                                  std::vector<ServerAction> orElse) const {
+    if (!store_ || ticket == 0) return then;
+    return store_->Acknowledge(ticket, std::move(then), std::move(orElse));
+}
+
+bool KeyedTable::WaitSaved(Ticket ticket) const {
+    if (!store_ || ticket == 0) return true;
+    return store_->WaitDurable(ticket);
+}
+
+}  // namespace pelorim::server

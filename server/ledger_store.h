@@ -1,0 +1,110 @@
+// The local game server's durable store: one SQLite database (WAL, synchronous=FULL) that holds
+// the account book and every script's ledger, each in tables of its own.
+//
+// Group commit: a change is made in the owner's memory at once and handed here as a write (the
+// statements that put it in the database) with a ticket. One writer thread owns the connection;
+// it takes everything queued, runs it in one transaction and commits, so that the changes that
+// arrive while a commit is in flight share the next one. Only then does it complete the changes'
+// waiters (the replies that acknowledge them). synchronous=FULL makes each commit sync the WAL
+// before COMMIT returns, so "committed" means on disk, also through a power cut; NORMAL would
+// leave the last commits to the next checkpoint.
+//
+// A commit that fails (a full disk) is logged, rolled back and reported to each of its changes'
+// waiters as not saved; each change's undo then runs on the writer's thread, so that its owner
+// reloads what the database holds for the keys it changed. What was committed before stays.
+// Connections' threads never wait on the database: they take their owner's short lock and the
+// queue's.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "server/game_server.h"
+#include "server/sqlite_db.h"
+
+namespace pelorim::server {
+
+class LedgerStore {
+  public:
+    using Ticket = uint64_t;
+    // Runs inside the writer's transaction; a DatabaseError fails the whole commit.
+    using Write = std::function<void(Database&)>;
+    // Runs on the writer's thread after a failed commit was rolled back.
+    using Undo = std::function<void(Database&)>;
+    using Outcome = std::function<void(bool saved)>;
+
+    // Opens the database at `file`, making it when absent. Throws DatabaseError, naming the file,
+    // when it is not a database or fails its integrity check; nothing is written over it then.
+    explicit LedgerStore(std::filesystem::path file);
+    // Commits what is queued, then stops the writer.
+    ~LedgerStore();
+    LedgerStore(const LedgerStore&) = delete;
+    LedgerStore& operator=(const LedgerStore&) = delete;
+
+    const std::filesystem::path& File() const { return file_; }
+
+    // Runs `work` on the connection between commits: the owners' table set-up and loading.
+    void WithDatabase(const std::function<void(Database&)>& work);
+
+    // Queues a change; its ticket orders it after every change queued before.
+    Ticket Enqueue(Write write, Undo undo = {});
+    // Calls `done` once the commit holding `ticket` was attempted (at once when it was), on the
+    // writer's thread or the caller's, with no lock of the store held.
+    void WhenDurable(Ticket ticket, Outcome done);
+    bool WaitDurable(Ticket ticket);
+    // Waits until every change queued so far was attempted.
+    void Drain();
+    // The actions of a reply that acknowledges a change: `then` once the change is committed,
+    // `orElse` in their place when its commit failed.
+    std::vector<ServerAction> Acknowledge(Ticket ticket, std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse) {
+        return Acknowledge(ticket, ticket, std::move(then), std::move(orElse));
+    }
+    // The same for the changes `first` .. `last` (one request's), saved only when all were.
+    std::vector<ServerAction> Acknowledge(Ticket first, Ticket last, std::vector<ServerAction> then,
+                                          std::vector<ServerAction> orElse);
+    // An Await of the commit holding `ticket`, none when it was attempted already; the actions
+    // after it run either way.
+    std::optional<ServerAction> AwaitDurable(Ticket ticket);
+    // Whether the commit holding `ticket` was attempted / succeeded.
+    bool Attempted(Ticket ticket) const;
+    bool Saved(Ticket first, Ticket last) const;
+    // Commits attempted (each one sync to disk).
+    uint64_t CommitCount() const;
+
+    // The text of the error replies to a change that could not be saved.
+    static constexpr const char* kNotSaved = "not saved";
+
+  private:
+    struct Queued {
+        Ticket ticket;
+        Write write;
+        Undo undo;
+    };
+    void WriterLoop();
+    bool SavedLocked(Ticket first, Ticket last) const;
+
+    std::filesystem::path file_;
+    std::mutex dbMutex_;  // the connection: the writer's batch, or set-up
+    Database db_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Queued> queue_;
+    Ticket next_ = 0;
+    Ticket attempted_ = 0;
+    std::vector<std::pair<Ticket, Ticket>> failed_;  // ranges of tickets whose commit failed
+    uint64_t commits_ = 0;
+    std::vector<std::pair<Ticket, Outcome>> waiting_;
+    bool stopping_ = false;
+    std::thread writer_;
+};
+
+}  // namespace pelorim::server

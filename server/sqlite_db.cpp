@@ -1,0 +1,158 @@
+#include "server/sqlite_db.h"
+
+#include <sqlite3.h>
+
+namespace pelorim::server {
+
+namespace {
+
+[[noreturn]] void ThrowSqlite(sqlite3* db, int code, const std::string& doing) {
+    std::string message = doing + ": ";
+    message += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw DatabaseError(message, code & 0xff);
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    const int rc = sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &statement_, nullptr);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc, "prepare " + std::string(sql));
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(statement_);
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    const int rc =
+        sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc, "bind");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+    const int rc = sqlite3_bind_int64(statement_, index, value);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc, "bind");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+    const int rc = sqlite3_bind_double(statement_, index, value);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc, "bind");
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    const int rc = sqlite3_bind_null(statement_, index);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc, "bind");
+    return *this;
+}
+
+bool Statement::Step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+        Reset();
+        return false;
+    }
+    const std::string sql = sqlite3_sql(statement_) ? sqlite3_sql(statement_) : "";
+    Reset();
+    ThrowSqlite(db_, rc, sql);
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+std::string Statement::Text(int column) const {
+    const auto* text = sqlite3_column_text(statement_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              size_t(sqlite3_column_bytes(statement_, column)))
+                : std::string();
+}
+
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+double Statement::Real(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
+
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+void Statement::Reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+Database::Database(const std::filesystem::path& file) : file_(file) {
+    const int rc = sqlite3_open_v2(
+        file.c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError("cannot open " + file.string() + ": " + message, rc & 0xff);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Database::~Database() {
+    statements_.clear();
+    sqlite3_close(db_);
+}
+
+void Database::Exec(const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string message = sql + ": " + (error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseError(message, rc & 0xff);
+    }
+}
+
+Statement& Database::Prepare(const std::string& sql) {
+    auto& statement = statements_[sql];
+    if (!statement) statement = std::make_unique<Statement>(db_, sql);
+    return *statement;
+}
+
+std::string Database::QueryText(const std::string& sql) {
+    Statement statement(db_, sql);
+    std::string first;
+    if (statement.Step()) first = statement.Text(0);
+    statement.Reset();
+    return first;
+}
+
+void Database::SetCommitVeto(bool veto) {
+    sqlite3_commit_hook(db_, veto ? +[](void*) { return 1; } : nullptr, nullptr);
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.Prepare("BEGIN IMMEDIATE").Run();
+}
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        db_.Prepare("ROLLBACK").Run();
+    } catch (const DatabaseError&) {
+        // A failed COMMIT or statement may already have ended the transaction.
+    }
+}
+
+void Transaction::Commit() {
+    db_.Prepare("COMMIT").Run();
+    open_ = false;
+}
+
+}  // namespace pelorim::server

@@ -48,7 +48,6 @@ void PendingReply::GiveUp() {
         entry->handlers.onReply = nullptr;
         entry->handlers.onDropped = nullptr;
     }
-    entry_.reset();
 }
 
 PendingReply PendingReplies::Expect(const std::string& replyType, ReplyHandlers handlers) {

@@ -65,7 +65,8 @@ class PendingReply {
     // Outstanding and still waited for by its feature.
     bool IsAwaited() const;
     // The feature stops waiting: `onReply` and `onDropped` will not run; the reply, when it comes,
-    // is still this request's.
+    // is still this request's. The handle still tells whether the request is outstanding, so a
+    // feature can hold back a repeat of a request whose answer is still to come.
     void GiveUp();
 
   private:

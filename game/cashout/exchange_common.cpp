@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
@@ -67,6 +68,7 @@ void Exchange_CommonModel::OnInit() {
 void Exchange_CommonModel::OnDispose() {
     prefs_ = nullptr;
     StopPolling();
+    giftLists_.clear();
 }
 
 void Exchange_CommonModel::AddListener() {
@@ -80,12 +82,11 @@ void Exchange_CommonModel::AddListener() {
     WSNetDispatcher* net = WSNetDispatcher::Instance();
     subs_ += net->Subscribe(std::string(proto::S2C_get_counter::TypeName),
                             WSNetDispatcher::Handler(this, &Exchange_CommonModel::OnCounterReply));
-    subs_ += net->Subscribe(std::string(proto::S2C_gift_list::TypeName),
-                            WSNetDispatcher::Handler(this, &Exchange_CommonModel::OnGiftListReply));
 }
 
 void Exchange_CommonModel::RemoveListener() {
     subs_.Clear();
+    giftLists_.clear();
 }
 
 void Exchange_CommonModel::StartPolling(const std::any&) {
@@ -174,7 +175,16 @@ void Exchange_CommonModel::RequestGiftList(const std::string& country) {
     message.data.emplace();
     message.data->country = country;
     giftCountry_ = country;
-    WSNetMgr::Instance()->Send(message);
+    // The redeem store asks for the catalogue too: only the answers to these requests come here,
+    // each judged by the country it asked for. The handles end with the model, before it does.
+    ReplyHandlers handlers;
+    handlers.onReply = [this, country](const NetMessage& reply) {
+        OnGiftListReply(reply, country);
+    };
+    std::erase_if(giftLists_, [](const PendingReply& asked) { return !asked.IsOutstanding(); });
+    if (PendingReply asked = WSNetMgr::Instance()->SendExpecting(
+            message, std::string(proto::S2C_gift_list::TypeName), std::move(handlers)))
+        giftLists_.push_back(std::move(asked));
 }
 
 void Exchange_CommonModel::OnGiftsSwitchChanged(const std::any&) {
@@ -182,12 +192,12 @@ void Exchange_CommonModel::OnGiftsSwitchChanged(const std::any&) {
     if (player->IsGiftsSwitchOn()) RequestGiftList(player->GetRedeemCountry());
 }
 
-void Exchange_CommonModel::OnGiftListReply(const NetMessage& message) {
+void Exchange_CommonModel::OnGiftListReply(const NetMessage& message, const std::string& country) {
     auto* reply = dynamic_cast<proto::S2C_gift_list*>(message.get());
     if (!reply || !reply->err.empty()) return;
     const bool empty = !reply->data || !reply->data->gift_list || reply->data->gift_list->empty();
     // Countries without gift cards of their own are offered the US catalogue.
-    if (empty && giftCountry_ != FallbackCountry) {
+    if (empty && country != FallbackCountry) {
         RequestGiftList(FallbackCountry);
         return;
     }

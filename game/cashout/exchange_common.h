@@ -1,7 +1,8 @@
 // The cash-out state the server counts. `Exchange_CommonModel` asks for the redeem counters of
 // every activity card and diamond redeem row once the configuration tables are parsed and then
 // every 60 s, keeps the replies by row id, can raise a counter, and keeps the gift-card catalogue
-// of the player's country. `Exchange_CommonCtrl` offers an activity card's missions, state and
+// of the player's country (from the answers to its own catalogue requests only: the redeem store
+// asks for one too). `Exchange_CommonCtrl` offers an activity card's missions, state and
 // denomination. Both live for the whole run. Main thread only.
 #pragma once
 
@@ -74,7 +75,8 @@ class Exchange_CommonModel final : public BaseModel {
   private:
     void OnGiftsSwitchChanged(const std::any&);
     void OnCounterReply(const NetMessage& message);
-    void OnGiftListReply(const NetMessage& message);
+    // The answer to the catalogue request for `country`.
+    void OnGiftListReply(const NetMessage& message, const std::string& country);
     void SendAdd(const std::string& name, const char* type, int32_t amount);
 
     CounterTable dailyCardCounters_;
@@ -82,6 +84,8 @@ class Exchange_CommonModel final : public BaseModel {
     CounterTable dailyDiamondCounters_;
     std::vector<DiamondCardData> giftCards_;
     std::string giftCountry_;
+    // The catalogue requests still unanswered.
+    std::vector<PendingReply> giftLists_;
     engine::Ref<Timer> pollTimer_;
     TimerRecordPtr pollRecord_;
     PreferencesMgr* prefs_ = nullptr;

@@ -51,42 +51,53 @@ void ExchangeConfirm_dayCtrl::OnDispose() {
     if (PerEngine<ConfirmSlot>().ctrl == this) PerEngine<ConfirmSlot>().ctrl = nullptr;
     RedeemGate::Release(this);
     pending_ = Pending{};
+    givenUpSpend_ = PendingReply();
     *alive_ = false;
     alive_ = std::make_shared<bool>(true);
-}
-
-void ExchangeConfirm_dayCtrl::AddNetListener() {
-    Subscriptions() += WSNetDispatcher::Instance()->Subscribe(
-        std::string(proto::S2C_update_spec_coin::TypeName),
-        WSNetDispatcher::Handler(this, &ExchangeConfirm_dayCtrl::OnSpendReply));
 }
 
 bool ExchangeConfirm_dayCtrl::CashOut(int32_t amount, std::function<void(bool)> done) {
     // The track is cashed out once: a taken track spends nothing again.
     if (amount <= 0 || IsPending() || PreferencesMgr::Instance()->GetIsPathDay()) return false;
+    // A spend given up on may still be taken by the server: no second one before its answer.
+    if (givenUpSpend_.IsOutstanding()) return false;
     std::weak_ptr<bool> alive = alive_;
     if (!RedeemGate::TryAcquire(this, [this, alive] {
             if (!alive.expired()) OnGateLost();
         }))
         return false;
     const float change = -static_cast<float>(amount);
-    if (!PreferencesMgr::Instance()->SendSpecCoinChange(change, SpendSource(), std::string())) {
+    ReplyHandlers handlers;
+    handlers.onReply = [this, alive](const NetMessage& message) {
+        if (!alive.expired()) OnSpendReply(message);
+    };
+    handlers.onDropped = [this, alive] {
+        if (!alive.expired()) OnGateLost();
+    };
+    handlers.onLate = [](const NetMessage& message) {
+        LogUtil::LogWarning(std::string("[ExchangeConfirm_dayCtrl]late reply of a given-up spend, "
+                                        "booked for nobody: ") +
+                            (message && message->err.empty() ? "accepted" : "refused"));
+    };
+    // The reply echoing this change answers it (SendSpecCoinChange's check).
+    PendingReply reply = PreferencesMgr::Instance()->SendSpecCoinChange(
+        change, SpendSource(), std::string(), std::move(handlers));
+    if (!reply) {
         RedeemGate::Release(this);
         PlayerFacade::Instance()->ShowToast(NetworkErrorToast);
         if (done) done(false);
         return true;
     }
-    pending_ = Pending{amount, std::move(done)};
+    pending_ = Pending{amount, std::move(done), std::move(reply)};
     AppFacade::ShowGameLoadingUIFor(OverlaySeconds, {});
     return true;
 }
 
 void ExchangeConfirm_dayCtrl::OnSpendReply(const NetMessage& message) {
-    if (!message || !IsPending() || !RedeemGate::IsHeldBy(this)) return;
+    // Only the reply to the pending spend comes here (its PendingReply).
+    if (!message || !IsPending()) return;
     auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
     if (!update) return;
-    // Another spend's reply (a reward paid meanwhile) carries another change.
-    if (update->data && update->data->change != -static_cast<float>(pending_.amount)) return;
     AppFacade::HideGameLoadingUI();
     if (!update->err.empty() || !update->data) {
         PlayerFacade::Instance()->ShowToast(update->err.empty() ? NetworkErrorToast : update->err);
@@ -103,10 +114,14 @@ void ExchangeConfirm_dayCtrl::OnSpendReply(const NetMessage& message) {
 void ExchangeConfirm_dayCtrl::OnGateLost() {
     if (!IsPending()) return;
     LogUtil::LogWarning("[ExchangeConfirm_dayCtrl]cash-out spend unanswered, given up");
+    RedeemGate::Release(this);
     AppFacade::HideGameLoadingUI();
     PlayerFacade::Instance()->ShowToast(NetworkErrorToast);
     Pending done = std::move(pending_);
     pending_ = Pending{};
+    // The spend keeps its place: its late reply books nothing and answers no later one.
+    givenUpSpend_ = std::move(done.reply);
+    givenUpSpend_.GiveUp();
     if (done.done) done.done(false);
 }
 

@@ -6,8 +6,10 @@
 // The confirm screen's controller also runs the cash-out itself, so that a reply still finds it
 // after the screen closed: the balance is spent first, and only once the server accepted that
 // spend is the track taken and the day card started. A refused or unsent spend leaves the track
-// open and the card at None. The spend's reply names no request, so the cash-out holds the
-// shared `RedeemGate` while it waits.
+// open and the card at None. The cash-out holds the shared `RedeemGate` (one cash-out request at
+// a time) while it waits, and its reply reaches it through the dispatcher's PendingReplies: a
+// spend given up on keeps its place, its late reply books nothing and answers no later spend, and
+// no spend is sent again before it was answered.
 #pragma once
 
 #include <cstdint>
@@ -69,18 +71,20 @@ class ExchangeConfirm_dayCtrl final : public BaseCtrl {
   protected:
     void OnInit() override;
     void OnDispose() override;
-    void AddNetListener() override;
 
   private:
     struct Pending {
         int32_t amount = 0;
         std::function<void(bool)> done;
+        PendingReply reply{};
     };
     void OnSpendReply(const NetMessage& message);
     void OnGateLost();
     void Finish(bool ok);
 
     Pending pending_;
+    // The last spend given up on, while its answer may still come.
+    PendingReply givenUpSpend_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

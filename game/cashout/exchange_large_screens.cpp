@@ -161,16 +161,6 @@ void ExchangeEmail_largeUICtrl::AddListener() {
         AnyListener(this, &ExchangeEmail_largeUICtrl::OnLocalExchange));
 }
 
-void ExchangeEmail_largeUICtrl::AddNetListener() {
-    WSNetDispatcher* net = WSNetDispatcher::Instance();
-    Subscriptions() +=
-        net->Subscribe(std::string(proto::S2C_redeem_spec_coin::TypeName),
-                       WSNetDispatcher::Handler(this, &ExchangeEmail_largeUICtrl::OnRedeemReply));
-    Subscriptions() +=
-        net->Subscribe(std::string(proto::S2C_update_spec_coin::TypeName),
-                       WSNetDispatcher::Handler(this, &ExchangeEmail_largeUICtrl::OnSpendReply));
-}
-
 void ExchangeEmail_largeUICtrl::OnOpenUI(const std::any& arg) {
     // A second open while the screen shows is ignored: the card being exchanged stays.
     const ExchangeData_large* data = DataOf(arg);
@@ -194,8 +184,33 @@ void ExchangeEmail_largeUICtrl::OnDispose() {
     SingleViewUICtrl::OnDispose();
 }
 
+ReplyHandlers ExchangeEmail_largeUICtrl::Handlers(
+    void (ExchangeEmail_largeUICtrl::*onReply)(const NetMessage&)) {
+    std::weak_ptr<bool> alive = alive_;
+    ReplyHandlers handlers;
+    handlers.onReply = [this, alive, onReply](const NetMessage& message) {
+        if (!alive.expired()) (this->*onReply)(message);
+    };
+    handlers.onDropped = [this, alive] {
+        if (!alive.expired()) OnNoAnswer();
+    };
+    handlers.onLate = [](const NetMessage& message) {
+        LogUtil::LogWarning(std::string("[ExchangeEmail_largeUICtrl]late reply of a given-up "
+                                        "cash-out request, booked for nobody: ") +
+                            (message && message->err.empty() ? "accepted" : "refused"));
+    };
+    return handlers;
+}
+
 bool ExchangeEmail_largeUICtrl::Begin(Waiting what) {
     if (!pending_ || waiting_ != Waiting::None) return false;
+    // A spend given up on may still be taken by the server: a second one waits for its answer,
+    // or the balance would pay twice for one card.
+    if (what == Waiting::Spend && givenUpSpend_.IsOutstanding()) {
+        PlayerFacade::Instance()->ShowToast(
+            "Another cash-out is in progress, please try again later");
+        return false;
+    }
     std::weak_ptr<bool> alive = alive_;
     if (!RedeemGate::TryAcquire(this, [this, alive] {
             if (!alive.expired()) OnNoAnswer();
@@ -223,7 +238,10 @@ bool ExchangeEmail_largeUICtrl::SendRedeem(const std::string& email) {
     data.item_id = row.id;
     data.limit_cnt = LimitCount;
     data.country = "US";
-    if (!WSNetMgr::Instance()->Send(message)) {
+    request_ = WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_redeem_spec_coin::TypeName),
+        Handlers(&ExchangeEmail_largeUICtrl::OnRedeemReply));
+    if (!request_) {
         Fail(NoAnswerToast);
         return false;
     }
@@ -242,7 +260,10 @@ void ExchangeEmail_largeUICtrl::OnLocalExchange(const std::any&) {
     if (!record || !Begin(Waiting::Spend)) return;
     // The card is the player's only once the server took its price off the balance.
     spend_ = -static_cast<float>(record->CardCount());
-    if (!PreferencesMgr::Instance()->SendSpecCoinChange(spend_, SpendRow(), "")) {
+    // The reply that echoes this change answers this spend (SendSpecCoinChange's check).
+    request_ = PreferencesMgr::Instance()->SendSpecCoinChange(
+        spend_, SpendRow(), "", Handlers(&ExchangeEmail_largeUICtrl::OnSpendReply));
+    if (!request_) {
         Fail(NoAnswerToast);
         return;
     }
@@ -255,8 +276,8 @@ void ExchangeEmail_largeUICtrl::OnLocalExchange(const std::any&) {
 }
 
 void ExchangeEmail_largeUICtrl::OnRedeemReply(const NetMessage& message) {
-    // Other features' redeems get the same reply type; only this screen's request takes it.
-    if (!message || waiting_ != Waiting::Redeem || !RedeemGate::IsHeldBy(this)) return;
+    // Only the reply to this screen's own request comes here (its PendingReply).
+    if (!message || waiting_ != Waiting::Redeem) return;
     if (message->err.empty())
         Succeed();
     else
@@ -264,11 +285,9 @@ void ExchangeEmail_largeUICtrl::OnRedeemReply(const NetMessage& message) {
 }
 
 void ExchangeEmail_largeUICtrl::OnSpendReply(const NetMessage& message) {
-    if (!message || waiting_ != Waiting::Spend || !RedeemGate::IsHeldBy(this)) return;
+    if (!message || waiting_ != Waiting::Spend) return;
     auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
     if (!update) return;
-    // Another spend's reply (a reward paid meanwhile) carries another change.
-    if (update->data && update->data->change != spend_) return;
     if (update->err.empty() && update->data)
         Succeed();
     else
@@ -276,6 +295,10 @@ void ExchangeEmail_largeUICtrl::OnSpendReply(const NetMessage& message) {
 }
 
 void ExchangeEmail_largeUICtrl::EndRequest() {
+    // A request still outstanding is given up: its reply keeps its place and books nothing.
+    if (waiting_ == Waiting::Spend && request_.IsOutstanding()) givenUpSpend_ = std::move(request_);
+    givenUpSpend_.GiveUp();
+    request_ = PendingReply();
     waiting_ = Waiting::None;
     spend_ = 0;
     if (limit_) limit_->Dispose();

@@ -3,12 +3,15 @@
 // view on its open id (only when it holds none) and closes it on its close id, and the view X +
 // "UI" (exchange_large_views.h).
 //
-// The e-mail screen's view controller does the exchange. Its requests go through the shared
-// `RedeemGate`, since their replies name no request: a card is pending only once its request went
-// out, until its reply, the screen's close, the gate's loss (a dropped link) or 15 s without an
-// answer, after which submit takes taps again and a toast tells why. A server card sends
-// C2S_redeem_spec_coin; a local card sends its spend (C2S_update_spec_coin) and completes only
-// once the server accepted it. The typed e-mail reaches no log line. Main thread only.
+// The e-mail screen's view controller does the exchange. One cash-out request is sent at a time
+// across the cash-out (the shared `RedeemGate`), and each reply reaches the request it answers
+// through the dispatcher's PendingReplies: a card is pending only once its request went out,
+// until its reply, the screen's close, the gate's loss (a dropped link) or 15 s without an answer,
+// after which submit takes taps again and a toast tells why. A request given up on keeps its place,
+// so its late reply books nothing and is never taken for the next one; a local card's spend is not
+// sent again while an earlier one is still unanswered. A server card sends C2S_redeem_spec_coin; a
+// local card sends its spend (C2S_update_spec_coin) and completes only once the server accepted
+// it. The typed e-mail reaches no log line. Main thread only.
 #pragma once
 
 #include <any>
@@ -76,13 +79,13 @@ class ExchangeEmail_largeUICtrl final : public SingleViewUICtrl<ExchangeEmail_la
 
   protected:
     void AddListener() override;
-    void AddNetListener() override;
     void OnOpenUI(const std::any& arg) override;
     void OnCloseUI(const std::any& arg) override;
     void OnDispose() override;
 
   private:
     enum class Waiting { None, Redeem, Spend };
+    ReplyHandlers Handlers(void (ExchangeEmail_largeUICtrl::*onReply)(const NetMessage&));
     bool Begin(Waiting what);
     // The request is over: the gate, the time limit and the overlay go.
     void EndRequest();
@@ -95,6 +98,9 @@ class ExchangeEmail_largeUICtrl final : public SingleViewUICtrl<ExchangeEmail_la
     std::optional<ExchangeData_large> pending_;
     Waiting waiting_ = Waiting::None;
     float spend_ = 0;
+    PendingReply request_;
+    // The last spend given up on, while its answer may still come.
+    PendingReply givenUpSpend_;
     TimerRecordPtr limit_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -164,6 +164,7 @@ void IAPExchangeCtrl::OnDispose() {
     IAPExchangeRedSpot::Dispose();
     RedeemGate::Release(this);
     pending_ = Pending{};
+    givenUpSpend_ = PendingReply();
     tips_.clear();
     if (tipRetry_) tipRetry_->Dispose();
     tipRetry_.reset();
@@ -179,15 +180,6 @@ void IAPExchangeCtrl::AddListener() {
         AnyListener(this, &IAPExchangeCtrl::OnSuccessTipClosed));
     subs += CtrlMsgDispatcher::Instance()->Subscribe(
         CtrlMsg::GoodsItemNotice, AnyListener(this, &IAPExchangeCtrl::OnPurchaseDelivered));
-}
-
-void IAPExchangeCtrl::AddNetListener() {
-    SubscriptionList& subs = Subscriptions();
-    WSNetDispatcher* net = WSNetDispatcher::Instance();
-    subs += net->Subscribe(std::string(proto::S2C_redeem_spec_coin::TypeName),
-                           WSNetDispatcher::Handler(this, &IAPExchangeCtrl::OnRedeemReply));
-    subs += net->Subscribe(std::string(proto::S2C_update_spec_coin::TypeName),
-                           WSNetDispatcher::Handler(this, &IAPExchangeCtrl::OnSpendReply));
 }
 
 bool IAPExchangeCtrl::IsUnlocked() const {
@@ -217,6 +209,11 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
     };
     // One cash-out at a time: a second one, even of another card, waits for the first's end.
     if (!card || !CardHelper::IsBalanceEnough(*card) || pending_.card) return refuse();
+    // A spend given up on may still be taken by the server: no second one before its answer.
+    if (!card->isServer && givenUpSpend_.IsOutstanding()) {
+        LogUtil::LogWarning("[IAPExchangeCtrl]an earlier spend is still unanswered");
+        return refuse();
+    }
     std::weak_ptr<bool> alive = alive_;
     if (!RedeemGate::TryAcquire(this, [this, alive] {
             if (!alive.expired()) OnGateLost();
@@ -224,18 +221,34 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
         return refuse();
 
     Pending pending{card, std::move(callback), account};
-    bool sent = false;
+    ReplyHandlers handlers;
+    handlers.onDropped = [this, alive] {
+        if (!alive.expired()) OnGateLost();
+    };
+    handlers.onLate = [](const NetMessage& message) {
+        LogUtil::LogWarning(std::string("[IAPExchangeCtrl]late reply of a given-up cash-out "
+                                        "request, booked for nobody: ") +
+                            (message && message->err.empty() ? "accepted" : "refused"));
+    };
     if (card->isServer) {
         pending.waiting = Waiting::Redeem;
-        sent = SendRedeem(*card, account);
+        handlers.onReply = [this, alive](const NetMessage& message) {
+            if (!alive.expired()) OnRedeemReply(message);
+        };
+        pending.reply = SendRedeem(*card, account, std::move(handlers));
     } else {
         // A local card is paid by its spend alone: it completes only once the server took it.
+        // The reply echoing this change answers it (SendSpecCoinChange's check).
         pending.waiting = Waiting::Spend;
         pending.spend = -IAPCardRules::GetCardValue(*card);
-        sent = static_cast<bool>(Prefs()->SendSpecCoinChange(
-            pending.spend, MoneyConfRowOf(card.get()), std::string(FastCardVOField::CardValue)));
+        handlers.onReply = [this, alive](const NetMessage& message) {
+            if (!alive.expired()) OnSpendReply(message);
+        };
+        pending.reply = Prefs()->SendSpecCoinChange(pending.spend, MoneyConfRowOf(card.get()),
+                                                    std::string(FastCardVOField::CardValue),
+                                                    std::move(handlers));
     }
-    if (!sent) {
+    if (!pending.reply) {
         RedeemGate::Release(this);
         if (!card->isServer) PlayerFacade::Instance()->ShowToast("Network error, request failed.");
         if (pending.callback) pending.callback(false);
@@ -247,7 +260,8 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
     });
 }
 
-bool IAPExchangeCtrl::SendRedeem(const FastCardVO& card, const std::string& account) {
+PendingReply IAPExchangeCtrl::SendRedeem(const FastCardVO& card, const std::string& account,
+                                         ReplyHandlers handlers) {
     proto::C2S_redeem_spec_coin message;
     auto& data = *message.data;
     data.amount = card.CardDenomination;
@@ -259,14 +273,13 @@ bool IAPExchangeCtrl::SendRedeem(const FastCardVO& card, const std::string& acco
     data.item_id = card.id;
     data.limit_cnt = 999999;
     data.country = "US";
-    return WSNetMgr::Instance()->Send(message);
+    return WSNetMgr::Instance()->SendExpecting(
+        message, std::string(proto::S2C_redeem_spec_coin::TypeName), std::move(handlers));
 }
 
 void IAPExchangeCtrl::OnRedeemReply(const NetMessage& message) {
-    // Other features' redeems get the same reply type; only the gate's holder takes it.
-    if (!message || !pending_.card || pending_.waiting != Waiting::Redeem ||
-        !RedeemGate::IsHeldBy(this))
-        return;
+    // Only the reply to the pending request comes here (its PendingReply).
+    if (!message || !pending_.card || pending_.waiting != Waiting::Redeem) return;
     AppFacade::HideGameLoadingUI();
     if (!message->err.empty()) {
         Finish(false);
@@ -274,22 +287,19 @@ void IAPExchangeCtrl::OnRedeemReply(const NetMessage& message) {
     }
     const FastCardVO& card = *pending_.card;
     // The redeem paid out the denomination; the difference to the card's value follows, with
-    // the card's row as its source.
+    // the card's row as its source. Nothing waits for its reply, which is still registered: it
+    // is never taken for a later change of the same amount.
     const float difference = card.CardDenomination - IAPCardRules::GetCardValue(card);
-    Prefs()->SendSpecCoinChange(difference, MoneyConfRowOf(&card),
-                                std::string(FastCardVOField::CardValue));
+    PendingReply topUp = Prefs()->SendSpecCoinChange(difference, MoneyConfRowOf(&card),
+                                                     std::string(FastCardVOField::CardValue));
     Bookkeeping(card, pending_.account);
     Finish(true);
 }
 
 void IAPExchangeCtrl::OnSpendReply(const NetMessage& message) {
-    if (!message || !pending_.card || pending_.waiting != Waiting::Spend ||
-        !RedeemGate::IsHeldBy(this))
-        return;
+    if (!message || !pending_.card || pending_.waiting != Waiting::Spend) return;
     auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
     if (!update) return;
-    // Another spend's reply (a reward paid meanwhile) carries another change.
-    if (update->data && update->data->change != pending_.spend) return;
     AppFacade::HideGameLoadingUI();
     if (!update->err.empty() || !update->data) {
         PlayerFacade::Instance()->ShowToast(update->err.empty() ? "Network error, request failed."
@@ -334,9 +344,15 @@ void IAPExchangeCtrl::OnExchangeTimeout() {
 void IAPExchangeCtrl::OnGateLost() {
     if (!pending_.card) return;
     LogUtil::LogWarning("[IAPExchangeCtrl]cash-out request unanswered, given up");
+    RedeemGate::Release(this);
     AppFacade::HideGameLoadingUI();
     Pending done = std::move(pending_);
     pending_ = Pending{};
+    // The request keeps its place: its late reply books nothing and answers no later one.
+    if (done.waiting == Waiting::Spend && done.reply.IsOutstanding())
+        givenUpSpend_ = std::move(done.reply);
+    givenUpSpend_.GiveUp();
+    done.reply.GiveUp();
     if (!done.answered && done.callback) done.callback(false);
 }
 

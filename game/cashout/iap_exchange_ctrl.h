@@ -5,11 +5,13 @@
 // and announces when they may have changed.
 //
 // A cash-out is one request in flight (the shared `RedeemGate`): a server card sends
-// C2S_redeem_spec_coin and takes the next S2C_redeem_spec_coin only while it holds the gate; a
-// local card sends its spend and completes only when the server accepted that spend. The caller
-// hears false when the loading overlay's 5 s pass without a reply, but the request stays pending
-// (no second cash-out meanwhile) until its reply, a dropped link or the gate's time limit; a late
-// acceptance is still booked and told with a toast. Main thread only.
+// C2S_redeem_spec_coin, a local card its spend, which completes it only when the server accepted
+// it; each reply reaches the request it answers through the dispatcher's PendingReplies. The
+// caller hears false when the loading overlay's 5 s pass without a reply, but the request stays
+// pending (no second cash-out meanwhile) until its reply, a dropped link or the gate's time limit;
+// a late acceptance within that is still booked and told with a toast. A request given up on
+// keeps its place, so its reply books nothing and answers no later request; no spend is sent
+// again while a given-up one is unanswered. Main thread only.
 #pragma once
 
 #include <any>
@@ -88,7 +90,6 @@ class IAPExchangeCtrl final : public BaseCtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void AddNetListener() override;
 
   private:
     enum class Waiting { None, Redeem, Spend };
@@ -99,9 +100,11 @@ class IAPExchangeCtrl final : public BaseCtrl {
         Waiting waiting = Waiting::None;
         float spend = 0;        // the change sent for a local card
         bool answered = false;  // the caller has heard its answer
+        PendingReply reply{};
     };
 
-    bool SendRedeem(const FastCardVO& card, const std::string& account);
+    PendingReply SendRedeem(const FastCardVO& card, const std::string& account,
+                            ReplyHandlers handlers);
     void OnRedeemReply(const NetMessage& message);
     void OnSpendReply(const NetMessage& message);
     void OnExchangeTimeout();
@@ -117,6 +120,8 @@ class IAPExchangeCtrl final : public BaseCtrl {
 
     IAPExchangeModel* model_ = nullptr;
     Pending pending_;
+    // The last spend given up on, while its answer may still come.
+    PendingReply givenUpSpend_;
     std::deque<std::shared_ptr<const FastCardVO>> tips_;
     float lastTipClosedAt_ = 0;
     TimerRecordPtr tipRetry_;

@@ -197,19 +197,6 @@ void MakeupProcedure_EmailUICtrl::AddListener() {
                       Listener<std::any>(this, [this](const std::any& arg) { OnCloseUI(arg); }));
 }
 
-void MakeupProcedure_EmailUICtrl::AddNetListener() {
-    WSNetDispatcher* net = WSNetDispatcher::Instance();
-    Subscriptions() += net->Subscribe(
-        std::string(proto::S2C_redeem_spec_coin::TypeName),
-        WSNetDispatcher::Handler(this, &MakeupProcedure_EmailUICtrl::OnSpecCoinReply));
-    Subscriptions() +=
-        net->Subscribe(std::string(proto::S2C_redeem_invite::TypeName),
-                       WSNetDispatcher::Handler(this, &MakeupProcedure_EmailUICtrl::OnInviteReply));
-    Subscriptions() +=
-        net->Subscribe(std::string(proto::S2C_redeem::TypeName),
-                       WSNetDispatcher::Handler(this, &MakeupProcedure_EmailUICtrl::OnRedeemReply));
-}
-
 void MakeupProcedure_EmailUICtrl::OnOpenUI(const std::any& arg) {
     if (view_ && !view_->IsClose()) {
         // The open screen keeps its request: a second payout waits until this one is closed.
@@ -270,13 +257,14 @@ bool MakeupProcedure_EmailUICtrl::Send(RedeemRequest request) {
         Toast(BusyToast);
         return false;
     }
-    if (!SendMessage(request, kind)) {
+    PendingReply reply = SendMessage(request, kind);
+    if (!reply) {
         RedeemGate::Release(this);
         Toast(NoAnswerToast);
         return false;
     }
     if (model_) model_->request = request;
-    pending_ = Pending{std::move(request), kind};
+    pending_ = Pending{std::move(request), kind, std::move(reply)};
     if (Timer* timer = TimerUtil::GetUnscaledTimer())
         replyLimit_ = timer->AddTimer(ReplySeconds, [this, alive](TimerRecord&) {
             if (!alive.expired()) GiveUp();
@@ -284,13 +272,27 @@ bool MakeupProcedure_EmailUICtrl::Send(RedeemRequest request) {
     return true;
 }
 
-bool MakeupProcedure_EmailUICtrl::SendMessage(const RedeemRequest& request, Reply kind) {
+PendingReply MakeupProcedure_EmailUICtrl::SendMessage(const RedeemRequest& request, Reply kind) {
     WSNetMgr* net = WSNetMgr::Instance();
+    std::weak_ptr<bool> alive = alive_;
+    ReplyHandlers handlers;
+    handlers.onReply = [this, alive, kind](const NetMessage& message) {
+        if (!alive.expired()) OnReply(kind, message);
+    };
+    handlers.onDropped = [this, alive] {
+        if (!alive.expired()) GiveUp();
+    };
+    handlers.onLate = [](const NetMessage& message) {
+        LogUtil::LogWarning(std::string(kTag) +
+                            "late reply of a given-up redeem, booked for nobody: " +
+                            (message && message->err.empty() ? "accepted" : "refused"));
+    };
     if (kind == Reply::Invite) {
         proto::C2S_redeem_invite message;
         message.data->id = request.itemId;
         message.data->redeem_email = request.email;
-        return net->Send(message);
+        return net->SendExpecting(message, std::string(proto::S2C_redeem_invite::TypeName),
+                                  std::move(handlers));
     }
     if (kind == Reply::Redeem) {
         proto::C2S_redeem message;
@@ -298,7 +300,8 @@ bool MakeupProcedure_EmailUICtrl::SendMessage(const RedeemRequest& request, Repl
         message.data->id = DiamondRedeemVOModel::Instance()->GetVO(request.itemId)->giftId;
         message.data->redeem_email = request.email;
         message.data->mobile = Mobile();
-        return net->Send(message);
+        return net->SendExpecting(message, std::string(proto::S2C_redeem::TypeName),
+                                  std::move(handlers));
     }
     proto::C2S_redeem_spec_coin message;
     auto& data = *message.data;
@@ -309,25 +312,13 @@ bool MakeupProcedure_EmailUICtrl::SendMessage(const RedeemRequest& request, Repl
     data.item_id = request.itemId;
     data.limit_cnt = 1;
     data.country = "US";
-    return net->Send(message);
-}
-
-void MakeupProcedure_EmailUICtrl::OnSpecCoinReply(const NetMessage& message) {
-    OnReply(Reply::SpecCoin, message);
-}
-
-void MakeupProcedure_EmailUICtrl::OnRedeemReply(const NetMessage& message) {
-    OnReply(Reply::Redeem, message);
-}
-
-void MakeupProcedure_EmailUICtrl::OnInviteReply(const NetMessage& message) {
-    OnReply(Reply::Invite, message);
+    return net->SendExpecting(message, std::string(proto::S2C_redeem_spec_coin::TypeName),
+                              std::move(handlers));
 }
 
 void MakeupProcedure_EmailUICtrl::OnReply(Reply kind, const NetMessage& message) {
-    // Other features' redeems get the same reply types: only a request of ours in flight, of the
-    // kind this reply answers, takes it.
-    if (!message || !pending_ || pending_->awaited != kind || !RedeemGate::IsHeldBy(this)) return;
+    // Only the reply to the request in flight comes here (its PendingReply).
+    if (!message || !pending_ || pending_->awaited != kind) return;
     Pending done = std::move(*TakePending());
     RedeemRequest& request = done.request;
     const bool accepted = message->err.empty();
@@ -373,6 +364,8 @@ std::optional<MakeupProcedure_EmailUICtrl::Pending> MakeupProcedure_EmailUICtrl:
     replyLimit_.reset();
     std::optional<Pending> done = std::move(pending_);
     pending_.reset();
+    // A request ended before its reply is given up: the reply keeps its place and books nothing.
+    if (done) done->reply.GiveUp();
     return done;
 }
 

@@ -4,10 +4,13 @@
 // payout address twice, sends the redeem message of the request's kind and, once the server
 // accepts it, opens the success screen (20106), which books the order in the history.
 //
-// The replies (S2C_redeem_spec_coin, S2C_redeem, S2C_redeem_invite) name no request and are heard
-// by other cash-out features too, so a request is in flight only from a send that went out, under
-// the shared `RedeemGate`, until its reply of the kind that was sent, 15 s without one, a dropped
-// link, or the screen's close. A reply while nothing of this screen is in flight books nothing.
+// The replies (S2C_redeem_spec_coin, S2C_redeem, S2C_redeem_invite) name no request and answer
+// other cash-out features too: each reaches the request it answers through the dispatcher's
+// PendingReplies. A request is in flight only from a send that went out, under the shared
+// `RedeemGate` (one cash-out request at a time), until its reply, 15 s without one, a dropped
+// link, or the screen's close. A request given up on keeps its place: its late reply books nothing
+// and is never taken for the next request. A reply while nothing of this screen is in flight books
+// nothing.
 // A refused or unanswered request gives the submit button back. Addresses never reach a log
 // line. Main thread only.
 #pragma once
@@ -93,7 +96,6 @@ class MakeupProcedure_EmailUICtrl final : public BaseUICtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void AddNetListener() override;
     void OnOpenUI(const std::any& arg) override;
     void OnCloseUI(const std::any& arg) override;
 
@@ -101,11 +103,10 @@ class MakeupProcedure_EmailUICtrl final : public BaseUICtrl {
     struct Pending {
         RedeemRequest request;
         Reply awaited = Reply::None;
+        PendingReply reply{};
     };
-    bool SendMessage(const RedeemRequest& request, Reply kind);
-    void OnSpecCoinReply(const NetMessage& message);
-    void OnRedeemReply(const NetMessage& message);
-    void OnInviteReply(const NetMessage& message);
+    // The redeem message of `kind`, registered for its reply; an empty handle when not sent.
+    PendingReply SendMessage(const RedeemRequest& request, Reply kind);
     void OnReply(Reply kind, const NetMessage& message);
     // The request in flight is given up (no answer in time, the link dropped).
     void GiveUp();

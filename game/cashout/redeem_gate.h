@@ -1,9 +1,12 @@
-// RedeemGate: the replies to a cash-out request (S2C_redeem_spec_coin, and the spend that
-// completes a local card) name no request, so the cash-out keeps one such request in flight at a
-// time across all its features. A feature takes the gate before it sends, acts on a reply only
-// while it holds the gate, and gives it back when its reply came. The gate frees itself, telling
-// its holder, when the connection drops or the time limit passes without a reply; a reply that
-// comes after that finds nobody waiting. Main thread only; one gate per engine.
+// RedeemGate: the cash-out sends one redeem or card spend at a time across all its features. A
+// feature takes the gate before it sends and gives it back when its request ended (its reply, its
+// own time limit, its screen's close). The gate frees itself, telling its holder, when the
+// connection drops or the time limit passes without the holder giving it back.
+//
+// The gate decides only who may send now, not whose a reply is: each reply reaches the request it
+// answers through the dispatcher's PendingReplies, where a request given up on keeps its place.
+// A reply that comes after its holder gave the gate back is therefore never taken for the next
+// holder's request. Main thread only; one gate per engine.
 #pragma once
 
 #include <functional>

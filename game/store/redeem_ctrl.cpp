@@ -1,6 +1,9 @@
 #include "game/store/redeem_ctrl.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
@@ -132,6 +135,7 @@ void RedeemCtrl::OnDispose() {
     for (size_t i = 0; i < busy_.size(); ++i) Lower(static_cast<Kind>(i));
     if (recordTimer_) recordTimer_->Dispose();
     recordTimer_.reset();
+    giftLists_.clear();
     *alive_ = false;
     alive_ = std::make_shared<bool>(true);
     giftCardModel_ = nullptr;
@@ -156,19 +160,6 @@ void RedeemCtrl::AddListener() {
                             AnyListener(this, &RedeemCtrl::ConvertDiamondsToCash));
     subs +=
         ctrl->Subscribe(CtrlMsg::RedeemSpecCoin, AnyListener(this, &RedeemCtrl::RedeemSpecCoin));
-}
-
-void RedeemCtrl::AddNetListener() {
-    SubscriptionList& subs = Subscriptions();
-    WSNetDispatcher* net = WSNetDispatcher::Instance();
-    auto on = [&](std::string_view type, void (RedeemCtrl::*handler)(const NetMessage&)) {
-        subs += net->Subscribe(std::string(type), WSNetDispatcher::Handler(this, handler));
-    };
-    on(proto::S2C_gift_list::TypeName, &RedeemCtrl::OnGiftList);
-    on(proto::S2C_redeem::TypeName, &RedeemCtrl::OnRedeem);
-    on(proto::S2C_redeem_cash::TypeName, &RedeemCtrl::OnRedeemCash);
-    on(proto::S2C_credit2USD::TypeName, &RedeemCtrl::OnCredit2USD);
-    on(proto::S2C_redeem_spec_coin::TypeName, &RedeemCtrl::OnRedeemSpecCoin);
 }
 
 void RedeemCtrl::OnRedeemUIOpened(const std::any&) {
@@ -211,20 +202,26 @@ void RedeemCtrl::RequestGiftList() {
 void RedeemCtrl::RequestGiftList(const std::string& country) {
     BeforeRedeem();
     if (giftCardModel_) giftCardModel_->SetCountry(country);
-    giftListAsked_ = true;
     proto::C2S_gift_list message;
     message.data.emplace().country = country;
-    WSNetMgr::Instance()->Send(message);
+    // The cash-out features ask for the catalogue too: the store takes only the answers to its own
+    // requests, each judged by the country it asked for.
+    std::weak_ptr<bool> alive = alive_;
+    ReplyHandlers handlers;
+    handlers.onReply = [this, alive, country](const NetMessage& reply) {
+        if (!alive.expired()) OnGiftList(reply, country);
+    };
+    std::erase_if(giftLists_, [](const PendingReply& asked) { return !asked.IsOutstanding(); });
+    if (PendingReply asked = WSNetMgr::Instance()->SendExpecting(
+            message, std::string(proto::S2C_gift_list::TypeName), std::move(handlers)))
+        giftLists_.push_back(std::move(asked));
 }
 
-void RedeemCtrl::OnGiftList(const NetMessage& message) {
+void RedeemCtrl::OnGiftList(const NetMessage& message, const std::string& country) {
     auto* reply = dynamic_cast<proto::S2C_gift_list*>(message.get());
     if (!reply || !reply->err.empty() || !giftCardModel_) return;
-    // The cash-out features ask for the catalogue too; the store takes a list only once it asked
-    // for one itself, so that it never falls back to the US list on another feature's behalf.
-    if (!giftListAsked_) return;
     const bool empty = !reply->data || !reply->data->gift_list || reply->data->gift_list->empty();
-    if (empty && giftCardModel_->Country() != FallbackCountry) {
+    if (empty && country != FallbackCountry) {
         RequestGiftList(FallbackCountry);
         return;
     }
@@ -234,6 +231,25 @@ void RedeemCtrl::OnGiftList(const NetMessage& message) {
             if (group) groups.push_back(*group);
     giftCardModel_->SetGiftList(groups);
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::RedeemRecordsChanged, std::any(groups));
+}
+
+ReplyHandlers RedeemCtrl::Handlers(Kind kind) {
+    static constexpr std::array<void (RedeemCtrl::*)(const NetMessage&), 4> kOnReply = {
+        &RedeemCtrl::OnRedeem, &RedeemCtrl::OnRedeemCash, &RedeemCtrl::OnRedeemSpecCoin,
+        &RedeemCtrl::OnCredit2USD};
+    std::weak_ptr<bool> alive = alive_;
+    ReplyHandlers handlers;
+    handlers.onReply = [this, alive, kind](const NetMessage& message) {
+        if (!alive.expired()) (this->*kOnReply[Index(kind)])(message);
+    };
+    handlers.onDropped = [this, alive, kind] {
+        if (!alive.expired()) OnTimeout(kind);
+    };
+    handlers.onLate = [kind](const NetMessage&) {
+        LogUtil::LogWarning(std::string("[RedeemCtrl]late reply of a given-up ") + KindName(kind) +
+                            " request, booked for nobody");
+    };
+    return handlers;
 }
 
 bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message) {
@@ -247,7 +263,12 @@ bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message) {
                            KindName(kind));
         return false;
     }
-    if (!WSNetMgr::Instance()->Send(message)) {
+    static constexpr std::array<std::string_view, 4> kReplyType = {
+        proto::S2C_redeem::TypeName, proto::S2C_redeem_cash::TypeName,
+        proto::S2C_redeem_spec_coin::TypeName, proto::S2C_credit2USD::TypeName};
+    busy.reply = WSNetMgr::Instance()->SendExpecting(message, std::string(kReplyType[Index(kind)]),
+                                                     Handlers(kind));
+    if (!busy.reply) {
         // Not sent (offline, not logged in): nothing waits for a reply, the next tap may retry.
         if (UsesGate(kind)) RedeemGate::Release(&busy);
         LogUtil::LogWarning(std::string("[RedeemCtrl]") + KindName(kind) + " request not sent");
@@ -264,6 +285,8 @@ bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message) {
 void RedeemCtrl::Lower(Kind kind) {
     Busy& busy = busy_[Index(kind)];
     busy.up = false;
+    // A request still unanswered is given up: its reply keeps its place and books nothing.
+    busy.reply = PendingReply();
     if (busy.timeout) busy.timeout->Dispose();
     busy.timeout.reset();
     if (UsesGate(kind)) RedeemGate::Release(&busy);
@@ -277,8 +300,8 @@ void RedeemCtrl::OnTimeout(Kind kind) {
 }
 
 bool RedeemCtrl::TakeReply(Kind kind) {
-    Busy& busy = busy_[Index(kind)];
-    if (!busy.up || (UsesGate(kind) && !RedeemGate::IsHeldBy(&busy))) return false;
+    // Only the reply to the store's own request comes here (its PendingReply).
+    if (!busy_[Index(kind)].up) return false;
     Lower(kind);
     return true;
 }

@@ -7,11 +7,13 @@
 //
 // One request of each kind is in flight at a time: its busy flag goes up only once the request
 // went out, and comes down with its reply or after ReplyTimeoutSeconds without one, so a lost
-// request never locks the kind for the rest of the run. The gift-card and PayPal-balance replies
-// (S2C_redeem, S2C_redeem_spec_coin) also answer other features' requests: those two kinds hold
-// the shared RedeemGate while in flight, and a reply is taken only while the store holds it for
-// that kind. Everything here exists only with the redeem store's build switch on. Main thread
-// only.
+// request never locks the kind for the rest of the run. The replies name no request, and the
+// gift-card, PayPal-balance and catalogue replies (S2C_redeem, S2C_redeem_spec_coin,
+// S2C_gift_list) also answer other features' requests: each reply reaches the request it answers
+// through the dispatcher's PendingReplies, and a request given up on keeps its place, so its late
+// reply books nothing. The gift-card and PayPal-balance redeems also hold the shared RedeemGate
+// (one cash-out redeem at a time) while in flight. Everything here exists only with the redeem
+// store's build switch on. Main thread only.
 #pragma once
 
 #include <any>
@@ -158,23 +160,25 @@ class RedeemCtrl final : public BaseCtrl {
     void OnInit() override;
     void OnDispose() override;
     void AddListener() override;
-    void AddNetListener() override;
 
   private:
     struct Busy {
         bool up = false;
         TimerRecordPtr timeout;
+        PendingReply reply;
     };
     static size_t Index(Kind kind) { return static_cast<size_t>(kind); }
     static bool UsesGate(Kind kind) { return kind == Kind::Gift || kind == Kind::SpecCoin; }
     // Sends the request of `kind` unless one is in flight (or, for the gated kinds, the gate is
     // taken); the flag goes up only when the request went out.
     bool Send(Kind kind, const proto::BaseC2SJsonProto& message);
+    ReplyHandlers Handlers(Kind kind);
     // True when a reply of `kind` answers the store's own request; the flag is then down.
     bool TakeReply(Kind kind);
     void Lower(Kind kind);
     void OnTimeout(Kind kind);
-    void OnGiftList(const NetMessage& message);
+    // The answer to the catalogue request for `country`.
+    void OnGiftList(const NetMessage& message, const std::string& country);
     void OnRedeem(const NetMessage& message);
     void OnRedeemCash(const NetMessage& message);
     void OnRedeemSpecCoin(const NetMessage& message);
@@ -184,7 +188,8 @@ class RedeemCtrl final : public BaseCtrl {
     GiftCardModel* giftCardModel_ = nullptr;
     PayPalCardModel* payPalCardModel_ = nullptr;
     bool isRecordsRequested_ = false;
-    bool giftListAsked_ = false;
+    // The catalogue requests still unanswered.
+    std::vector<PendingReply> giftLists_;
     std::array<Busy, 4> busy_{};
     TimerRecordPtr recordTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -83,6 +83,8 @@ TEST_F(PendingRepliesTest, ARequestGivenUpKeepsItsPlaceSoItsLateReplyIsNotTheNex
     lateBook.onLate = [&late](const NetMessage& m) { late.push_back(CreditOf(m)); };
     PendingReply first = Expect("first", lateBook);
     first.GiveUp();
+    EXPECT_FALSE(first.IsAwaited());
+    EXPECT_TRUE(first.IsOutstanding()) << "its answer is still to come";
     {
         PendingReply closedScreen = Expect("closed");  // its handle ends with its screen
     }
@@ -93,6 +95,7 @@ TEST_F(PendingRepliesTest, ARequestGivenUpKeepsItsPlaceSoItsLateReplyIsNotTheNex
     Deliver(Credit(2));
     EXPECT_TRUE(booked.empty());
     EXPECT_EQ(late, std::vector<int32_t>{1});
+    EXPECT_FALSE(first.IsOutstanding());
     Deliver(Credit(3));
     EXPECT_EQ(booked, std::vector<std::string>{"retry:3"});
 }

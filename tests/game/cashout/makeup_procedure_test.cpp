@@ -8,6 +8,8 @@
 #include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_common.h"
 #include "game/cashout/redeem_gate.h"
+#include "server/paypal_balance_script.h"
+#include "tests/game/cashout/held_replies.h"
 #include "tests/game/cashout/payout_fixture.h"
 
 namespace pelorim::test {
@@ -263,6 +265,35 @@ TEST_F(MakeupProcedureTest, AReopenWhileOpenKeepsTheShownRequestAndACloseDropsTh
     PumpFrames(5);
     EXPECT_FLOAT_EQ(Balance(), 100);
     EXPECT_TRUE(Ordinary().empty());
+}
+
+TEST_F(MakeupProcedureTest, AStepClosedWithItsRedeemOutLeavesItsLateReplyToNobodyNotTheFastCard) {
+    SetBalance(1000);
+    prefs_->SetIsIAPExchangeVIP(true);
+    HeldReplies held;
+    server_->On("C2S_redeem_spec_coin", held.Hold(server::SpecCoinScript::Redeem(spec_)));
+    OpenStep(Request(RedeemType::ppRedeem, 1, 10));
+    Submit("payee@example.com", false);
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+    // The step shows no overlay: its close is live while the redeem is out.
+    Open(UICtrlMsg::CloseMakeupProcedure_EmailUI);
+    EXPECT_EQ(answers_, std::vector<bool>{false});
+    ASSERT_FALSE(RedeemGate::IsBusy());
+
+    std::optional<bool> fast;
+    ctrl_->Exchange(Card(1), "player@example.com", [&](bool ok) { fast = ok; });
+    ASSERT_TRUE(held.Release(*server_));
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+    PumpFrames(5);
+    EXPECT_TRUE(ctrl_->HasPendingExchange()) << "the step's late reply is not the fast card's";
+    EXPECT_EQ(StateOf(1), S(IAPCardState::None));
+    ASSERT_TRUE(held.Release(*server_));
+    ASSERT_TRUE(Settle([&] { return fast.has_value(); }));
+    EXPECT_EQ(fast, std::optional<bool>(true));
+    EXPECT_EQ(StateOf(1), S(IAPCardState::Process));
+    EXPECT_TRUE(prefs_->GetCardMakeUpList().empty()) << "the closed step books nothing";
+    EXPECT_EQ(SentCount(UICtrlMsg::OpenMakeupProcedure_SucceedUI), 0u);
+    EXPECT_EQ(answers_, std::vector<bool>{false});
 }
 
 TEST_F(MakeupProcedureTest, WhileAnotherCashOutHoldsTheGateNothingIsSent) {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "game/cashout/exchange_common.h"
 #include "game/cashout/redeem_gate.h"
+#include "tests/game/cashout/held_replies.h"
 #include "tests/game/store/redeem_fixture.h"
 
 namespace pelorim::test {
@@ -232,6 +236,51 @@ TEST_F(RedeemCtrlTest, OnlyTheStoresOwnRequestTakesARedeemReply) {
     PumpFrames(5);
     EXPECT_TRUE(results_.empty());
     EXPECT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
+}
+
+TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sLeavesItsLateReplyToNobodyAndItsRetryGetsItsOwn) {
+    Enter();
+    auto calls = std::make_shared<int>(0);
+    HeldReplies held;
+    server_->On("C2S_redeem", held.Hold([calls](const server::ReceivedMessage& m) {
+        return ++*calls == 1 ? server::Script::Refuse("Out of stock")(m)
+                             : server::Script::Reply(json::Json::object())(m);
+    }));
+    RedeemGift();
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+    Seconds(static_cast<int>(RedeemCtrl::ReplyTimeoutSeconds) + 1);
+    ASSERT_FALSE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
+    RedeemGift();
+    ASSERT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift)) << "the retry went out";
+    ASSERT_TRUE(held.Release(*server_));
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+    PumpFrames(5);
+    EXPECT_TRUE(results_.empty()) << "the first request's refusal is not the retry's answer";
+    EXPECT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
+    ASSERT_TRUE(held.Release(*server_));
+    ASSERT_TRUE(Settle([&] { return !results_.empty(); }));
+    EXPECT_EQ(results_, std::vector<std::string>{RedeemCtrl::GiftCardText});
+    EXPECT_FALSE(RedeemGate::IsBusy());
+}
+
+TEST_F(RedeemCtrlTest, TheStoreAndTheCountersEachFallBackOnlyOnTheirOwnCatalogueAnswers) {
+    conf_["redeem_cash"]["country"] = "BR";
+    counters_->SetGiftList("US", GiftGroups());
+    Enter();
+    Exchange_CommonModel* common = AddModel<Exchange_CommonModel>();
+    PumpFrames(3);
+    // Both ask for the home country's list, which is empty; each answer reaches its asker.
+    common->RequestGiftList("BR");
+    Open();
+    ASSERT_TRUE(Settle([&] { return catalogues_.size() == 1 && common->GiftCards().size() == 3; }));
+    PumpFrames(10);
+    ASSERT_EQ(catalogues_.size(), 1u) << "no empty catalogue from the other side's answer";
+    EXPECT_EQ(catalogues_[0].size(), 3u);
+    EXPECT_EQ(giftCards_->Country(), "US");
+    EXPECT_EQ(common->GiftCards().size(), 3u);
+    std::vector<std::string> asked;
+    for (const json::Json& data : ReceivedData("C2S_gift_list")) asked.push_back(data["country"]);
+    EXPECT_EQ(asked, (std::vector<std::string>{"BR", "BR", "US", "US"})) << "one fall-back each";
 }
 
 TEST_F(RedeemCtrlTest, AConversionReplyClearsOnlyItsFlagAndPostsNothing) {

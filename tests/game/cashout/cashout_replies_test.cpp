@@ -1,0 +1,198 @@
+// Cash-out requests whose replies share one type, interleaved against the local game server: a
+// reply reaches the request it answers, a request given up on keeps its place so its late reply is
+// taken by nobody, and a given-up spend is not sent again before its answer, so nothing is booked
+// for the wrong request or debited twice.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "game/cashout/exchange_day_screens.h"
+#include "game/cashout/iap_exchange_screens.h"
+#include "game/cashout/redeem_gate.h"
+#include "server/paypal_balance_script.h"
+#include "tests/game/cashout/held_replies.h"
+#include "tests/game/cashout/large_card_fixture.h"
+
+namespace pelorim::test {
+namespace {
+
+using St = CardState_large;
+
+class CashOutRepliesTest : public LargeCardTest {
+  protected:
+    // A local fast card worth what the server card's top-up changes: 5 paid out of 500.
+    static constexpr int32_t kTopUpSizedCard = 4;
+
+    CashOutRepliesTest() {
+        extraTables_["FastCard"].push_back({{"id", kTopUpSizedCard},
+                                            {"isServer", false},
+                                            {"OutputCardType", 1},
+                                            {"iscode", false},
+                                            {"CardType", 1},
+                                            {"CardDenomination", 2.5},
+                                            {"CardValue", 495},
+                                            {"FreeCardValue", 495},
+                                            {"Time", {60, 60}},
+                                            {"IsReset", false}});
+    }
+    void SetUp() override {
+        LargeCardTest::SetUp();
+        confirm_ = AddCtrl<ExchangeConfirm_dayCtrl>();
+        EnterLarge();
+        prefs_->SetIsIAPExchangeVIP(true);
+    }
+    void HoldRedeems() {
+        server_->On("C2S_redeem_spec_coin", held_.Hold(server::SpecCoinScript::Redeem(spec_)));
+    }
+    void HoldChanges() {
+        server_->On("C2S_update_spec_coin", held_.Hold(server::SpecCoinScript::Update(spec_)));
+    }
+    // Lets the oldest held answer go and waits until the server holds `next` more.
+    void Release(size_t next = 0) {
+        ASSERT_TRUE(held_.Release(*server_));
+        ASSERT_TRUE(Settle([&] { return held_.Held() == next; }));
+        PumpFrames(5);
+    }
+    size_t Spends() const { return ReceivedOf("C2S_update_spec_coin"); }
+    float ServerBalance() const { return spec_->Balance(book_->UidOf(1)); }
+    std::function<void(bool)> Into(std::optional<bool>& answer) {
+        return [&answer](bool ok) { answer = ok; };
+    }
+
+    HeldReplies held_;
+    ExchangeConfirm_dayCtrl* confirm_ = nullptr;
+};
+
+TEST_F(CashOutRepliesTest, ALargeCardRedeemGivenUpAt15sLeavesItsLateReplyToNobodyNotTheFastCard) {
+    SetBalance(1000);
+    HoldRedeems();
+    std::optional<bool> large, fast;
+    Submit(OpenEmail(kServerCard, Into(large)), "ab@x.com", "ab@x.com");
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+    Seconds(static_cast<int>(ExchangeEmail_largeUICtrl::AnswerSeconds) + 1);
+    ASSERT_EQ(large, std::optional<bool>(false));
+    ASSERT_FALSE(RedeemGate::IsBusy());
+
+    // The fast cards' redeem goes out behind it; the large card's late reply comes first.
+    ctrl_->Exchange(Card(1), "player@example.com", Into(fast));
+    Release(1);
+    EXPECT_TRUE(ctrl_->HasPendingExchange()) << "the other request's reply is not this one's";
+    EXPECT_EQ(StateOf(1), S(IAPCardState::None));
+    Release();
+    ASSERT_TRUE(Settle([&] { return fast.has_value(); }));
+    EXPECT_EQ(fast, std::optional<bool>(true));
+    EXPECT_EQ(StateOf(1), S(IAPCardState::Process));
+    EXPECT_EQ(prefs_->GetIapCardRecords().size(), 1u);
+    EXPECT_EQ(Record(kServerCard).State(), St::None) << "the given-up request books nothing";
+    EXPECT_EQ(Record(kServerCard).exchangeCount, 0);
+    EXPECT_EQ(large, std::optional<bool>(false));
+    EXPECT_EQ(ReceivedOf("C2S_redeem_spec_coin"), 2u);
+}
+
+TEST_F(CashOutRepliesTest, TheFastCardsTopUpReplyIsNotTakenForALaterSpendOfTheSameAmount) {
+    SetBalance(1000);
+    HoldChanges();
+    ASSERT_EQ(Exchange(1), std::optional<bool>(true));
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; })) << "the top-up of -495 is out";
+    std::optional<bool> spend;
+    ctrl_->Exchange(Card(kTopUpSizedCard), "player@example.com", Into(spend));
+    ASSERT_TRUE(ctrl_->HasPendingExchange());
+    Release(1);
+    EXPECT_TRUE(ctrl_->HasPendingExchange()) << "the top-up's reply is the top-up's";
+    EXPECT_EQ(StateOf(kTopUpSizedCard), S(IAPCardState::None));
+    Release();
+    ASSERT_TRUE(Settle([&] { return StateOf(kTopUpSizedCard) == S(IAPCardState::Process); }));
+    EXPECT_EQ(spend, std::optional<bool>(true));
+    EXPECT_EQ(Spends(), 2u);
+    EXPECT_FLOAT_EQ(ServerBalance(), 5) << "5 paid out, 495 topped up, 495 spent";
+    EXPECT_FLOAT_EQ(Balance(), 5);
+}
+
+TEST_F(CashOutRepliesTest, AGivenUpSpendIsNotSentAgainBeforeItsAnswerSoNothingIsDebitedTwice) {
+    struct Path {
+        const char* name;
+        float balance;
+        std::function<void(std::optional<bool>&)> spend;
+        int giveUpSeconds;
+        float spent;
+        std::function<bool()> booked;
+    };
+    const std::vector<Path> paths = {
+        {"large local card", 100,
+         [&](std::optional<bool>& answer) {
+             if (!emailLarge_->ViewNow()) OpenEmail(kLocalCard, Into(answer));
+             Submit(emailLarge_->ViewNow().get(), "ab@x.com", "ab@x.com");
+         },
+         static_cast<int>(ExchangeEmail_largeUICtrl::AnswerSeconds) + 1, 5,
+         [&] { return Record(kLocalCard).State() != St::None; }},
+        {"fast local card", 1000,
+         [&](std::optional<bool>& answer) {
+             ctrl_->Exchange(Card(2), "player@example.com", Into(answer));
+         },
+         static_cast<int>(RedeemGate::TimeLimitSeconds) + 1, 100,
+         [&] { return StateOf(2) != S(IAPCardState::None); }},
+        {"three-day track", 12.5f,
+         [&](std::optional<bool>& answer) {
+             prefs_->SetIsPathDay(false);
+             prefs_->SetBindAccountDay("pay@example.com");
+             confirm_->CashOut(12, Into(answer));
+         },
+         static_cast<int>(RedeemGate::TimeLimitSeconds) + 1, 12,
+         [&] { return prefs_->GetIsPathDay(); }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        SetBalance(path.balance);
+        HoldChanges();
+        const size_t before = Spends();
+        std::optional<bool> first, retry;
+        path.spend(first);
+        ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+        Seconds(path.giveUpSeconds);
+        ASSERT_EQ(first, std::optional<bool>(false)) << "given up";
+        EXPECT_FALSE(RedeemGate::IsBusy());
+
+        path.spend(retry);
+        PumpFrames(5);
+        EXPECT_EQ(Spends(), before + 1) << "no second spend while the first is unanswered";
+        Release();
+        EXPECT_FALSE(path.booked()) << "the late reply is taken by nobody";
+        EXPECT_FLOAT_EQ(ServerBalance(), path.balance - path.spent) << "debited once";
+        EXPECT_FLOAT_EQ(Balance(), path.balance - path.spent);
+
+        // Answered, the spend may go out again (with the balance for it).
+        SetBalance(path.balance);
+        path.spend(retry);
+        ASSERT_TRUE(Settle([&] { return Spends() == before + 2; }));
+        Release();
+        EXPECT_TRUE(path.booked());
+        if (emailLarge_->ViewNow()) emailLarge_->ViewNow()->RequestClose();
+        PumpFrames(3);
+    }
+}
+
+TEST_F(CashOutRepliesTest, ARewardAnsweredFirstIsNotTakenForTheThreeDaySpendAndOnlyItIsABonus) {
+    SetBalance(12.5f);
+    prefs_->SetIsPathDay(false);
+    prefs_->SetBindAccountDay("pay@example.com");
+    HoldChanges();
+    // Another feature's PayPal-balance change, waited for by nobody.
+    ASSERT_TRUE(prefs_->SendSpecCoinChange(0.5f, MoneyConfRow{"Paid", 1}, "cost"));
+    std::optional<bool> done;
+    ASSERT_TRUE(confirm_->CashOut(12, Into(done)));
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 2; }));
+    Release(1);
+    EXPECT_TRUE(confirm_->IsPending()) << "the reward's reply is not the spend's";
+    EXPECT_FALSE(prefs_->GetIsPathDay());
+    Release();
+    ASSERT_TRUE(Settle([&] { return done.has_value(); }));
+    EXPECT_EQ(done, std::optional<bool>(true));
+    EXPECT_TRUE(prefs_->GetIsPathDay());
+    EXPECT_FLOAT_EQ(ServerBalance(), 1);
+    ASSERT_EQ(prefs_->GetIapRewardRecords().size(), 1u) << "the reward only";
+    EXPECT_FLOAT_EQ(prefs_->GetIapRewardRecords()[0].value, 0.5f);
+    EXPECT_EQ(prefs_->GetIapRewardRecords()[0].desc, IAPExchangeRewardRecordModel::BonusDesc);
+}
+
+}  // namespace
+}  // namespace pelorim::test

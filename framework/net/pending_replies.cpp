@@ -8,6 +8,13 @@
 
 namespace pelorim {
 
+std::function<void(const NetMessage&)> LogLateReply(std::string owner, std::string what) {
+    return [owner = std::move(owner), what = std::move(what)](const NetMessage& message) {
+        LogUtil::LogWarning(owner + "late reply of a given-up " + what + ", booked for nobody: " +
+                            (message && message->err.empty() ? "accepted" : "refused"));
+    };
+}
+
 struct PendingReply::Entry {
     ReplyHandlers handlers;
     bool awaited = true;

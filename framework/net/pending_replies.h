@@ -44,6 +44,10 @@ struct ReplyHandlers {
     std::function<bool(const proto::BaseS2CJsonProto&)> accepts;
 };
 
+// An `onLate` for a request whose late reply books nothing: it logs
+// "<owner>late reply of a given-up <what>, booked for nobody: accepted" (or "refused").
+std::function<void(const NetMessage&)> LogLateReply(std::string owner, std::string what);
+
 class PendingReplies;
 
 // The sender's handle on one registered request. Move-only; its end gives the request up (the

@@ -74,11 +74,7 @@ bool ExchangeConfirm_dayCtrl::CashOut(int32_t amount, std::function<void(bool)> 
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) OnGateLost();
     };
-    handlers.onLate = [](const NetMessage& message) {
-        LogUtil::LogWarning(std::string("[ExchangeConfirm_dayCtrl]late reply of a given-up spend, "
-                                        "booked for nobody: ") +
-                            (message && message->err.empty() ? "accepted" : "refused"));
-    };
+    handlers.onLate = LogLateReply("[ExchangeConfirm_dayCtrl]", "spend");
     // The reply echoing this change answers it (SendSpecCoinChange's check).
     PendingReply reply = PreferencesMgr::Instance()->SendSpecCoinChange(
         change, SpendSource(), std::string(), std::move(handlers));

@@ -194,11 +194,7 @@ ReplyHandlers ExchangeEmail_largeUICtrl::Handlers(
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) OnNoAnswer();
     };
-    handlers.onLate = [](const NetMessage& message) {
-        LogUtil::LogWarning(std::string("[ExchangeEmail_largeUICtrl]late reply of a given-up "
-                                        "cash-out request, booked for nobody: ") +
-                            (message && message->err.empty() ? "accepted" : "refused"));
-    };
+    handlers.onLate = LogLateReply("[ExchangeEmail_largeUICtrl]", "cash-out request");
     return handlers;
 }
 

@@ -225,11 +225,7 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) OnGateLost();
     };
-    handlers.onLate = [](const NetMessage& message) {
-        LogUtil::LogWarning(std::string("[IAPExchangeCtrl]late reply of a given-up cash-out "
-                                        "request, booked for nobody: ") +
-                            (message && message->err.empty() ? "accepted" : "refused"));
-    };
+    handlers.onLate = LogLateReply("[IAPExchangeCtrl]", "cash-out request");
     if (card->isServer) {
         pending.waiting = Waiting::Redeem;
         handlers.onReply = [this, alive](const NetMessage& message) {

@@ -282,11 +282,7 @@ PendingReply MakeupProcedure_EmailUICtrl::SendMessage(const RedeemRequest& reque
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) GiveUp();
     };
-    handlers.onLate = [](const NetMessage& message) {
-        LogUtil::LogWarning(std::string(kTag) +
-                            "late reply of a given-up redeem, booked for nobody: " +
-                            (message && message->err.empty() ? "accepted" : "refused"));
-    };
+    handlers.onLate = LogLateReply(kTag, "redeem");
     if (kind == Reply::Invite) {
         proto::C2S_redeem_invite message;
         message.data->id = request.itemId;

@@ -245,10 +245,7 @@ ReplyHandlers RedeemCtrl::Handlers(Kind kind) {
     handlers.onDropped = [this, alive, kind] {
         if (!alive.expired()) OnTimeout(kind);
     };
-    handlers.onLate = [kind](const NetMessage&) {
-        LogUtil::LogWarning(std::string("[RedeemCtrl]late reply of a given-up ") + KindName(kind) +
-                            " request, booked for nobody");
-    };
+    handlers.onLate = LogLateReply("[RedeemCtrl]", std::string(KindName(kind)) + " request");
     return handlers;
 }
 

@@ -89,7 +89,17 @@ std::function<void()> PendingReplies::Take(const NetMessage& message, uint64_t a
 void PendingReplies::LinkDropped(uint64_t lastArrival) {
     barrier_ = lastArrival;
     hasBarrier_ = true;
-    // The lists leave first: a handler that sends again registers on an empty book.
+    for (auto& onDropped : EndAll()) {
+        try {
+            onDropped();
+        } catch (const std::exception& e) {
+            LogUtil::LogError(std::string("[PendingReplies]LinkDropped Exception: ") + e.what());
+        }
+    }
+}
+
+// The book is emptied before any handler runs: a handler that sends again registers anew.
+std::vector<std::function<void()>> PendingReplies::EndAll() {
     std::vector<std::function<void()>> dropped;
     auto lists = std::move(byType_);
     byType_.clear();
@@ -100,13 +110,7 @@ void PendingReplies::LinkDropped(uint64_t lastArrival) {
                 dropped.push_back(std::move(entry->handlers.onDropped));
             entry->handlers = {};
         }
-    for (auto& onDropped : dropped) {
-        try {
-            onDropped();
-        } catch (const std::exception& e) {
-            LogUtil::LogError(std::string("[PendingReplies]LinkDropped Exception: ") + e.what());
-        }
-    }
+    return dropped;
 }
 
 size_t PendingReplies::Outstanding(const std::string& replyType) const {
@@ -121,12 +125,7 @@ size_t PendingReplies::Outstanding() const {
 }
 
 void PendingReplies::Clear() {
-    for (auto& [type, queue] : byType_)
-        for (auto& entry : queue) {
-            entry->outstanding = false;
-            entry->handlers = {};
-        }
-    byType_.clear();
+    EndAll();
 }
 
 }  // namespace pelorim

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/net/protocol/json_proto.h"
 
@@ -99,7 +100,7 @@ class PendingReplies {
 
     // The link dropped: every outstanding request ends, and messages numbered up to
     // `lastArrival` match no request made from now on. `onDropped` runs for each request still
-    // waited for, oldest first.
+    // waited for, each type's in the order they were sent.
     void LinkDropped(uint64_t lastArrival);
 
     size_t Outstanding(const std::string& replyType) const;
@@ -108,6 +109,9 @@ class PendingReplies {
     void Clear();
 
   private:
+    // Ends every request; returns the `onDropped` of those still waited for.
+    std::vector<std::function<void()>> EndAll();
+
     std::map<std::string, std::deque<std::shared_ptr<PendingReply::Entry>>> byType_;
     uint64_t barrier_ = 0;
     bool hasBarrier_ = false;

@@ -62,7 +62,6 @@ void ShopModel::RemoveListener() {
 void ShopModel::OnDispose() {
     // Given up: the answer, when it comes, still belongs to this spend and reaches nobody else.
     diamondReply_.GiveUp();
-    pendingDiamondRow_.reset();
 }
 
 bool ShopModel::BuyPaidItem(const PaidVO& row) {
@@ -122,38 +121,33 @@ ShopModel::DiamondBuy ShopModel::BuyWithDiamonds(std::shared_ptr<const PaidVO> r
         return DiamondBuy::NotEnough;
     }
     DiamondBuy outcome = DiamondBuy::Busy;
-    if (!pendingDiamondRow_) {
-        outcome = DiamondBuy::NotSent;
+    if (!IsDiamondPurchasePending()) {
         ReplyHandlers handlers;
-        handlers.onReply = [this](const NetMessage& message) { OnCreditAnswer(message); };
-        handlers.onDropped = [this] {
+        handlers.onReply = [this, row](const NetMessage& message) {
+            OnCreditAnswer(*row, message);
+        };
+        handlers.onDropped = [] {
             // Whether the server took the spend is unknown: nothing is given.
             LogUtil::LogWarning("[ShopModel]diamond purchase lost with the connection");
-            pendingDiamondRow_.reset();
         };
         diamondReply_ = prefs->SendCreditChange(-row->diamondsCost, MoneyConfRowOf(row.get()),
                                                 "diamondsCost", 1, std::move(handlers));
-        if (diamondReply_) {
-            pendingDiamondRow_ = std::move(row);
-            outcome = DiamondBuy::Sent;
-        }
+        outcome = diamondReply_ ? DiamondBuy::Sent : DiamondBuy::NotSent;
     }
     prefs->FlushAll(std::any());
     return outcome;
 }
 
-void ShopModel::OnCreditAnswer(const NetMessage& message) {
-    std::shared_ptr<const PaidVO> row = std::move(pendingDiamondRow_);
-    pendingDiamondRow_.reset();
+void ShopModel::OnCreditAnswer(const PaidVO& row, const NetMessage& message) {
     auto* answer = dynamic_cast<proto::S2C_update_credit*>(message.get());
-    if (!row || !answer) return;
+    if (!answer) return;
     if (!answer->err.empty()) {
         // The server kept its balance: nothing is given.
         LogUtil::LogWarning("[ShopModel]diamond purchase refused: " + answer->err);
         AppFacade::ShowTips(answer->err);
         return;
     }
-    DeliverPaidItem(*row);
+    DeliverPaidItem(row);
 }
 
 // ---- ShopUI

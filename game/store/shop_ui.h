@@ -57,7 +57,7 @@ class ShopModel final : public BaseModel {
     // with nothing given; the balance comes back with the next login.
     enum class DiamondBuy { NotEnough, Busy, NotSent, Sent };
     DiamondBuy BuyWithDiamonds(std::shared_ptr<const PaidVO> row);
-    bool IsDiamondPurchasePending() const { return pendingDiamondRow_ != nullptr; }
+    bool IsDiamondPurchasePending() const { return diamondReply_.IsAwaited(); }
 
   protected:
     void OnInit() override;
@@ -66,11 +66,10 @@ class ShopModel final : public BaseModel {
     void RemoveListener() override;
 
   private:
-    void OnCreditAnswer(const NetMessage& message);
+    void OnCreditAnswer(const PaidVO& row, const NetMessage& message);
 
     PropModel* propModel_ = nullptr;
-    std::shared_ptr<const PaidVO> pendingDiamondRow_;
-    // The spend of pendingDiamondRow_ while it waits for its answer.
+    // The diamond purchase's spend; its answer's handler holds the row it pays for.
     PendingReply diamondReply_;
     SubscriptionList subs_;
 };

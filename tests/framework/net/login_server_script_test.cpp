@@ -78,8 +78,28 @@ TEST(LocalServerAccounts, ChangesMadeWhileAWriteIsInFlightGoToDiskTogether) {
     EXPECT_EQ(server::AccountBook(file).Count(), static_cast<size_t>(kThreads * kEach + 1));
 }
 
+// A local game server in a child process, killed without warning (at the latest at its end).
+class ChildServer {
+  public:
+    ChildServer() = default;
+    ChildServer(const ChildServer&) = delete;
+    ChildServer& operator=(const ChildServer&) = delete;
+    ~ChildServer() { Kill(); }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    uint16_t Port() const { return port_; }
+
+  protected:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+};
+
 // A plain-mode server in a child process, killed without warning right after it answered.
-class KilledServer {
+class KilledServer : public ChildServer {
   public:
     explicit KilledServer(const std::filesystem::path& accounts) {
         int fds[2];
@@ -99,18 +119,6 @@ class KilledServer {
         if (read(fds[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
         close(fds[0]);
     }
-    ~KilledServer() { Kill(); }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    uint16_t Port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
 };
 
 // A blocking WebSocket client with a read time-out.
@@ -297,7 +305,7 @@ TEST(LocalServerAccounts, AnUnreadableDatabaseOrBookStopsTheServerNamingTheFileA
 }
 
 // The run command's server program in a child process on a free port, with its data in `dir`.
-class ServerProgram {
+class ServerProgram : public ChildServer {
   public:
     explicit ServerProgram(const std::filesystem::path& dir) {
         const auto ready = dir / "port";
@@ -320,18 +328,6 @@ class ServerProgram {
             if (in >> value) port_ = uint16_t(value);
         }
     }
-    ~ServerProgram() { Kill(); }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    uint16_t Port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
 };
 
 TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAKill) {

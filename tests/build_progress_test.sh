@@ -2,7 +2,8 @@
 # The run command's build step (scripts/build_progress.sh) on a tiny project of its own: a fresh
 # build says what it builds and how long, shows compact progress in a log and ends quietly; a
 # second run with nothing to build prints nothing; a build that fails shows the compiler's error
-# and what to do; stopping it stops the build.
+# and what to do; stopping it stops the build. The game itself, configured twice, rewrites nothing
+# its build reads.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD

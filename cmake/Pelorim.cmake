@@ -74,7 +74,10 @@ set(PELORIM_PCH_HEADERS
   <memory> <mutex> <optional> <set> <span> <sstream> <stdexcept> <string> <string_view> <thread>
   <type_traits> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
 if(PELORIM_PCH)
-  file(WRITE ${PROJECT_BINARY_DIR}/pch/pelorim_pch.cpp "// The precompiled header's own target\n")
+  # Generated files are written only when their text changes (file(CONFIGURE)), so configuring
+  # again with nothing new leaves the build with nothing to do.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/pelorim_pch.cpp
+       CONTENT "// The precompiled header's own target\n")
   add_library(pelorim_pch STATIC ${PROJECT_BINARY_DIR}/pch/pelorim_pch.cpp)
   target_link_libraries(pelorim_pch PUBLIC pelorim_options nlohmann_json::nlohmann_json)
   target_precompile_headers(pelorim_pch PRIVATE ${PELORIM_PCH_HEADERS})
@@ -104,7 +107,7 @@ function(pelorim_library target)
   if(NOT sources AND NOT ARG_GENERATED)
     # A folder without code yet still gets its target, so the link order stays fixed.
     set(placeholder ${PROJECT_BINARY_DIR}/placeholders/${target}.cpp)
-    file(WRITE ${placeholder} "// ${target} has no sources yet\n")
+    file(CONFIGURE OUTPUT ${placeholder} CONTENT "// ${target} has no sources yet\n")
     list(APPEND sources ${placeholder})
   endif()
   add_library(${target} STATIC ${sources} ${ARG_GENERATED})

@@ -44,8 +44,25 @@ width=$(tput cols 2>/dev/null || echo 80)
 # whether there is work: with globbed sources it always expects CMake to run again.)
 log="$dir/build-progress.log"
 : >"$log"
-NINJA_STATUS="[%f/%t] " cmake --build "$dir" -j "$jobs" --target "$@" >"$log" 2>&1 &
+# The build runs in a process group of its own, so that stopping this script (Ctrl-C, a hang-up,
+# a kill) stops the build's whole tree with it instead of leaving the compilers running.
+NINJA_STATUS="[%f/%t] " setsid cmake --build "$dir" -j "$jobs" --target "$@" >"$log" 2>&1 &
 build=$!
+shown=
+stop_build() {
+  trap - INT TERM HUP
+  kill -TERM -- "-$build" 2>/dev/null
+  wait "$build" 2>/dev/null
+  [ -n "$shown" ] && kill "$shown" 2>/dev/null
+  [ "$tty" -eq 1 ] && printf '\r\033[K'
+  echo "build: stopped; $what is not built" >&2
+  exit "$1"
+}
+trap 'stop_build 130' INT
+trap 'stop_build 143' TERM
+trap 'stop_build 129' HUP
+# The display runs in the background too: the shell runs a trap only once its foreground command
+# ends, and `wait` is the one that a signal interrupts at once.
 tail -n +1 --pid="$build" -f "$log" 2>/dev/null | awk -v tty="$tty" -v fresh="$fresh" \
   -v what="$what" -v jobs="$jobs" -v width="$width" '
   # The check of globbed source directories runs with every build and is no work to report.
@@ -67,9 +84,12 @@ tail -n +1 --pid="$build" -f "$log" 2>/dev/null | awk -v tty="$tty" -v fresh="$f
     }
     fflush()
   }
-  END { if (status) printf "\r\033[K" }'
+  END { if (status) printf "\r\033[K" }' &
+shown=$!
 wait "$build"
 rc=$?
+wait "$shown"
+trap - INT TERM HUP
 if [ "$rc" -ne 0 ]; then
   # The failing steps: each from its FAILED line to the next step or the end of the build.
   if grep -q '^FAILED: ' "$log"; then

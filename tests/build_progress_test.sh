@@ -2,7 +2,8 @@
 # The run command's build step (scripts/build_progress.sh) on a tiny project of its own: a fresh
 # build says what it builds and how long, shows compact progress in a log and ends quietly; a
 # second run with nothing to build prints nothing; a build that fails shows the compiler's error
-# and what to do.
+# and what to do; stopping it stops the build. The game itself, configured twice, rewrites nothing
+# its build reads.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -40,5 +41,33 @@ grep -q '^build: building the tiny game: [0-9]* steps with 2 jobs$' "$work/out" 
   { cat "$work/out"; fail "a rebuild does not say what it builds"; }
 grep -q 'fix the error above' "$work/out" || { cat "$work/out"; fail "no word on what to do"; }
 
+# Stopping the run command stops its build: nothing of the build's tree is left running.
+printf 'echo started >"%s/slow.started"\nsleep 60\n' "$work" >"$work/src/slow.sh"
+echo 'add_custom_target(slow COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/slow.sh)' >>"$work/src/CMakeLists.txt"
+for signal in TERM HUP; do
+  rm -f "$work/slow.started"
+  PELORIM_JOBS=1 bash "$repo/scripts/build_progress.sh" "$work/build" slow >"$work/out" 2>&1 &
+  runner=$!
+  for _ in $(seq 1 300); do [ -e "$work/slow.started" ] && break; sleep 0.1; done
+  [ -e "$work/slow.started" ] || { kill "$runner"; cat "$work/out"; fail "the slow step never started"; }
+  kill -"$signal" "$runner"
+  wait "$runner" && fail "a build stopped by SIG$signal reported success"
+  for _ in $(seq 1 50); do pgrep -f "$work/src/slow.sh" >/dev/null || break; sleep 0.1; done
+  if pgrep -f "$work/src/slow.sh" >/dev/null; then
+    pkill -f "$work/src/slow.sh"
+    fail "SIG$signal stopped the run command but left its build running"
+  fi
+done
+
+# The run command configures the game before every build: configuring again with nothing new
+# rewrites none of the files the build reads, so a later run has nothing to build.
+cmake -S "$repo" -B "$work/game" -G Ninja >/dev/null 2>&1 || fail "the game does not configure"
+touch "$work/stamp"
+cmake -S "$repo" -B "$work/game" >/dev/null 2>&1 || fail "the game does not configure again"
+# CMake's own files (the cache, the build file and its bookkeeping) are rewritten every time.
+rewritten=$(find "$work/game" -type f -newer "$work/stamp" ! -path '*/CMakeFiles/*' \
+  ! -name CMakeCache.txt ! -name build.ninja ! -name compile_commands.json ! -name '*.cmake')
+[ -z "$rewritten" ] || fail "configuring again rewrote what the build reads: $rewritten"
+
 grep -q 'scripts/build_progress.sh' scripts/run.sh || fail "scripts/run.sh builds without build_progress.sh"
-echo "build-progress: fresh, quiet and failing builds say what they do"
+echo "build-progress: fresh, quiet, failing and stopped builds say what they do"

@@ -1,12 +1,14 @@
 #include "framework/net/json_encrypt_util.h"
 
+#include <lz4.h>
+
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include "framework/core/compress_util.h"
 #include "framework/core/crypto_util.h"
 #include "framework/core/log_util.h"
 #include "framework/core/random_source.h"
@@ -55,19 +57,30 @@ std::string ToText(ByteSpan bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+// How many bytes of `marks` have their top bit set (no other bit is): the multiplication adds the
+// eight bits up in the top byte.
+size_t TopBitCount(uint64_t marks) {
+    return size_t(((marks >> 7) * 0x0101010101010101ull) >> 56);
+}
+
 // Writes `count` alphabet characters to `out`, from bulk draws of the shared random source.
 void WritePadding(uint8_t* out, size_t count) {
     RandomSource& source = RandomSource::Shared();
     std::array<uint8_t, 256> raw;
     size_t filled = 0;
     while (filled < count) {
-        // A few spare bytes make a second draw rare.
-        const size_t missing = count - filled;
-        const size_t want = std::min(raw.size(), missing + missing / 16 + 4);
+        // Whole 64-bit words, as the generator makes them: the rest of the last word gives the
+        // few spare bytes that make a second draw rare, and no word is made and thrown away.
+        const size_t want = std::min(raw.size(), (count - filled + 7) / 8 * 8);
         source.Fill(std::span<uint8_t>(raw.data(), want));
-        for (size_t i = 0; i < want && filled < count; ++i)
-            if (raw[i] < kUnbiasedLimit)
-                out[filled++] = uint8_t(JsonEncryptUtil::PaddingAlphabet[raw[i] % kAlphabetSize]);
+        // Without a branch: every byte writes its character at the next place, and only the
+        // bytes below the limit move the place on (it stays below `count`, so the write is in the
+        // padding).
+        for (size_t i = 0; i < want && filled < count; ++i) {
+            const uint8_t byte = raw[i];
+            out[filled] = uint8_t(JsonEncryptUtil::PaddingAlphabet[byte % kAlphabetSize]);
+            filled += byte < kUnbiasedLimit ? 1 : 0;
+        }
     }
 }
 
@@ -106,21 +119,9 @@ std::string JsonEncryptUtil::RandomPadding(int count) {
     return out;
 }
 
-std::optional<std::string> JsonEncryptUtil::DecodeBinaryFrame(ByteSpan frame,
-                                                              const FrameCodecSettings& settings) {
-    if (frame.empty()) {
-        LogUtil::LogError("[JsonEncryptUtil]DecodeBinaryFrame Fail: empty frame");
-        return std::nullopt;
-    }
-    switch (frame[0]) {
-        case kPlainFrameKind:  // the text made in place, not moved into the result
-            return std::optional<std::string>(
-                std::in_place, reinterpret_cast<const char*>(frame.data()) + 1, frame.size() - 1);
-        case kLZ4FrameKind:
-            return DecompressLZ4JsonProto(frame);
-        default:
-            return DecodeOtherFrame(frame, settings);
-    }
+std::optional<std::string> JsonEncryptUtil::DecodeEmptyFrame() {
+    LogUtil::LogError("[JsonEncryptUtil]DecodeBinaryFrame Fail: empty frame");
+    return std::nullopt;
 }
 
 std::string JsonEncryptUtil::DecodePlainFrame(ByteSpan frame) {
@@ -138,11 +139,13 @@ std::optional<std::string> JsonEncryptUtil::DecompressLZ4JsonProto(ByteSpan fram
     // give exactly that length all fail here; the block is decoded straight into the text, never
     // past the frame or the declared length.
     std::optional<std::string> text;
-    if (plainLength > 0 && plainLength <= kMaxLZ4PlainLength) {
+    // The library is called directly: for a small frame a wrapper's call is a tenth of the cost.
+    if (plainLength > 0 && plainLength <= kMaxLZ4PlainLength &&
+        frame.size() - kLZ4HeaderLength <= size_t(INT_MAX)) {
         text.emplace(size_t(plainLength), '\0');
-        if (LZ4Util::DecompressInto(frame.subspan(kLZ4HeaderLength),
-                                    reinterpret_cast<uint8_t*>(text->data()),
-                                    plainLength) != plainLength)
+        if (LZ4_decompress_safe(reinterpret_cast<const char*>(frame.data()) + kLZ4HeaderLength,
+                                text->data(), int(frame.size() - kLZ4HeaderLength),
+                                plainLength) != plainLength)
             text.reset();
     }
     if (!text) LogUtil::LogError("[JsonEncryptUtil]DecompressLZ4JsonProto Fail!");
@@ -187,10 +190,25 @@ std::optional<std::string> JsonEncryptUtil::DecryptText(std::string_view base64,
 }
 
 size_t JsonEncryptUtil::Utf16Length(std::string_view utf8) {
-    size_t units = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) ++units;  // a lead byte starts a code point
-        if (c >= 0xF0) ++units;           // four-byte sequences need a surrogate pair
+    // Every byte but a continuation byte (10xxxxxx) starts a code point, and a lead byte of four
+    // (1111xxxx) needs a surrogate pair. Eight bytes a step: shifting a word left by k moves each
+    // byte's bit 7-k to its bit 7 (bits crossing into the next byte are masked off), so the top
+    // bits of x & ~(x << 1) mark the continuation bytes and those of x & x<<1 & x<<2 & x<<3 the
+    // four-byte leads.
+    constexpr uint64_t kTop = 0x8080808080808080ull;
+    size_t units = utf8.size();
+    size_t at = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        uint64_t x;
+        std::memcpy(&x, utf8.data() + at, sizeof x);
+        const uint64_t continuation = x & ~(x << 1) & kTop;
+        const uint64_t fourByteLead = x & (x << 1) & (x << 2) & (x << 3) & kTop;
+        units += TopBitCount(fourByteLead) - TopBitCount(continuation);
+    }
+    for (; at < utf8.size(); ++at) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        if ((c & 0xC0) == 0x80) --units;
+        if (c >= 0xF0) ++units;
     }
     return units;
 }

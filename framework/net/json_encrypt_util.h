@@ -58,9 +58,22 @@ class JsonEncryptUtil {
     static Bytes EncodeLZ4Frame(std::string_view jsonText);
 
     // A received binary frame as JSON text, chosen by byte 0; no value (logged) when it cannot be
-    // decoded.
+    // decoded. Inline, since a small frame's decode is mostly call overhead: the plain kind's text
+    // is made in place in the caller's result, and the other kinds go to their decoders directly.
     [[nodiscard]] static std::optional<std::string> DecodeBinaryFrame(
-        ByteSpan frame, const FrameCodecSettings& settings);
+        ByteSpan frame, const FrameCodecSettings& settings) {
+        if (frame.empty()) return DecodeEmptyFrame();
+        switch (frame[0]) {
+            case kPlainFrameKind:
+                return std::optional<std::string>(std::in_place,
+                                                  reinterpret_cast<const char*>(frame.data()) + 1,
+                                                  frame.size() - 1);
+            case kLZ4FrameKind:
+                return DecompressLZ4JsonProto(frame);
+            default:
+                return DecodeOtherFrame(frame, settings);
+        }
+    }
     [[nodiscard]] static std::string DecodePlainFrame(ByteSpan frame);
     [[nodiscard]] static std::optional<std::string> DecompressLZ4JsonProto(ByteSpan frame);
     // The padded AES frame: byte 0 = n, n alphabet characters, then the cipher.
@@ -99,6 +112,8 @@ class JsonEncryptUtil {
     static std::string ReadWholeFile(const std::string& path);
 
   private:
+    // Logs the empty frame; no value.
+    static std::optional<std::string> DecodeEmptyFrame();
     // The channel's decryption; no value (logged with the operation's name) when it gives nothing.
     static std::optional<std::string> ChannelDecrypt(std::string_view operation,
                                                      std::string_view name, std::string_view text,

@@ -72,6 +72,27 @@ TEST(FrameCodec, PaddingCountIsTheLow8BitsOfBothLengths) {
     EXPECT_TRUE(AllInAlphabet(ByteUtil::ToBytes(JsonEncryptUtil::RandomPadding(500))));
 }
 
+TEST(FrameCodec, Utf16LengthCountsEveryCodePointWhereverItFallsInTheText) {
+    // Texts are read eight bytes at a time: the same sequences at every offset of a word, and
+    // across the end of a word, count the same. A lead of four bytes is two units.
+    struct Case {
+        const char* sequence;
+        size_t units;
+    } cases[] = {{"a", 1},    {"\xC3\xA9", 1}, {"\xE2\x82\xAC", 1}, {"\xF0\x9F\x8E\xB2", 2},
+                 {"\x7F", 1}, {"\xDF\xBF", 1}, {"\xEF\xBF\xBF", 1}, {"\xF4\x8F\xBF\xBF", 2}};
+    for (const auto& c : cases)
+        for (size_t before = 0; before < 12; ++before)
+            for (size_t after : {0u, 1u, 9u}) {
+                const std::string text =
+                    std::string(before, 'x') + c.sequence + std::string(after, 'y');
+                EXPECT_EQ(JsonEncryptUtil::Utf16Length(text), before + c.units + after)
+                    << c.sequence << " after " << before;
+            }
+    std::string mixed;
+    for (int i = 0; i < 5; ++i) mixed += "\xF0\x9F\x8E\xB2\xC3\xA9z\xE2\x82\xAC";
+    EXPECT_EQ(JsonEncryptUtil::Utf16Length(mixed), 5u * 5u);
+}
+
 TEST(FrameCodec, EncodeTextRefusesAMessageOfAnotherClass) {
     EXPECT_THROW(JsonEncryptUtil::EncodeText(proto::C2S_heartbeat(),
                                              proto::C2SProtoClassOf<proto::C2S_info>()),

@@ -264,6 +264,20 @@ void GameServer::On(const std::string& type, Handler handler) {
     handlers_[type] = std::move(handler);
 }
 
+void GameServer::OnClosed(std::function<void(int session)> hook) {
+    std::lock_guard lock(mutex_);
+    closedHooks_.push_back(std::move(hook));
+}
+
+void GameServer::SessionClosed(int session) {
+    std::vector<std::function<void(int)>> hooks;
+    {
+        std::lock_guard lock(mutex_);
+        hooks = closedHooks_;
+    }
+    for (auto& hook : hooks) hook(session);
+}
+
 void GameServer::SetDefaultHandler(Handler handler) {
     std::lock_guard lock(mutex_);
     defaultHandler_ = std::move(handler);

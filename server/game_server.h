@@ -133,6 +133,9 @@ class GameServer {
     // Messages without a handler are recorded and left unanswered.
     void On(const std::string& type, Handler handler);
     void SetDefaultHandler(Handler handler);
+    // Called with a connection's number once it closed (after its last handler), so that the
+    // scripts forget what they keep per connection. Safe from any thread.
+    void OnClosed(std::function<void(int session)> hook);
     // Waits this long after the transport is up before answering the WebSocket handshake.
     void SetAcceptDelay(std::chrono::milliseconds delay);
 
@@ -153,6 +156,7 @@ class GameServer {
   private:
     void AcceptNext(bool tls);
     void SessionAccepted();
+    void SessionClosed(int session);
     void Record(const ReceivedMessage& message);
     Handler HandlerFor(const std::string& type) const;
     std::chrono::milliseconds AcceptDelay() const;
@@ -164,6 +168,7 @@ class GameServer {
     mutable std::mutex mutex_;
     std::map<std::string, Handler> handlers_;
     Handler defaultHandler_;
+    std::vector<std::function<void(int)>> closedHooks_;
     std::chrono::milliseconds acceptDelay_{0};
     std::deque<ReceivedMessage> received_;
     size_t receivedCount_ = 0;

@@ -13,6 +13,7 @@ void SessionImpl<Tls>::Read() {
     ws_->async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
         if (ec) {
             self->open = false;
+            Closed(self->server_, self->id_);
             return;
         }
         self->OnFrame();

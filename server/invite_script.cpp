@@ -158,7 +158,8 @@ std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json:
     if (change == data.end() || !change->is_number() ||
         std::fabs(change->get<double>() - source->second) > kChangeTolerance)
         return std::string(kWrongAmount);
-    // Queued before the balance change that follows, whose reply waits for its commit.
+    // Queued in the request's entry with the balance change that follows, whose reply waits
+    // for their commit.
     if (!book_->BeginMergeRecord(session, kRecord, {{"reward_paid", true}}))
         return std::string(kNotLoggedIn);
     return std::string();
@@ -204,35 +205,43 @@ Handler Invited(std::shared_ptr<InviteBook> invites) {
     };
 }
 
+// The invite code the reply names is made in the login's entry, so the reply that names it waits
+// for its commit.
 Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login) {
-    return Script::AmendLogin(std::move(login), [invites = std::move(invites)](
-                                                    const ReceivedMessage& m, json::Json& data) {
-        const std::string uid = invites->UidOf(m.session);
-        if (uid.empty()) return;
-        data["invite_code"] = invites->CodeOf(m.session);
-        Script::ObjectAt(data, "extra_fields")["personal"] = invites->PersonalOf(uid);
-        if (invites->IsInvited(uid)) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
-    });
+    std::shared_ptr<LedgerStore> store = invites->Store();
+    return LedgerStore::InOneEntry(
+        std::move(store),
+        Script::AmendLogin(std::move(login), [invites = std::move(invites)](
+                                                 const ReceivedMessage& m, json::Json& data) {
+            const std::string uid = invites->UidOf(m.session);
+            if (uid.empty()) return;
+            data["invite_code"] = invites->CodeOf(m.session);
+            Script::ObjectAt(data, "extra_fields")["personal"] = invites->PersonalOf(uid);
+            if (invites->IsInvited(uid)) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
+        }));
 }
 
+// The reward's mark and the balance change are one entry.
 Handler GuardFirstReward(std::shared_ptr<InviteBook> invites,
                          std::shared_ptr<SpecCoinLedger> ledger, Handler update) {
-    return [invites = std::move(invites), ledger = std::move(ledger),
-            update = std::move(update)](const ReceivedMessage& m) {
-        const json::Json data = RequestData(m);
-        std::optional<std::string> refusal = invites->ClaimFirstReward(m.session, data);
-        if (!refusal || refusal->empty()) return update(m);
-        auto change = data.find("change");
-        const double asked =
-            change != data.end() && change->is_number() ? change->get<double>() : 0;
-        const std::string uid = invites->UidOf(m.session);
-        json::Json reply = Reply("S2C_update_spec_coin", *refusal,
-                                 {{"type", "PP"},
-                                  {"change", asked},
-                                  {"spec_coin", uid.empty() ? 0.0F : ledger->Balance(uid)},
-                                  {"switch_open", false}});
-        return std::vector{ServerAction::Send(reply.dump())};
-    };
+    std::shared_ptr<LedgerStore> store = invites->Store();
+    return LedgerStore::InOneEntry(
+        std::move(store), [invites = std::move(invites), ledger = std::move(ledger),
+                           update = std::move(update)](const ReceivedMessage& m) {
+            const json::Json data = RequestData(m);
+            std::optional<std::string> refusal = invites->ClaimFirstReward(m.session, data);
+            if (!refusal || refusal->empty()) return update(m);
+            auto change = data.find("change");
+            const double asked =
+                change != data.end() && change->is_number() ? change->get<double>() : 0;
+            const std::string uid = invites->UidOf(m.session);
+            json::Json reply = Reply("S2C_update_spec_coin", *refusal,
+                                     {{"type", "PP"},
+                                      {"change", asked},
+                                      {"spec_coin", uid.empty() ? 0.0F : ledger->Balance(uid)},
+                                      {"switch_open", false}});
+            return std::vector{ServerAction::Send(reply.dump())};
+        });
 }
 
 }  // namespace InviteScript

@@ -63,6 +63,10 @@ std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data,
     auto [it, added] =
         paid_[uid].try_emplace({kind, id->get<int32_t>()}, email->get<std::string>());
     if (!added) return kAlreadyPaid;
+    if (paid_[uid].size() > LedgerStore::kMaxKeysPerAccount) {
+        paid_[uid].erase(it);
+        return LedgerStore::kTooManyKeys;
+    }
     const LedgerStore::Ticket saved = table_.Put(
         uid, PayoutRows(paid_[uid]), [this](const std::string& key, const json::Json& stored) {
             std::lock_guard relock(mutex_);

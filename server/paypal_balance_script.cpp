@@ -94,7 +94,7 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
     float& balance = BalanceOf(uid);
     verdict.balance = balance;
     lastRedeemedCard_.erase(uid);
-    if (std::isnan(amount) || amount <= 0 || !std::isfinite(amount)) {
+    if (std::isnan(amount) || amount <= 0 || !std::isfinite(amount) || amount > kMaxAmount) {
         verdict.err = kBadAmount;
     } else if (amount > balance + kCentTolerance) {
         verdict.err = kTooLow;
@@ -144,7 +144,8 @@ SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& da
     }
     float& balance = BalanceOf(uid);
     verdict.balance = balance;
-    if (std::isnan(change) || !std::isfinite(change)) {
+    if (std::isnan(change) || !std::isfinite(change) || std::fabs(change) > kMaxAmount ||
+        balance + change > kMaxAmount) {
         verdict.err = kBadAmount;
         return verdict;
     }

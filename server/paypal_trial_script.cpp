@@ -209,7 +209,8 @@ void PayPalTrialBook::Heartbeat(int session) {
     if (uid.empty()) return;
     std::lock_guard lock(mutex_);
     const int64_t now = now_();
-    auto [it, first] = lastBeats_.try_emplace(session, now);
+    // Per player: a player's connections at once count its time online once.
+    auto [it, first] = lastBeats_.try_emplace(uid, now);
     const int64_t gap = first ? 0 : std::clamp<int64_t>(now - it->second, 0, kMaxHeartbeatGap);
     it->second = now;
     Trial& trial = TrialRef(uid);

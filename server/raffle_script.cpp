@@ -239,12 +239,15 @@ Handler History(std::shared_ptr<RaffleBook> book) {
                      [](RaffleBook& b, const ReceivedMessage& m) { return b.History(m.session); });
 }
 
+// The charge and the tickets (the win and its claim) are one entry: committed together or not at
+// all.
 Handler Buy(std::shared_ptr<RaffleBook> book) {
-    return Acknowledged(book, "S2C_common_raffle_pool_buy_ticket",
-                        Answering(book, "S2C_common_raffle_pool_buy_ticket",
-                                  [](RaffleBook& b, const ReceivedMessage& m) {
-                                      return b.Buy(m.session, Script::RequestData(m));
-                                  }));
+    return LedgerStore::InOneEntry(
+        book->Store(), Acknowledged(book, "S2C_common_raffle_pool_buy_ticket",
+                                    Answering(book, "S2C_common_raffle_pool_buy_ticket",
+                                              [](RaffleBook& b, const ReceivedMessage& m) {
+                                                  return b.Buy(m.session, Script::RequestData(m));
+                                              })));
 }
 
 Handler FreeTicket(std::shared_ptr<RaffleBook> book) {
@@ -256,10 +259,12 @@ Handler FreeTicket(std::shared_ptr<RaffleBook> book) {
 }
 
 Handler Reward(std::shared_ptr<RaffleBook> book) {
-    return Acknowledged(
-        book, "S2C_get_common_raffle_reward",
-        Answering(book, "S2C_get_common_raffle_reward",
-                  [](RaffleBook& b, const ReceivedMessage& m) { return b.Reward(m.session); }));
+    return LedgerStore::InOneEntry(
+        book->Store(), Acknowledged(book, "S2C_get_common_raffle_reward",
+                                    Answering(book, "S2C_get_common_raffle_reward",
+                                              [](RaffleBook& b, const ReceivedMessage& m) {
+                                                  return b.Reward(m.session);
+                                              })));
 }
 
 }  // namespace RaffleScript

@@ -286,14 +286,17 @@ Handler RedeemCash(std::shared_ptr<RedeemBook> book) {
     };
 }
 
+// The diamonds spent and the cash added are one entry.
 Handler Credit2Usd(std::shared_ptr<RedeemBook> book) {
-    return [book = std::move(book)](const ReceivedMessage& m) {
-        const RedeemBook::Verdict verdict = book->Credit2Usd(m.session, RequestData(m));
-        RedeemBook::Verdict lost;
-        lost.err = LedgerStore::kNotSaved;
-        return book->Acknowledge(verdict, Reply("S2C_credit2USD", verdict),
-                                 Reply("S2C_credit2USD", lost));
-    };
+    std::shared_ptr<LedgerStore> store = book->Store();
+    return LedgerStore::InOneEntry(
+        std::move(store), [book = std::move(book)](const ReceivedMessage& m) {
+            const RedeemBook::Verdict verdict = book->Credit2Usd(m.session, RequestData(m));
+            RedeemBook::Verdict lost;
+            lost.err = LedgerStore::kNotSaved;
+            return book->Acknowledge(verdict, Reply("S2C_credit2USD", verdict),
+                                     Reply("S2C_credit2USD", lost));
+        });
 }
 
 Handler History(std::shared_ptr<RedeemBook> book) {

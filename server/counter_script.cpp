@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
@@ -12,7 +14,7 @@ using Script::RequestData;
 
 constexpr int64_t kDaySeconds = 86400;
 
-using Script::Text;
+using Field::Text;
 
 }  // namespace
 
@@ -69,9 +71,9 @@ CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return {kNotLoggedIn, 0};
     const std::string name = Text(data, "name");
-    auto cnt = data.find("cnt");
-    if (name.empty() || cnt == data.end() || !cnt->is_number_integer()) return {kBadRequest, 0};
-    const int64_t amount = cnt->get<int64_t>();
+    const std::optional<int64_t> cnt = Field::Optional<int64_t>(data, "cnt");
+    if (name.empty() || !cnt) return {kBadRequest, 0};
+    const int64_t amount = *cnt;
     std::lock_guard lock(mutex_);
     if (!counts_.count({uid, name})) {
         size_t names = 0;

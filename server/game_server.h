@@ -84,6 +84,14 @@ json::Json RequestData(const ReceivedMessage& m);
 std::string Text(const json::Json& data, const char* key, const std::string& fallback = {});
 // `data[key]` when it is a number (`fallback` otherwise).
 double Number(const json::Json& data, const char* key, double fallback);
+// What a request whose handler threw (or whose text nests deeper than `kMaxNesting`) is answered
+// with, under the request's reply type.
+inline constexpr const char* kBadRequest = "bad request";
+inline constexpr int kMaxNesting = 64;
+// Runs `handler` for `m`: the one place where every handler is called, so that no message can stop
+// the server. When the handler throws, the request is answered with `kBadRequest` (the log names
+// the request and the reason) and the connection goes on.
+std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& m);
 // Runs `login`, then hands `amend` the "data" object of each accepted "S2C_reg_login" reply it
 // sends, so that a script can add the account state it keeps.
 Handler AmendLogin(Handler login,

@@ -37,8 +37,8 @@ void SessionImpl<Tls>::OnFrame() {
     if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string())
         m.type = parsed["type"];
     Record(server_, m);
-    if (auto handler = HandlerFor(server_, m.type))
-        for (auto& action : handler(m)) pending_.push_back(std::move(action));
+    for (auto& action : Script::Handle(HandlerFor(server_, m.type), m))
+        pending_.push_back(std::move(action));
     RunActions();
 }
 

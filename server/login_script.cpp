@@ -6,18 +6,19 @@
 #include <fstream>
 #include <iostream>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
 
 std::string DeviceKey(const json::Json& crypt) {
     for (const char* key : {"aid", "umid", "idfa"})
-        if (auto it = crypt.find(key); it != crypt.end() && it->is_string() && !it->empty())
-            return std::string(key) + ":" + it->get<std::string>();
+        if (std::string id = Field::Text(crypt, key); !id.empty()) return key + (":" + id);
     return {};
 }
 
-using Script::Text;
+using Field::Text;
 
 Handler Send(std::function<json::Json(const ReceivedMessage&)> make) {
     return [make = std::move(make)](const ReceivedMessage& m) {
@@ -152,8 +153,7 @@ AccountBook::Login AccountBook::LogIn(const json::Json& request) {
 }
 
 AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int session) {
-    const json::Json crypt = request.is_object() ? request.value("crypt_info", json::Json::object())
-                                                 : json::Json::object();
+    const json::Json crypt = Field::Object(request, "crypt_info");
     std::string uid = crypt.is_object() ? Text(crypt, "uid") : std::string();
     const std::string device = crypt.is_object() ? DeviceKey(crypt) : std::string();
     std::lock_guard lock(mutex_);

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <vector>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
 
-using Script::Text;
+using Field::Text;
 
 bool IsPhoneNumber(const std::string& number) {
     if (number.size() < 7 || number.size() > 16 || number.front() != '+') return false;

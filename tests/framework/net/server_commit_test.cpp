@@ -52,16 +52,16 @@ std::vector<json::Json> Replies(std::vector<ServerAction> actions) {
         pending.pop_front();
         if (action.kind == ServerAction::Kind::Send) {
             sent.push_back(json::Json::parse(action.json));
-        } else if (action.kind == ServerAction::Kind::Await) {
-            std::promise<void> done;
-            action.await([&done] { done.set_value(); });
-            done.get_future().wait();
-        } else if (action.kind == ServerAction::Kind::AwaitOutcome) {
+        } else if (action.kind == ServerAction::Kind::Await && action.awaitOutcome) {
             std::promise<bool> done;
             action.awaitOutcome([&done](bool ok) { done.set_value(ok); });
             if (!done.get_future().get())
                 pending.assign(std::make_move_iterator(action.orElse.begin()),
                                std::make_move_iterator(action.orElse.end()));
+        } else if (action.kind == ServerAction::Kind::Await) {
+            std::promise<void> done;
+            action.await([&done] { done.set_value(); });
+            done.get_future().wait();
         }
     }
     return sent;
@@ -163,10 +163,9 @@ TEST(ServerCommits, TheWritesOfOneRequestAreCommittedTogetherOrNotAtAll) {
                 uids.push_back(uid);
                 l.credits->SetBalance(uid, 100);
                 l.raffle->SetWonCredit(uid, 25);
-                // Invited by the first player, so that the reward may be claimed.
-                if (i > 0)
-                    l.book->BeginMergeRecord(session, server::InviteBook::kRecord,
-                                             {{"invited", 1}, {"invited_by", uids[0]}});
+                // Invited, so that the first reward may be claimed.
+                l.book->BeginMergeRecord(session, server::InviteBook::kRecord,
+                                         {{"invited", 1}, {"invited_by", "u900001"}});
                 l.Store()->Drain();
                 before.push_back(c.state(l, uid, session));
                 // The next commit goes through, every later one fails.

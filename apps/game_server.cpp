@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
             // never a fresh start over a player's data.
             auto book = std::make_shared<srv::AccountBook>(database, legacy);
             srv::LoginScript::InstallPlain(server, book);
+            // A closed connection's login is forgotten.
+            server.OnClosed([book](int session) { book->EndSession(session); });
             // Every ledger below keeps its rows in the same database.
             // The PayPal balances, with the cash-out requests on them.
             auto balances = std::make_shared<srv::SpecCoinLedger>(book);

@@ -9,6 +9,13 @@
 // sending three heartbeats. It reports the login latency (p50, p99, from connect to the login
 // reply), logins per second, the server's CPU per login (the process's CPU minus the clients'
 // thread), the connections dropped and the process's resident memory after the run.
+//
+// Figures with one entry per request and nothing acknowledged behind a failed commit, one run on
+// a shared 24 GiB machine under load (load average about 10), N clients over one second onto
+// 10,000 accounts (BM_LoginArrivals/N/10000/1000):
+//   N = 100:   login p50 3.3 ms, p99 11.6 ms, none dropped
+//   N = 1000:  login p50 2.1 ms, p99  9.9 ms, none dropped
+//   N = 5000:  login p50 3.4 ms, p99  9.4 ms, none dropped
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>

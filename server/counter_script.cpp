@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
@@ -12,7 +14,7 @@ using Script::RequestData;
 
 constexpr int64_t kDaySeconds = 86400;
 
-using Script::Text;
+using Field::Text;
 
 }  // namespace
 
@@ -28,19 +30,20 @@ CounterBook::CounterBook(std::shared_ptr<AccountBook> book, std::function<int64_
     });
 }
 
-void CounterBook::Save(const std::string& uid, const std::string& name, const Entry& entry) {
+LedgerStore::Ticket CounterBook::Save(const std::string& uid, const std::string& name,
+                                      const Entry& entry) {
     // A count is added without a reply, so nothing waits for its commit; one that fails is
     // logged and taken back.
-    table_.Put(json::Json::array({uid, name}).dump(),
-               {{"uid", uid}, {"name", name}, {"day", entry.day}, {"cnt", entry.cnt}},
-               [this, uid, name](const std::string&, const json::Json& stored) {
-                   std::lock_guard lock(mutex_);
-                   if (stored.is_object())
-                       counts_[{uid, name}] =
-                           Entry{stored.value("day", int64_t{0}), stored.value("cnt", 0)};
-                   else
-                       counts_.erase({uid, name});
-               });
+    return table_.Put(json::Json::array({uid, name}).dump(),
+                      {{"uid", uid}, {"name", name}, {"day", entry.day}, {"cnt", entry.cnt}},
+                      [this, uid, name](const std::string&, const json::Json& stored) {
+                          std::lock_guard lock(mutex_);
+                          if (stored.is_object())
+                              counts_[{uid, name}] =
+                                  Entry{stored.value("day", int64_t{0}), stored.value("cnt", 0)};
+                          else
+                              counts_.erase({uid, name});
+                      });
 }
 
 CounterBook::Entry& CounterBook::EntryOf(const std::string& uid, const std::string& name,
@@ -59,6 +62,8 @@ CounterBook::Answer CounterBook::Get(int session, const json::Json& data) {
     const std::string name = Text(data, "name");
     if (name.empty()) return {kBadRequest, 0};
     std::lock_guard lock(mutex_);
+    // A name never added is read as 0 without keeping an entry for it.
+    if (!counts_.count({uid, name})) return {"", 0};
     return {"", EntryOf(uid, name, Text(data, "type")).cnt};
 }
 
@@ -66,17 +71,23 @@ CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return {kNotLoggedIn, 0};
     const std::string name = Text(data, "name");
-    auto cnt = data.find("cnt");
-    if (name.empty() || cnt == data.end() || !cnt->is_number_integer()) return {kBadRequest, 0};
-    const int64_t amount = cnt->get<int64_t>();
+    const std::optional<int64_t> cnt = Field::Optional<int64_t>(data, "cnt");
+    if (name.empty() || !cnt) return {kBadRequest, 0};
+    const int64_t amount = *cnt;
     std::lock_guard lock(mutex_);
+    if (!counts_.count({uid, name})) {
+        size_t names = 0;
+        for (auto it = counts_.lower_bound({uid, ""});
+             it != counts_.end() && it->first.first == uid; ++it)
+            ++names;
+        if (names >= LedgerStore::kMaxKeysPerAccount) return {LedgerStore::kTooManyKeys, 0};
+    }
     Entry& entry = EntryOf(uid, name, Text(data, "type"));
     const int64_t sum = entry.cnt + amount;
     if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
         return {kBadRequest, entry.cnt};
     entry.cnt = static_cast<int32_t>(sum);
-    Save(uid, name, entry);
-    return {"", entry.cnt};
+    return {"", entry.cnt, Save(uid, name, entry)};
 }
 
 int32_t CounterBook::Count(const std::string& uid, const std::string& name,
@@ -114,8 +125,20 @@ Handler GetCounter(std::shared_ptr<CounterBook> counters) {
 
 Handler AddCounter(std::shared_ptr<CounterBook> counters) {
     return [counters = std::move(counters)](const ReceivedMessage& m) {
-        counters->Add(m.session, RequestData(m));
-        return std::vector<ServerAction>{};
+        const CounterBook::Answer answer = counters->Add(m.session, RequestData(m));
+        std::vector<ServerAction> actions;
+        // No reply but this refusal, so a client that floods names learns why they stop counting.
+        if (answer.err == LedgerStore::kTooManyKeys)
+            actions.push_back(ServerAction::Send(json::Json{
+                {"type", "S2C_add_counter"},
+                {"err", answer.err},
+                {"data", json::Json::object()}}.dump()));
+        // Nothing waits for a count's commit, so a flood would queue without bound: past the
+        // backlog, the connection's next message is read once this count was attempted.
+        const std::shared_ptr<LedgerStore>& store = counters->Store();
+        if (answer.ticket != 0 && store && store->Backlog() > LedgerStore::kMaxBacklog)
+            if (auto wait = store->AwaitDurable(answer.ticket)) actions.push_back(std::move(*wait));
+        return actions;
     };
 }
 

@@ -38,6 +38,7 @@ class CounterBook {
     struct Answer {
         std::string err;  // empty: accepted
         int32_t cnt = 0;
+        LedgerStore::Ticket ticket = 0;  // the count's change, 0 when none was queued
     };
     Answer Get(int session, const json::Json& data);
     Answer Add(int session, const json::Json& data);
@@ -48,6 +49,7 @@ class CounterBook {
     void SetGiftList(const std::string& country, json::Json groups);
     json::Json GiftList(const std::string& country) const;
     std::string UidOfSession(int session) const { return book_->UidOf(session); }
+    const std::shared_ptr<LedgerStore>& Store() const { return table_.Store(); }
 
   private:
     struct Entry {
@@ -56,7 +58,7 @@ class CounterBook {
     };
     Entry& EntryOf(const std::string& uid, const std::string& name, const std::string& type);
     // Queues the count (mutex_ held).
-    void Save(const std::string& uid, const std::string& name, const Entry& entry);
+    LedgerStore::Ticket Save(const std::string& uid, const std::string& name, const Entry& entry);
 
     std::shared_ptr<AccountBook> book_;
     std::function<int64_t()> now_;

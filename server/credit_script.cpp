@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 CreditLedger::CreditLedger(std::shared_ptr<AccountBook> book)
@@ -74,17 +76,16 @@ CreditLedger::Verdict CreditLedger::Apply(const std::string& uid, int64_t change
 
 CreditLedger::Verdict CreditLedger::Update(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
-    auto it = data.find("change");
+    const std::optional<int64_t> change = Field::Optional<int64_t>(data, "change");
     // Changes far outside 32 bits are refused rather than wrapped.
     constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
-    if (uid.empty() || it == data.end() || !it->is_number_integer() ||
-        it->get<int64_t>() > kLimit || it->get<int64_t>() < -kLimit) {
+    if (uid.empty() || !change || *change > kLimit || *change < -kLimit) {
         Verdict verdict;
         verdict.err = uid.empty() ? kNotLoggedIn : kBadChange;
         if (!uid.empty()) verdict.credit = Balance(uid);
         return verdict;
     }
-    return Apply(uid, it->get<int64_t>());
+    return Apply(uid, *change);
 }
 
 namespace CreditScript {

@@ -9,6 +9,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/strand.hpp>
 #include <future>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <thread>
@@ -110,6 +111,51 @@ double Number(const json::Json& data, const char* key, double fallback) {
     if (!data.is_object()) return fallback;
     auto it = data.find(key);
     return it != data.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+namespace {
+
+// How deep the arrays and objects of a JSON text nest (its strings skipped), counted without
+// parsing it: copying or writing out a value recurses once per level.
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::vector<ServerAction> Refused(const ReceivedMessage& m, const char* why) {
+    std::cerr << "game_server: [" << m.session << "] " << (m.type.empty() ? "(unreadable)" : m.type)
+              << " refused: " << why << std::endl;
+    return Refuse(kBadRequest)(m);
+}
+
+}  // namespace
+
+std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& m) {
+    if (!handler) return {};
+    if (NestingDepth(m.json) > kMaxNesting) return Refused(m, "nested too deep");
+    try {
+        return handler(m);
+    } catch (const std::exception& e) {
+        return Refused(m, e.what());
+    } catch (...) {
+        return Refused(m, "unknown exception");
+    }
 }
 
 Handler AmendLogin(Handler login,
@@ -262,6 +308,20 @@ std::string GameServer::WssUrl(const std::string& host, const std::string& path)
 void GameServer::On(const std::string& type, Handler handler) {
     std::lock_guard lock(mutex_);
     handlers_[type] = std::move(handler);
+}
+
+void GameServer::OnClosed(std::function<void(int session)> hook) {
+    std::lock_guard lock(mutex_);
+    closedHooks_.push_back(std::move(hook));
+}
+
+void GameServer::SessionClosed(int session) {
+    std::vector<std::function<void(int)>> hooks;
+    {
+        std::lock_guard lock(mutex_);
+        hooks = closedHooks_;
+    }
+    for (auto& hook : hooks) hook(session);
 }
 
 void GameServer::SetDefaultHandler(Handler handler) {

@@ -84,6 +84,14 @@ json::Json RequestData(const ReceivedMessage& m);
 std::string Text(const json::Json& data, const char* key, const std::string& fallback = {});
 // `data[key]` when it is a number (`fallback` otherwise).
 double Number(const json::Json& data, const char* key, double fallback);
+// What a request whose handler threw (or whose text nests deeper than `kMaxNesting`) is answered
+// with, under the request's reply type.
+inline constexpr const char* kBadRequest = "bad request";
+inline constexpr int kMaxNesting = 64;
+// Runs `handler` for `m`: the one place where every handler is called, so that no message can stop
+// the server. When the handler throws, the request is answered with `kBadRequest` (the log names
+// the request and the reason) and the connection goes on.
+std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& m);
 // Runs `login`, then hands `amend` the "data" object of each accepted "S2C_reg_login" reply it
 // sends, so that a script can add the account state it keeps.
 Handler AmendLogin(Handler login,
@@ -133,6 +141,9 @@ class GameServer {
     // Messages without a handler are recorded and left unanswered.
     void On(const std::string& type, Handler handler);
     void SetDefaultHandler(Handler handler);
+    // Called with a connection's number once it closed (after its last handler), so that the
+    // scripts forget what they keep per connection. Safe from any thread.
+    void OnClosed(std::function<void(int session)> hook);
     // Waits this long after the transport is up before answering the WebSocket handshake.
     void SetAcceptDelay(std::chrono::milliseconds delay);
 
@@ -153,6 +164,7 @@ class GameServer {
   private:
     void AcceptNext(bool tls);
     void SessionAccepted();
+    void SessionClosed(int session);
     void Record(const ReceivedMessage& message);
     Handler HandlerFor(const std::string& type) const;
     std::chrono::milliseconds AcceptDelay() const;
@@ -164,6 +176,7 @@ class GameServer {
     mutable std::mutex mutex_;
     std::map<std::string, Handler> handlers_;
     Handler defaultHandler_;
+    std::vector<std::function<void(int)>> closedHooks_;
     std::chrono::milliseconds acceptDelay_{0};
     std::deque<ReceivedMessage> received_;
     size_t receivedCount_ = 0;

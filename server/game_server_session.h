@@ -36,6 +36,7 @@ class GameServer::Session {
     static void Record(GameServer& s, const ReceivedMessage& m) { s.Record(m); }
     static Handler HandlerFor(GameServer& s, const std::string& type) { return s.HandlerFor(type); }
     static void Accepted(GameServer& s) { s.SessionAccepted(); }
+    static void Closed(GameServer& s, int id) { s.SessionClosed(id); }
     static const FrameCodecSettings& Codec(GameServer& s) { return s.options_.codec; }
 };
 

@@ -13,6 +13,7 @@ void SessionImpl<Tls>::Read() {
     ws_->async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
         if (ec) {
             self->open = false;
+            Closed(self->server_, self->id_);
             return;
         }
         self->OnFrame();
@@ -36,8 +37,8 @@ void SessionImpl<Tls>::OnFrame() {
     if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string())
         m.type = parsed["type"];
     Record(server_, m);
-    if (auto handler = HandlerFor(server_, m.type))
-        for (auto& action : handler(m)) pending_.push_back(std::move(action));
+    for (auto& action : Script::Handle(HandlerFor(server_, m.type), m))
+        pending_.push_back(std::move(action));
     RunActions();
 }
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
@@ -101,7 +103,7 @@ json::Json InviteBook::PersonalOf(const std::string& uid) const {
 InviteBook::Verdict InviteBook::Invite(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return {kNotLoggedIn};
-    const std::string code = Text(data, "code");
+    const std::string code = Field::Text(data, "code");
     if (code.size() != kCodeLength) return {kBadCode};
     std::lock_guard lock(mutex_);
     if (IsInvited(uid)) return {kAlreadyInvited};
@@ -143,7 +145,7 @@ void InviteBook::SetFirstRewardSources(const json::Json& clientTables) {
 }
 
 std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json::Json& data) {
-    const std::string from = Text(data, "from");
+    const std::string from = Field::Text(data, "from");
     std::lock_guard lock(mutex_);
     auto source = rewardSources_.find(from);
     if (source == rewardSources_.end()) return std::nullopt;
@@ -154,11 +156,11 @@ std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json:
     auto paid = record.find("reward_paid");
     if (paid != record.end() && (!paid->is_boolean() || paid->get<bool>()))
         return std::string(kAlreadyRewarded);
-    auto change = data.find("change");
-    if (change == data.end() || !change->is_number() ||
-        std::fabs(change->get<double>() - source->second) > kChangeTolerance)
+    const std::optional<double> change = Field::Optional<double>(data, "change");
+    if (!change || std::fabs(*change - source->second) > kChangeTolerance)
         return std::string(kWrongAmount);
-    // Queued before the balance change that follows, whose reply waits for its commit.
+    // Queued in the request's entry with the balance change that follows, whose reply waits
+    // for their commit.
     if (!book_->BeginMergeRecord(session, kRecord, {{"reward_paid", true}}))
         return std::string(kNotLoggedIn);
     return std::string();
@@ -204,35 +206,41 @@ Handler Invited(std::shared_ptr<InviteBook> invites) {
     };
 }
 
+// The invite code the reply names is made in the login's entry, so the reply that names it waits
+// for its commit.
 Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login) {
-    return Script::AmendLogin(std::move(login), [invites = std::move(invites)](
-                                                    const ReceivedMessage& m, json::Json& data) {
-        const std::string uid = invites->UidOf(m.session);
-        if (uid.empty()) return;
-        data["invite_code"] = invites->CodeOf(m.session);
-        Script::ObjectAt(data, "extra_fields")["personal"] = invites->PersonalOf(uid);
-        if (invites->IsInvited(uid)) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
-    });
+    std::shared_ptr<LedgerStore> store = invites->Store();
+    return LedgerStore::InOneEntry(
+        std::move(store),
+        Script::AmendLogin(std::move(login), [invites = std::move(invites)](
+                                                 const ReceivedMessage& m, json::Json& data) {
+            const std::string uid = invites->UidOf(m.session);
+            if (uid.empty()) return;
+            data["invite_code"] = invites->CodeOf(m.session);
+            Script::ObjectAt(data, "extra_fields")["personal"] = invites->PersonalOf(uid);
+            if (invites->IsInvited(uid)) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
+        }));
 }
 
+// The reward's mark and the balance change are one entry.
 Handler GuardFirstReward(std::shared_ptr<InviteBook> invites,
                          std::shared_ptr<SpecCoinLedger> ledger, Handler update) {
-    return [invites = std::move(invites), ledger = std::move(ledger),
-            update = std::move(update)](const ReceivedMessage& m) {
-        const json::Json data = RequestData(m);
-        std::optional<std::string> refusal = invites->ClaimFirstReward(m.session, data);
-        if (!refusal || refusal->empty()) return update(m);
-        auto change = data.find("change");
-        const double asked =
-            change != data.end() && change->is_number() ? change->get<double>() : 0;
-        const std::string uid = invites->UidOf(m.session);
-        json::Json reply = Reply("S2C_update_spec_coin", *refusal,
-                                 {{"type", "PP"},
-                                  {"change", asked},
-                                  {"spec_coin", uid.empty() ? 0.0F : ledger->Balance(uid)},
-                                  {"switch_open", false}});
-        return std::vector{ServerAction::Send(reply.dump())};
-    };
+    std::shared_ptr<LedgerStore> store = invites->Store();
+    return LedgerStore::InOneEntry(
+        std::move(store), [invites = std::move(invites), ledger = std::move(ledger),
+                           update = std::move(update)](const ReceivedMessage& m) {
+            const json::Json data = RequestData(m);
+            std::optional<std::string> refusal = invites->ClaimFirstReward(m.session, data);
+            if (!refusal || refusal->empty()) return update(m);
+            const double asked = Field::Read<double>(data, "change", 0);
+            const std::string uid = invites->UidOf(m.session);
+            json::Json reply = Reply("S2C_update_spec_coin", *refusal,
+                                     {{"type", "PP"},
+                                      {"change", asked},
+                                      {"spec_coin", uid.empty() ? 0.0F : ledger->Balance(uid)},
+                                      {"switch_open", false}});
+            return std::vector{ServerAction::Send(reply.dump())};
+        });
 }
 
 }  // namespace InviteScript

@@ -73,6 +73,7 @@ class InviteBook {
     std::optional<std::string> ClaimFirstReward(int session, const json::Json& data);
 
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    const std::shared_ptr<LedgerStore>& Store() const { return book_->Store(); }
     std::vector<ServerAction> Acknowledge(LedgerStore::Ticket ticket,
                                           std::vector<ServerAction> then,
                                           std::vector<ServerAction> orElse) const {

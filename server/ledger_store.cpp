@@ -45,50 +45,120 @@ void LedgerStore::WithDatabase(const std::function<void(Database&)>& work) {
     work(db_);
 }
 
+thread_local LedgerStore::OpenEntry LedgerStore::openEntry_;
+
 LedgerStore::Ticket LedgerStore::Enqueue(Write write, Undo undo) {
     std::lock_guard lock(mutex_);
+    OpenEntry& entry = openEntry_;
+    if (entry.store == this && entry.ticket != 0) {
+        // The open entry is still queued: the writer takes no open entry.
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+            if (it->ticket == entry.ticket) {
+                it->writes.push_back(std::move(write));
+                if (undo) it->undos.push_back(std::move(undo));
+                return entry.ticket;
+            }
+    }
     const Ticket ticket = ++next_;
-    queue_.push_back({ticket, std::move(write), std::move(undo)});
-    if (queue_.size() == 1) wake_.notify_one();
+    Queued change{ticket, {}, {}, entry.store == this};
+    change.writes.push_back(std::move(write));
+    if (undo) change.undos.push_back(std::move(undo));
+    queue_.push_back(std::move(change));
+    if (entry.store == this) entry.ticket = ticket;
+    if (FrontReady()) wake_.notify_one();
     return ticket;
+}
+
+LedgerStore::Entry::Entry(const std::shared_ptr<LedgerStore>& store) {
+    if (!store) return;
+    store_ = store.get();
+    if (openEntry_.store == store_) return;  // nested: the outer scope seals
+    outer_ = true;
+    openEntry_ = {store_, 0};
+}
+
+LedgerStore::Entry::~Entry() {
+    if (!outer_) return;
+    const Ticket ticket = openEntry_.ticket;
+    openEntry_ = {};
+    if (ticket != 0) store_->Seal(ticket);
+}
+
+void LedgerStore::Seal(Ticket ticket) {
+    std::lock_guard lock(mutex_);
+    for (Queued& change : queue_)
+        if (change.ticket == ticket) change.open = false;
+    if (FrontReady()) wake_.notify_one();
+}
+
+Handler LedgerStore::InOneEntry(std::shared_ptr<LedgerStore> store, Handler handler) {
+    if (!store) return handler;
+    return [store = std::move(store), handler = std::move(handler)](const ReceivedMessage& m) {
+        Entry entry(store);
+        return handler(m);
+    };
+}
+
+void LedgerStore::SetCommitGate(CommitGate gate) {
+    std::lock_guard db(dbMutex_);
+    gate_ = std::move(gate);
 }
 
 void LedgerStore::WriterLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        // Everything queued behind a failed commit was failed and undone: memory is what the
+        // database holds again.
+        if (queue_.empty()) recovering_ = false;
+        wake_.wait(lock, [this] { return FrontReady() || (stopping_ && queue_.empty()); });
         if (queue_.empty()) return;  // stopping, and everything is committed
         std::vector<Queued> batch;
-        batch.swap(queue_);
+        while (FrontReady()) {
+            batch.push_back(std::move(queue_.front()));
+            queue_.pop_front();
+        }
+        const bool behindFailure = recovering_;
         lock.unlock();
-        bool saved = true;
+        const Ticket first = batch.front().ticket, last = batch.back().ticket;
+        bool saved = !behindFailure;
         {
             std::lock_guard db(dbMutex_);
-            try {
-                Transaction transaction(db_);
-                for (Queued& change : batch) change.write(db_);
-                transaction.Commit();
-            } catch (const DatabaseError& e) {
-                saved = false;
-                std::cerr << "game_server: " << batch.size() << " changes not saved in "
-                          << file_.string() << ": " << e.what() << std::endl;
+            if (behindFailure) {
+                std::cerr << "game_server: " << batch.size()
+                          << " changes queued behind a failed commit not saved in "
+                          << file_.string() << std::endl;
+            } else {
+                try {
+                    Transaction transaction(db_);
+                    for (Queued& change : batch)
+                        for (Write& write : change.writes) write(db_);
+                    if (gate_ && !gate_(first, last))
+                        throw DatabaseError("commit refused: database or disk is full", 13);
+                    transaction.Commit();
+                } catch (const DatabaseError& e) {
+                    saved = false;
+                    std::cerr << "game_server: " << batch.size() << " changes not saved in "
+                              << file_.string() << ": " << e.what() << std::endl;
+                }
             }
             if (!saved)
-                for (Queued& change : batch) {
-                    if (!change.undo) continue;
-                    try {
-                        change.undo(db_);
-                    } catch (const DatabaseError& e) {
-                        std::cerr << "game_server: cannot reread " << file_.string() << ": "
-                                  << e.what() << std::endl;
+                for (Queued& change : batch)
+                    for (Undo& undo : change.undos) {
+                        try {
+                            undo(db_);
+                        } catch (const DatabaseError& e) {
+                            std::cerr << "game_server: cannot reread " << file_.string() << ": "
+                                      << e.what() << std::endl;
+                        }
                     }
-                }
         }
         lock.lock();
-        const Ticket first = batch.front().ticket, last = batch.back().ticket;
         attempted_ = last;
-        if (!saved) failed_.emplace_back(first, last);
-        ++commits_;
+        if (!saved) {
+            failed_.emplace_back(first, last);
+            recovering_ = true;
+        }
+        if (!behindFailure) ++commits_;
         std::vector<Outcome> done;
         for (auto it = waiting_.begin(); it != waiting_.end();) {
             if (it->first <= last) {
@@ -175,6 +245,11 @@ bool LedgerStore::Attempted(Ticket ticket) const {
 bool LedgerStore::Saved(Ticket first, Ticket last) const {
     std::lock_guard lock(mutex_);
     return SavedLocked(first, last);
+}
+
+size_t LedgerStore::Backlog() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(next_ - attempted_);
 }
 
 uint64_t LedgerStore::CommitCount() const {

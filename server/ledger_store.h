@@ -9,17 +9,27 @@
 // before COMMIT returns, so "committed" means on disk, also through a power cut; NORMAL would
 // leave the last commits to the next checkpoint.
 //
+// One request is one entry: while an `Entry` scope is open on a thread, every change that thread
+// queues joins the same entry under one ticket, and the writer takes no entry (nor any behind it)
+// before its scope closed, so a request's writes are committed together or not at all.
+//
 // A commit that fails (a full disk) is logged, rolled back and reported to each of its changes'
 // waiters as not saved; each change's undo then runs on the writer's thread, so that its owner
-// reloads what the database holds for the keys it changed. What was committed before stays.
+// reloads what the database holds for the keys it changed. The changes queued behind a failed
+// commit were made on top of the memory it took back, so they are not run either: until the
+// queue has once been found empty, every entry is failed and undone the same way. Owners queue a
+// change under the same lock as they make it, and an undo takes that lock, so when the queue is
+// found empty memory is what the database holds. What was committed before stays.
 // Connections' threads never wait on the database: they take their owner's short lock and the
 // queue's.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -53,8 +63,32 @@ class LedgerStore {
     // Runs `work` on the connection between commits: the owners' table set-up and loading.
     void WithDatabase(const std::function<void(Database&)>& work);
 
-    // Queues a change; its ticket orders it after every change queued before.
+    // Queues a change; its ticket orders it after every change queued before. Inside an open
+    // Entry of this store on the calling thread, the change joins that entry and its ticket.
     Ticket Enqueue(Write write, Undo undo = {});
+
+    // Gathers the changes the calling thread queues on `store` while it lives into one entry
+    // (see above). A nested scope joins the outer one. The thread must not wait for the entry's
+    // commit while the scope is open. A null store makes it a no-op.
+    class Entry {
+      public:
+        explicit Entry(const std::shared_ptr<LedgerStore>& store);
+        ~Entry();
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+      private:
+        LedgerStore* store_ = nullptr;
+        bool outer_ = false;
+    };
+    // `handler` run inside one Entry of `store`.
+    static Handler InOneEntry(std::shared_ptr<LedgerStore> store, Handler handler);
+
+    // For tests: called on the writer's thread before each COMMIT (after the batch's writes),
+    // with the batch's first and last ticket; it may block to hold the commit, and false makes
+    // the commit fail as a full disk would. An empty gate lets every commit through.
+    using CommitGate = std::function<bool(Ticket first, Ticket last)>;
+    void SetCommitGate(CommitGate gate);
     // Calls `done` once the commit holding `ticket` was attempted (at once when it was), on the
     // writer's thread or the caller's, with no lock of the store held.
     void WhenDurable(Ticket ticket, Outcome done);
@@ -81,13 +115,29 @@ class LedgerStore {
 
     // The text of the error replies to a change that could not be saved.
     static constexpr const char* kNotSaved = "not saved";
+    // How many client-chosen keys (counter names, payouts, phone numbers, record fields) one
+    // account may hold in a ledger, and the error that refuses one more.
+    static constexpr size_t kMaxKeysPerAccount = 1000;
+    static constexpr const char* kTooManyKeys = "too many entries";
+    // Changes queued and not yet attempted, above which a connection whose request has no reply
+    // waits for its change's commit before its next message is read.
+    static constexpr size_t kMaxBacklog = 4096;
+    size_t Backlog() const;
 
   private:
     struct Queued {
         Ticket ticket;
-        Write write;
-        Undo undo;
+        std::vector<Write> writes;
+        std::vector<Undo> undos;
+        bool open = false;  // an Entry scope still adds to it
     };
+    struct OpenEntry {
+        LedgerStore* store = nullptr;
+        Ticket ticket = 0;  // 0 until its first change
+    };
+    static thread_local OpenEntry openEntry_;
+    void Seal(Ticket ticket);
+    bool FrontReady() const { return !queue_.empty() && !queue_.front().open; }
     void WriterLoop();
     bool SavedLocked(Ticket first, Ticket last) const;
 
@@ -97,8 +147,11 @@ class LedgerStore {
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Queued> queue_;
+    std::deque<Queued> queue_;
     Ticket next_ = 0;
+    // Set by a failed commit, cleared when the queue is next found empty (see above).
+    bool recovering_ = false;
+    CommitGate gate_;
     Ticket attempted_ = 0;
     std::vector<std::pair<Ticket, Ticket>> failed_;  // ranges of tickets whose commit failed
     uint64_t commits_ = 0;

@@ -1,8 +1,12 @@
 #include "server/login_script.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+
+#include "server/request_fields.h"
 
 namespace pelorim::server {
 
@@ -10,12 +14,11 @@ namespace {
 
 std::string DeviceKey(const json::Json& crypt) {
     for (const char* key : {"aid", "umid", "idfa"})
-        if (auto it = crypt.find(key); it != crypt.end() && it->is_string() && !it->empty())
-            return std::string(key) + ":" + it->get<std::string>();
+        if (std::string id = Field::Text(crypt, key); !id.empty()) return key + (":" + id);
     return {};
 }
 
-using Script::Text;
+using Field::Text;
 
 Handler Send(std::function<json::Json(const ReceivedMessage&)> make) {
     return [make = std::move(make)](const ReceivedMessage& m) {
@@ -64,19 +67,27 @@ void AccountBook::Import(Database& db, const std::filesystem::path& legacy) {
     Statement& done = db.Prepare("SELECT value FROM settings WHERE key = 'imported'");
     const bool imported = done.Step();
     done.Reset();
-    if (!imported) {
+    if (imported) {
+        // Not read, not renamed over the copy of the book imported before: whoever put it there
+        // decides what it is.
+        std::cerr << "game_server: " << legacy.string()
+                  << " left in place and not imported: " << store_->File().string()
+                  << " imported an account book before" << std::endl;
+        return;
+    }
+    {
         Transaction transaction(db);
         if (auto it = doc.find("logins"); it != doc.end() && it->is_object())
             for (auto& [uid, count] : it->items())
                 if (count.is_number_integer())
-                    db.Prepare("INSERT OR REPLACE INTO accounts (uid, login_count) VALUES (?, ?)")
+                    db.Prepare("INSERT OR IGNORE INTO accounts (uid, login_count) VALUES (?, ?)")
                         .Bind(1, uid)
                         .Bind(2, count.get<int64_t>())
                         .Run();
         if (auto it = doc.find("devices"); it != doc.end() && it->is_object())
             for (auto& [device, uid] : it->items())
                 if (uid.is_string())
-                    db.Prepare("INSERT OR REPLACE INTO devices (device, uid) VALUES (?, ?)")
+                    db.Prepare("INSERT OR IGNORE INTO devices (device, uid) VALUES (?, ?)")
                         .Bind(1, device)
                         .Bind(2, uid.get<std::string>())
                         .Run();
@@ -86,8 +97,8 @@ void AccountBook::Import(Database& db, const std::filesystem::path& legacy) {
                     for (auto& [name, record] : records.items())
                         if (record.is_object())
                             db.Prepare(
-                                  "INSERT OR REPLACE INTO records (uid, name, data) VALUES (?, "
-                                  "?, ?)")
+                                  "INSERT OR IGNORE INTO records (uid, name, data) VALUES (?, ?, "
+                                  "?)")
                                 .Bind(1, uid)
                                 .Bind(2, name)
                                 .Bind(3, record.dump())
@@ -120,6 +131,11 @@ void AccountBook::Load(Database& db) {
         if (record.is_object()) records_[records.Text(0)][records.Text(1)] = std::move(record);
     }
     nextNumber_ = logins_.size();
+    Statement& counter = db.Prepare("SELECT value FROM settings WHERE key = 'next_uid'");
+    if (counter.Step())
+        nextNumber_ =
+            std::max<uint64_t>(nextNumber_, std::strtoull(counter.Text(0).c_str(), nullptr, 10));
+    counter.Reset();
 }
 
 std::string AccountBook::NewUid() {
@@ -136,22 +152,39 @@ AccountBook::Login AccountBook::LogIn(const json::Json& request) {
     return login;
 }
 
-AccountBook::Login AccountBook::BeginLogIn(const json::Json& request) {
-    const json::Json crypt = request.is_object() ? request.value("crypt_info", json::Json::object())
-                                                 : json::Json::object();
+AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int session) {
+    const json::Json crypt = Field::Object(request, "crypt_info");
     std::string uid = crypt.is_object() ? Text(crypt, "uid") : std::string();
     const std::string device = crypt.is_object() ? DeviceKey(crypt) : std::string();
     std::lock_guard lock(mutex_);
+    std::optional<uint64_t> counter;
     if (uid.empty() || !logins_.count(uid)) {
         auto known = devices_.find(device);
-        uid = !device.empty() && known != devices_.end() ? known->second : NewUid();
+        if (!device.empty() && known != devices_.end()) {
+            uid = known->second;
+        } else {
+            uid = NewUid();
+            counter = nextNumber_;
+        }
     }
     if (!device.empty()) devices_[device] = uid;
     const int32_t count = ++logins_[uid];
+    std::optional<std::string> boundBefore;
+    if (session != 0) {
+        if (auto bound = sessions_.find(session); bound != sessions_.end())
+            boundBefore = bound->second;
+        sessions_[session] = uid;
+    }
     if (!store_) return {uid, count, true, 0};
     // Queued under the lock, so that the writes of one account go in the order they were made.
     const Ticket ticket = store_->Enqueue(
-        [uid, device, count](Database& db) {
+        [uid, device, count, counter](Database& db) {
+            if (counter)
+                db.Prepare(
+                      "INSERT INTO settings (key, value) VALUES ('next_uid', ?) ON CONFLICT (key) "
+                      "DO UPDATE SET value = excluded.value")
+                    .Bind(1, std::to_string(*counter))
+                    .Run();
             db.Prepare(
                   "INSERT INTO accounts (uid, login_count) VALUES (?, ?) ON CONFLICT (uid) DO "
                   "UPDATE SET login_count = excluded.login_count")
@@ -166,11 +199,14 @@ AccountBook::Login AccountBook::BeginLogIn(const json::Json& request) {
                     .Bind(2, uid)
                     .Run();
         },
-        [this, uid, device](Database& db) { Reread(db, uid, device); });
+        [this, uid, device, session, boundBefore](Database& db) {
+            Reread(db, uid, device, session, boundBefore);
+        });
     return {uid, count, true, ticket};
 }
 
-void AccountBook::Reread(Database& db, const std::string& uid, const std::string& device) {
+void AccountBook::Reread(Database& db, const std::string& uid, const std::string& device,
+                         int session, const std::optional<std::string>& boundBefore) {
     Statement& account = db.Prepare("SELECT login_count FROM accounts WHERE uid = ?");
     account.Bind(1, uid);
     std::optional<int32_t> count;
@@ -194,6 +230,14 @@ void AccountBook::Reread(Database& db, const std::string& uid, const std::string
         else
             devices_.erase(device);
     }
+    // The login did not happen: the connection is bound as it was before it.
+    if (auto bound = sessions_.find(session);
+        session != 0 && bound != sessions_.end() && bound->second == uid) {
+        if (boundBefore && logins_.count(*boundBefore))
+            bound->second = *boundBefore;
+        else
+            sessions_.erase(bound);
+    }
 }
 
 size_t AccountBook::Count() const {
@@ -204,6 +248,16 @@ size_t AccountBook::Count() const {
 void AccountBook::BindSession(int session, const std::string& uid) {
     std::lock_guard lock(mutex_);
     sessions_[session] = uid;
+}
+
+void AccountBook::EndSession(int session) {
+    std::lock_guard lock(mutex_);
+    sessions_.erase(session);
+}
+
+size_t AccountBook::SessionCount() const {
+    std::lock_guard lock(mutex_);
+    return sessions_.size();
 }
 
 std::string AccountBook::UidOf(int session) const {
@@ -221,7 +275,8 @@ bool AccountBook::MergeRecord(int session, const std::string& name, const json::
 
 std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
                                                                  const std::string& name,
-                                                                 const json::Json& fields) {
+                                                                 const json::Json& fields,
+                                                                 std::string* err) {
     if (!fields.is_object()) return std::nullopt;
     std::lock_guard lock(mutex_);
     auto found = sessions_.find(session);
@@ -229,6 +284,13 @@ std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
     const std::string uid = found->second;
     json::Json& record = records_[uid][name];
     if (!record.is_object()) record = json::Json::object();
+    size_t added = 0;
+    for (auto it = fields.begin(); it != fields.end(); ++it) added += !record.contains(it.key());
+    if (record.size() + added > LedgerStore::kMaxKeysPerAccount) {
+        if (record.empty()) records_[uid].erase(name);
+        if (err) *err = LedgerStore::kTooManyKeys;
+        return std::nullopt;
+    }
     for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = *it;
     if (!store_) return Ticket{0};
     return store_->Enqueue(
@@ -310,13 +372,12 @@ Handler Accept(std::shared_ptr<AccountBook> book, json::Json extra, Clock now) {
     return [book = std::move(book), extra = std::move(extra), now](const ReceivedMessage& m) {
         json::Json request = json::Json::parse(m.json, nullptr, false);
         AccountBook::Login login = book->BeginLogIn(
-            request.is_object() ? request.value("data", json::Json()) : json::Json());
+            request.is_object() ? request.value("data", json::Json()) : json::Json(), m.session);
         json::Json data = {{"uid", login.uid},
                            {"login_cnt", login.loginCount},
                            {"login_days", 1},
                            {"now", now()},
                            {"reg_time", now()}};
-        book->BindSession(m.session, login.uid);
         for (const char* name : {"preferences", "game_data"})
             if (json::Json stored = book->Record(login.uid, name); !stored.is_null())
                 data[name] = std::move(stored);
@@ -359,9 +420,16 @@ Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name) {
         json::Json request = json::Json::parse(m.json, nullptr, false);
         std::vector<ServerAction> actions;
         if (!request.is_object()) return actions;
+        std::string err;
         if (auto ticket =
-                book->BeginMergeRecord(m.session, name, request.value("data", json::Json())))
+                book->BeginMergeRecord(m.session, name, request.value("data", json::Json()), &err))
             if (auto wait = book->AwaitDurable(*ticket)) actions.push_back(std::move(*wait));
+        // An upload has no reply but this refusal.
+        if (!err.empty())
+            actions.push_back(ServerAction::Send(json::Json{
+                {"type", Script::ReplyType(m.type)},
+                {"err", err},
+                {"data", json::Json::object()}}.dump()));
         return actions;
     };
 }

@@ -43,7 +43,8 @@ class AccountBook {
     using DurableCallback = LedgerStore::Outcome;
 
     // The file an earlier version kept the book in, imported once into the database beside it
-    // and then renamed to this name + ".imported".
+    // and then renamed to this name + ".imported". One found after an import was made is left
+    // in place (and read no more); an import never replaces rows the database has.
     static constexpr const char* kLegacyFile = "accounts.json";
 
     // An empty path keeps the accounts in memory only. Otherwise the book opens (or makes) the
@@ -58,22 +59,29 @@ class AccountBook {
 
     // The account of the request's crypt_info (its uid when known, else its device id), made when
     // new, with its login count raised. LogIn waits until the commit holding the login was
-    // attempted; BeginLogIn returns at once with the change's ticket.
+    // attempted; BeginLogIn returns at once with the change's ticket. A `session` other than 0
+    // is bound to the account as part of the login: when its commit fails, the connection is
+    // bound as it was before (the connection reads nothing more until that outcome).
     Login LogIn(const json::Json& request);
-    Login BeginLogIn(const json::Json& request);
+    Login BeginLogIn(const json::Json& request, int session = 0);
     size_t Count() const;
 
     // The player's server-held records ("preferences", "game_data"), by the connection that
     // logged in: an upload's top-level fields replace those of the stored record. Kept in the
     // database with the accounts, so a player comes back to them after a restart of the server.
     void BindSession(int session, const std::string& uid);
+    // Forgets a closed connection.
+    void EndSession(int session);
+    size_t SessionCount() const;
     // The account a connection logged in as; empty before its login.
     std::string UidOf(int session) const;
     // False when the connection has not logged in or `fields` is not an object. MergeRecord
     // waits for its commit like LogIn; BeginMergeRecord gives the ticket.
     bool MergeRecord(int session, const std::string& name, const json::Json& fields);
+    // Also false when the record would hold more than kMaxKeysPerAccount fields (`err`, when
+    // given, is then LedgerStore::kTooManyKeys).
     std::optional<Ticket> BeginMergeRecord(int session, const std::string& name,
-                                           const json::Json& fields);
+                                           const json::Json& fields, std::string* err = nullptr);
     // The stored record, or null.
     json::Json Record(const std::string& uid, const std::string& name) const;
     // Hands each account's record `name` to `each` (at start, for an owner's index).
@@ -100,12 +108,15 @@ class AccountBook {
     void Load(Database& db);
     void Import(Database& db, const std::filesystem::path& legacy);
     std::string NewUid();
-    void Reread(Database& db, const std::string& uid, const std::string& device);
+    void Reread(Database& db, const std::string& uid, const std::string& device, int session,
+                const std::optional<std::string>& boundBefore);
     void RereadRecord(Database& db, const std::string& uid, const std::string& name);
 
     std::shared_ptr<LedgerStore> store_;
     mutable std::mutex mutex_;
-    // uid -> login count; device id -> uid; the next number a new uid is made from.
+    // uid -> login count; device id -> uid; the next number a new uid is made from (kept in the
+    // database with the login that took a number, so no number goes out twice, also across
+    // restarts).
     std::unordered_map<std::string, int32_t> logins_;
     std::unordered_map<std::string, std::string> devices_;
     uint64_t nextNumber_ = 0;

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
@@ -53,16 +55,16 @@ std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data,
                                LedgerStore::Ticket* ticket) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return kNotLoggedIn;
-    auto id = data.find("id");
-    auto email = data.find("redeem_email");
-    if (id == data.end() || !id->is_number_integer() || id->get<int64_t>() <= 0 ||
-        id->get<int64_t>() > INT32_MAX || email == data.end() || !email->is_string() ||
-        email->get<std::string>().empty())
-        return kBadRequest;
+    const int32_t id = Field::Read<int32_t>(data, "id", 0);
+    const std::string email = Field::Text(data, "redeem_email");
+    if (id <= 0 || email.empty()) return kBadRequest;
     std::lock_guard lock(mutex_);
-    auto [it, added] =
-        paid_[uid].try_emplace({kind, id->get<int32_t>()}, email->get<std::string>());
+    auto [it, added] = paid_[uid].try_emplace({kind, id}, email);
     if (!added) return kAlreadyPaid;
+    if (paid_[uid].size() > LedgerStore::kMaxKeysPerAccount) {
+        paid_[uid].erase(it);
+        return LedgerStore::kTooManyKeys;
+    }
     const LedgerStore::Ticket saved = table_.Put(
         uid, PayoutRows(paid_[uid]), [this](const std::string& key, const json::Json& stored) {
             std::lock_guard relock(mutex_);

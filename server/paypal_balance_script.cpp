@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
@@ -12,8 +14,7 @@ using Script::RequestData;
 constexpr float kCentTolerance = 0.0005f;
 
 float Number(const json::Json& data, const char* key) {
-    auto it = data.find(key);
-    return it != data.end() && it->is_number() ? it->get<float>() : NAN;
+    return Field::Read<float>(data, key, NAN);
 }
 
 bool Same(float a, float b) {
@@ -85,6 +86,7 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
     Verdict verdict;
     const std::string uid = book_->UidOf(session);
     const float amount = Number(data, "amount");
+    const std::optional<int32_t> item = Field::Optional<int32_t>(data, "item_id");
     verdict.change = std::isnan(amount) ? 0 : -amount;
     std::lock_guard lock(mutex_);
     if (uid.empty()) {
@@ -94,7 +96,7 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
     float& balance = BalanceOf(uid);
     verdict.balance = balance;
     lastRedeemedCard_.erase(uid);
-    if (std::isnan(amount) || amount <= 0 || !std::isfinite(amount)) {
+    if (std::isnan(amount) || amount <= 0 || !std::isfinite(amount) || amount > kMaxAmount) {
         verdict.err = kBadAmount;
     } else if (amount > balance + kCentTolerance) {
         verdict.err = kTooLow;
@@ -102,9 +104,7 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
         balance -= amount;
         verdict.balance = balance;
         verdict.ticket = Save(uid);
-        auto item = data.find("item_id");
-        if (item != data.end() && item->is_number_integer())
-            lastRedeemedCard_[uid] = item->get<int32_t>();
+        if (item) lastRedeemedCard_[uid] = *item;
     }
     return verdict;
 }
@@ -136,6 +136,7 @@ SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& da
     Verdict verdict;
     const std::string uid = book_->UidOf(session);
     const float change = Number(data, "change");
+    const std::optional<std::string> from = Field::Optional<std::string>(data, "from");
     verdict.change = std::isnan(change) ? 0 : change;
     std::lock_guard lock(mutex_);
     if (uid.empty()) {
@@ -144,7 +145,8 @@ SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& da
     }
     float& balance = BalanceOf(uid);
     verdict.balance = balance;
-    if (std::isnan(change) || !std::isfinite(change)) {
+    if (std::isnan(change) || !std::isfinite(change) || std::fabs(change) > kMaxAmount ||
+        balance + change > kMaxAmount) {
         verdict.err = kBadAmount;
         return verdict;
     }
@@ -156,9 +158,8 @@ SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& da
         verdict.err = *refusal;
         return verdict;
     }
-    auto from = data.find("from");
-    if (from != data.end() && from->is_string()) {
-        auto once = onceSources_.find(from->get<std::string>());
+    if (from) {
+        auto once = onceSources_.find(*from);
         if (once != onceSources_.end() && !rewarded_[uid].insert(once->second).second) {
             verdict.err = kAlreadyRewarded;
             return verdict;

@@ -56,6 +56,9 @@ class SpecCoinLedger {
     static constexpr const char* kBadAmount = "bad amount";
     static constexpr const char* kAlreadyRewarded = "reward already received";
     static constexpr const char* kNotTheCardsSpend = "not the card's spend";
+    // The largest change and balance in dollars, far above any real one: a float still holds
+    // cents there, and sums of them cannot overflow.
+    static constexpr float kMaxAmount = 100000.0f;
 
     explicit SpecCoinLedger(std::shared_ptr<AccountBook> book);
     SpecCoinLedger(const SpecCoinLedger&) = delete;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
@@ -14,9 +16,8 @@ using Script::RequestData;
 using Script::Number;
 
 bool Asked(const json::Json& data, const char* field) {
-    auto it = data.find("fields");
-    if (it == data.end() || !it->is_array()) return false;
-    return std::any_of(it->begin(), it->end(),
+    const json::Json fields = Field::Array(data, "fields");
+    return std::any_of(fields.begin(), fields.end(),
                        [field](const json::Json& f) { return f.is_string() && f == field; });
 }
 
@@ -209,7 +210,8 @@ void PayPalTrialBook::Heartbeat(int session) {
     if (uid.empty()) return;
     std::lock_guard lock(mutex_);
     const int64_t now = now_();
-    auto [it, first] = lastBeats_.try_emplace(session, now);
+    // Per player: a player's connections at once count its time online once.
+    auto [it, first] = lastBeats_.try_emplace(uid, now);
     const int64_t gap = first ? 0 : std::clamp<int64_t>(now - it->second, 0, kMaxHeartbeatGap);
     it->second = now;
     Trial& trial = TrialRef(uid);
@@ -258,7 +260,7 @@ Handler FriendsInfo(std::shared_ptr<PayPalTrialBook> trial) {
     return [trial = std::move(trial)](const ReceivedMessage& m) {
         const std::string uid = trial->UidOfSession(m.session);
         const json::Json data = RequestData(m);
-        const json::Json uids = data.contains("uids") ? data["uids"] : json::Json::array();
+        const json::Json uids = Field::Array(data, "uids");
         json::Json reply = {
             {"type", "S2C_friends_info"},
             {"err", uid.empty() ? PayPalTrialBook::kNotLoggedIn : ""},

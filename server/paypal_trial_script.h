@@ -106,7 +106,7 @@ class PayPalTrialBook {
     std::map<std::string, std::string> codes_;
     std::map<std::string, std::vector<std::string>> friends_;
     std::map<std::string, Profile> profiles_;
-    std::map<int, int64_t> lastBeats_;
+    std::map<std::string, int64_t> lastBeats_;  // uid -> its last heartbeat
     // Last: it waits for its queued changes before the members above go.
     KeyedTable table_;
 };

@@ -1,11 +1,13 @@
 #include "server/purchase_script.h"
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
 
+using Field::Text;
 using Script::RequestData;
-using Script::Text;
 
 ServerAction Reply(const std::string& type, json::Json data) {
     return ServerAction::Send(
@@ -177,12 +179,11 @@ Handler VerifyToken(std::shared_ptr<PurchaseLedger> ledger) {
 Handler ConsumeItem(std::shared_ptr<PurchaseLedger> ledger) {
     return [ledger = std::move(ledger)](const ReceivedMessage& m) {
         const json::Json data = RequestData(m);
+        const int64_t count = Field::Read<int64_t>(data, "count", 0);
+        const std::string productId = Text(data, "productId");
         const int32_t status = ledger->Consume(m.session, data);
-        const json::Json count = data.value("count", json::Json(0));
         return std::vector{Reply("S2C_consume_IAP_item",
-                                 {{"productId", Text(data, "productId")},
-                                  {"count", count.is_number_integer() ? count : json::Json(0)},
-                                  {"status", status}})};
+                                 {{"productId", productId}, {"count", count}, {"status", status}})};
     };
 }
 

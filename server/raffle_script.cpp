@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "server/login_script.h"
+#include "server/request_fields.h"
 
 namespace pelorim::server {
 
@@ -152,12 +153,10 @@ RaffleBook::Answer RaffleBook::History(int session) {
 RaffleBook::Answer RaffleBook::Buy(int session, const json::Json& data) {
     const std::string uid = credits_->UidOf(session);
     if (uid.empty()) return Refused(kNotLoggedIn);
-    auto it = data.find("price_type");
+    const int64_t asked = Field::Read<int64_t>(data, "price_type", -1);
     std::lock_guard lock(mutex_);
-    if (it == data.end() || !it->is_number_integer() || it->get<int64_t>() < 0 ||
-        it->get<int64_t>() >= static_cast<int64_t>(tiers_.size()))
-        return Refused(kNoSuchTier);
-    const size_t index = it->get<size_t>();
+    if (asked < 0 || asked >= static_cast<int64_t>(tiers_.size())) return Refused(kNoSuchTier);
+    const size_t index = static_cast<size_t>(asked);
     const Tier tier = tiers_[index];
     Answer answer;
     answer.credit = credits_->Apply(uid, -int64_t{tier.price});
@@ -176,7 +175,7 @@ RaffleBook::Answer RaffleBook::Buy(int session, const json::Json& data) {
 RaffleBook::Answer RaffleBook::FreeTicket(int session, const json::Json& data) {
     const std::string uid = credits_->UidOf(session);
     if (uid.empty()) return Refused(kNotLoggedIn);
-    if (data.value("ad", false) != true) return Refused(kNoVideo);
+    if (!Field::Read<bool>(data, "ad", false)) return Refused(kNoVideo);
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
     const int64_t now = now_();
@@ -239,12 +238,15 @@ Handler History(std::shared_ptr<RaffleBook> book) {
                      [](RaffleBook& b, const ReceivedMessage& m) { return b.History(m.session); });
 }
 
+// The charge and the tickets (the win and its claim) are one entry: committed together or not at
+// all.
 Handler Buy(std::shared_ptr<RaffleBook> book) {
-    return Acknowledged(book, "S2C_common_raffle_pool_buy_ticket",
-                        Answering(book, "S2C_common_raffle_pool_buy_ticket",
-                                  [](RaffleBook& b, const ReceivedMessage& m) {
-                                      return b.Buy(m.session, Script::RequestData(m));
-                                  }));
+    return LedgerStore::InOneEntry(
+        book->Store(), Acknowledged(book, "S2C_common_raffle_pool_buy_ticket",
+                                    Answering(book, "S2C_common_raffle_pool_buy_ticket",
+                                              [](RaffleBook& b, const ReceivedMessage& m) {
+                                                  return b.Buy(m.session, Script::RequestData(m));
+                                              })));
 }
 
 Handler FreeTicket(std::shared_ptr<RaffleBook> book) {
@@ -256,10 +258,12 @@ Handler FreeTicket(std::shared_ptr<RaffleBook> book) {
 }
 
 Handler Reward(std::shared_ptr<RaffleBook> book) {
-    return Acknowledged(
-        book, "S2C_get_common_raffle_reward",
-        Answering(book, "S2C_get_common_raffle_reward",
-                  [](RaffleBook& b, const ReceivedMessage& m) { return b.Reward(m.session); }));
+    return LedgerStore::InOneEntry(
+        book->Store(), Acknowledged(book, "S2C_get_common_raffle_reward",
+                                    Answering(book, "S2C_get_common_raffle_reward",
+                                              [](RaffleBook& b, const ReceivedMessage& m) {
+                                                  return b.Reward(m.session);
+                                              })));
 }
 
 }  // namespace RaffleScript

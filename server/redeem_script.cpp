@@ -5,14 +5,15 @@
 #include <limits>
 #include <utility>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
 
 using Script::RequestData;
 
-using Script::Number;
-using Script::Text;
+using Field::Text;
 
 // The section's empty value: the record lists are arrays, the two PayPal-balance sections objects.
 json::Json EmptySection(const std::string& name) {
@@ -164,7 +165,8 @@ RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) 
         verdict.err = kNotLoggedIn;
         return verdict;
     }
-    const double amount = Number(data, "amount", NAN);
+    const double amount = Field::Read<double>(data, "amount", NAN);
+    const std::string country = Text(data, "country");
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
     if (!std::isfinite(amount) || amount <= 0) {
@@ -189,7 +191,7 @@ RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) 
                     {"diamond", 0},
                     {"USD", amount},
                     {"amount", amount},
-                    {"country", Text(data, "country")},
+                    {"country", country},
                     {"currency", "$"}});
     verdict.first = verdict.last = Save(uid);
     return verdict;
@@ -202,16 +204,15 @@ RedeemBook::Verdict RedeemBook::Credit2Usd(int session, const json::Json& data) 
         verdict.err = kNotLoggedIn;
         return verdict;
     }
-    auto credit = data.find("credit");
+    const int64_t credit = Field::Read<int64_t>(data, "credit", 0);
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
     verdict.data = {{"USD", account.cash}};
-    if (credit == data.end() || !credit->is_number_integer() || credit->get<int64_t>() <= 0 ||
-        credit->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+    if (credit <= 0 || credit > std::numeric_limits<int32_t>::max()) {
         verdict.err = kBadAmount;
         return verdict;
     }
-    const auto diamonds = static_cast<int32_t>(credit->get<int64_t>());
+    const auto diamonds = static_cast<int32_t>(credit);
     if (credits_) {
         const CreditLedger::Verdict spent = credits_->Apply(uid, -int64_t{diamonds});
         if (!spent.err.empty()) {
@@ -257,11 +258,10 @@ RedeemBook::Verdict RedeemBook::Info(int session, const json::Json& data) const 
         verdict.err = kNotLoggedIn;
         return verdict;
     }
-    auto fields = data.find("fields");
-    if (fields == data.end() || !fields->is_array()) return verdict;
+    const json::Json fields = Field::Array(data, "fields");
     std::lock_guard lock(mutex_);
     const Account* account = Find(uid);
-    for (const json::Json& field : *fields) {
+    for (const json::Json& field : fields) {
         if (!field.is_string() || !IsSection(field.get<std::string>())) continue;
         const std::string name = field.get<std::string>();
         json::Json value = EmptySection(name);
@@ -286,14 +286,17 @@ Handler RedeemCash(std::shared_ptr<RedeemBook> book) {
     };
 }
 
+// The diamonds spent and the cash added are one entry.
 Handler Credit2Usd(std::shared_ptr<RedeemBook> book) {
-    return [book = std::move(book)](const ReceivedMessage& m) {
-        const RedeemBook::Verdict verdict = book->Credit2Usd(m.session, RequestData(m));
-        RedeemBook::Verdict lost;
-        lost.err = LedgerStore::kNotSaved;
-        return book->Acknowledge(verdict, Reply("S2C_credit2USD", verdict),
-                                 Reply("S2C_credit2USD", lost));
-    };
+    std::shared_ptr<LedgerStore> store = book->Store();
+    return LedgerStore::InOneEntry(
+        std::move(store), [book = std::move(book)](const ReceivedMessage& m) {
+            const RedeemBook::Verdict verdict = book->Credit2Usd(m.session, RequestData(m));
+            RedeemBook::Verdict lost;
+            lost.err = LedgerStore::kNotSaved;
+            return book->Acknowledge(verdict, Reply("S2C_credit2USD", verdict),
+                                     Reply("S2C_credit2USD", lost));
+        });
 }
 
 Handler History(std::shared_ptr<RedeemBook> book) {

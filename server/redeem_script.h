@@ -76,6 +76,7 @@ class RedeemBook {
     // The account's sections among `fields` ("err" when not logged in).
     Verdict Info(int session, const json::Json& data) const;
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    const std::shared_ptr<LedgerStore>& Store() const { return table_.Store(); }
     // The reply actions of a verdict: `then` once its changes are committed, else `orElse`.
     std::vector<ServerAction> Acknowledge(const Verdict& verdict, std::vector<ServerAction> then,
                                           std::vector<ServerAction> orElse) const;

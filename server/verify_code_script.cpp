@@ -4,11 +4,13 @@
 #include <cctype>
 #include <vector>
 
+#include "server/request_fields.h"
+
 namespace pelorim::server {
 
 namespace {
 
-using Script::Text;
+using Field::Text;
 
 bool IsPhoneNumber(const std::string& number) {
     if (number.size() < 7 || number.size() > 16 || number.front() != '+') return false;
@@ -59,6 +61,13 @@ PhoneBook::Answer PhoneBook::SendCode(int session, const json::Json& data) {
     const std::string number = Text(data, "phone_number");
     if (!IsPhoneNumber(number)) return {"", kFailed};
     std::lock_guard lock(mutex_);
+    if (!codes_.count({uid, number})) {
+        size_t pending = 0;
+        for (auto it = codes_.lower_bound({uid, ""}); it != codes_.end() && it->first.first == uid;
+             ++it)
+            ++pending;
+        if (pending >= LedgerStore::kMaxKeysPerAccount) return {LedgerStore::kTooManyKeys, kFailed};
+    }
     std::uniform_int_distribution<int> digit(0, 9);
     std::string code;
     for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(random_));

@@ -71,8 +71,8 @@ class MemoryGameServer::Session : public std::enable_shared_from_this<Session> {
             server_.received_.push_back(m);
             auto it = server_.handlers_.find(m.type);
             auto handler = it != server_.handlers_.end() ? it->second : server_.defaultHandler_;
-            if (handler)
-                for (auto& action : handler(m)) pending_.push_back(std::move(action));
+            for (auto& action : server::Script::Handle(handler, m))
+                pending_.push_back(std::move(action));
             RunActions();
         }
     }

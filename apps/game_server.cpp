@@ -37,16 +37,7 @@
 #include <thread>
 
 #include "server/certificate_authority.h"
-#include "server/counter_script.h"
-#include "server/credit_script.h"
-#include "server/invite_script.h"
-#include "server/login_script.h"
-#include "server/payout_script.h"
-#include "server/paypal_balance_script.h"
-#include "server/paypal_trial_script.h"
-#include "server/raffle_script.h"
-#include "server/redeem_script.h"
-#include "server/verify_code_script.h"
+#include "server/plain_mode.h"
 
 namespace {
 
@@ -160,53 +151,9 @@ int main(int argc, char** argv) {
             // Stops here, naming the file, when the database (or a book to import) is unreadable:
             // never a fresh start over a player's data.
             auto book = std::make_shared<srv::AccountBook>(database, legacy);
-            srv::LoginScript::InstallPlain(server, book);
-            // A closed connection's login is forgotten.
-            server.OnClosed([book](int session) { book->EndSession(session); });
-            // Every ledger below keeps its rows in the same database.
-            // The PayPal balances, with the cash-out requests on them.
-            auto balances = std::make_shared<srv::SpecCoinLedger>(book);
-            srv::SpecCoinScript::Install(server, balances);
-            // The diamond balances, phone codes and raffle; the raffle offers no
-            // price tiers, as the login reply of this server configures none.
-            auto credits = std::make_shared<srv::CreditLedger>(book);
-            srv::CreditScript::Install(server, credits);
-            auto phones = std::make_shared<srv::PhoneBook>(book);
-            srv::VerifyCodeScript::Install(server, phones);
-            srv::RaffleScript::Install(server, std::make_shared<srv::RaffleBook>(credits));
-            // The redeem counters; no gift lists are set, so every country's is empty.
-            srv::CounterScript::Install(server, std::make_shared<srv::CounterBook>(book));
-            // The PayPal trial and invitation records, heartbeats counted as online
-            // time. No trial terms are set, so the login offers no trial, as shipped.
-            auto trial = std::make_shared<srv::PayPalTrialBook>(book);
-            srv::PayPalTrialScript::Install(server, trial);
-            server.On("C2S_heartbeat",
-                      srv::PayPalTrialScript::CountOnline(trial, srv::LoginScript::Heartbeat()));
-            // The redeem store's cash and records, on the same diamonds as the spends;
-            // no cash amounts are configured, so every cash redeem is refused. One C2S_info
-            // answers both scripts' sections.
-            auto redeems = std::make_shared<srv::RedeemBook>(book);
-            redeems->UseCreditLedger(credits);
-            srv::RedeemScript::Install(server, redeems, srv::PayPalTrialScript::Info(trial));
-            // The gift-card and invitation-reward redeems, each paid once.
-            srv::PayoutScript::Install(server, std::make_shared<srv::PayoutBook>(book));
-            // Invitations by invite code, and the first-invitation reward the shipped tables set
-            // (read from the source folder the server runs in), paid once per invited account.
-            auto invites = std::make_shared<srv::InviteBook>(book);
-            invites->SetFirstRewardSources(srv::ReadClientTables("assets/Config"));
-            invites->SetPersonalSource([phones](const std::string& uid) {
-                return pelorim::json::Json{{"mobile", phones->Mobile(uid)}};
-            });
-            srv::InviteScript::Install(server, invites);
-            // The login reply carries each script's account state.
-            server.On("C2S_reg_login",
-                      srv::InviteScript::WithInvite(
-                          invites, srv::CreditScript::WithCredit(
-                                       credits, srv::SpecCoinScript::WithBalance(
-                                                    balances, srv::LoginScript::Accept(book)))));
-            server.On("C2S_update_spec_coin",
-                      srv::InviteScript::GuardFirstReward(invites, balances,
-                                                          srv::SpecCoinScript::Update(balances)));
+            // The first-invitation reward comes from the shipped tables, read from the source
+            // folder the server runs in.
+            srv::InstallPlainMode(server, book, srv::ReadClientTables("assets/Config"));
         }
         server.Start();
     } catch (const std::exception& e) {

@@ -13,7 +13,10 @@ Database& CheckedDatabase(Database& db) {
         const std::string check = db.QueryText("PRAGMA integrity_check");
         if (check != "ok")
             throw DatabaseError(db.File().string() + " fails its integrity check: " + check, 11);
-        db.Exec("PRAGMA journal_mode=WAL");
+        // A mode that cannot be had is answered with the mode kept, not an error.
+        if (const std::string mode = db.QueryText("PRAGMA journal_mode=WAL"); mode != "wal")
+            throw DatabaseError(
+                db.File().string() + " cannot be kept in WAL mode (it stays in " + mode + ")", 1);
         db.Exec("PRAGMA synchronous=FULL");
         db.Exec("PRAGMA foreign_keys=OFF");
     } catch (const DatabaseError& e) {

@@ -1,6 +1,12 @@
 #include "server/sqlite_db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace pelorim::server {
 
@@ -91,22 +97,53 @@ void Statement::Reset() {
 }
 
 Database::Database(const std::filesystem::path& file) : file_(file) {
+    // One server per database: an exclusive lock on a file beside it, held while this connection
+    // is open. The kernel drops it when the process ends, however it ends, so a killed server
+    // leaves nothing to clean up.
+    const std::string lockFile = file.string() + ".lock";
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lockFd_ < 0)
+        throw DatabaseError(
+            "cannot lock " + file.string() + ": " + lockFile + ": " + std::strerror(errno),
+            SQLITE_CANTOPEN);
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        Close();
+        throw DatabaseError(error == EWOULDBLOCK
+                                ? file.string() + " is held by another server (" + lockFile +
+                                      " is locked): stop that server first"
+                                : "cannot lock " + file.string() + ": " + std::strerror(error),
+                            SQLITE_BUSY);
+    }
     const int rc = sqlite3_open_v2(
         file.c_str(), &db_,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
         nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        sqlite3_close(db_);
-        db_ = nullptr;
+        Close();
         throw DatabaseError("cannot open " + file.string() + ": " + message, rc & 0xff);
     }
+    // SQLite opens a file it may not write read-only without saying so; every write would fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        Close();
+        throw DatabaseError(file.string() + " opens read-only: the server needs to write it",
+                            SQLITE_READONLY);
+    }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 Database::~Database() {
+    Close();
+}
+
+void Database::Close() {
     statements_.clear();
     sqlite3_close(db_);
+    db_ = nullptr;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 void Database::Exec(const std::string& sql) {

@@ -54,7 +54,12 @@ class Statement {
 
 class Database {
   public:
-    // Opens (creating it when absent) the database at `file`.
+    // How long a statement waits for a lock that another connection holds before it fails.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Opens (creating it when absent) the database at `file`, holding an exclusive lock on
+    // `file` + ".lock" until it is closed; throws, naming the file, when another server holds
+    // that lock or the file opens read-only.
     explicit Database(const std::filesystem::path& file);
     ~Database();
     Database(const Database&) = delete;
@@ -70,8 +75,11 @@ class Database {
     void SetCommitVeto(bool veto);
 
   private:
+    void Close();
+
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
     std::map<std::string, std::unique_ptr<Statement>> statements_;
 };
 

@@ -17,6 +17,7 @@
 #include "server/ledger_store.h"
 #include "server/login_script.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/server_program.h"
 
 namespace pelorim::test {
 namespace {
@@ -78,26 +79,6 @@ TEST(LocalServerAccounts, ChangesMadeWhileAWriteIsInFlightGoToDiskTogether) {
     EXPECT_EQ(server::AccountBook(file).Count(), static_cast<size_t>(kThreads * kEach + 1));
 }
 
-// A local game server in a child process, killed without warning (at the latest at its end).
-class ChildServer {
-  public:
-    ChildServer() = default;
-    ChildServer(const ChildServer&) = delete;
-    ChildServer& operator=(const ChildServer&) = delete;
-    ~ChildServer() { Kill(); }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    uint16_t Port() const { return port_; }
-
-  protected:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-};
-
 // A plain-mode server in a child process, killed without warning right after it answered.
 class KilledServer : public ChildServer {
   public:
@@ -119,28 +100,6 @@ class KilledServer : public ChildServer {
         if (read(fds[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
         close(fds[0]);
     }
-};
-
-// A blocking WebSocket client with a read time-out.
-class SyncClient {
-  public:
-    explicit SyncClient(uint16_t port) : ws_(ioc_) {
-        namespace net = boost::asio;
-        ws_.next_layer().connect({net::ip::address_v4::loopback(), port});
-        timeval limit{5, 0};
-        setsockopt(ws_.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        ws_.handshake("127.0.0.1", "/8006/");
-    }
-    void Send(const json::Json& message) { ws_.write(boost::asio::buffer(message.dump())); }
-    json::Json Read() {
-        boost::beast::flat_buffer buffer;
-        ws_.read(buffer);
-        return json::Json::parse(boost::beast::buffers_to_string(buffer.data()));
-    }
-
-  private:
-    boost::asio::io_context ioc_;
-    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
 };
 
 // Makes the database refuse to grow past its present size, as a full disk does.
@@ -174,35 +133,38 @@ TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhat
     EXPECT_TRUE(book->Record(first.uid, "preferences").is_null())
         << "a record that was not saved is not kept";
 
-    // Over the wire: a login and a balance change that are not saved are refused.
-    server::GameServer server(server::GameServerOptions{});
-    server::LoginScript::InstallPlain(server, book);
-    server::CreditScript::Install(server, credits);
-    server.On("C2S_reg_login",
-              server::CreditScript::WithCredit(credits, server::LoginScript::Accept(book)));
-    server.Start();
-    {
-        SyncClient client(server.WsPort());
-        client.Send({{"type", "C2S_reg_login"}, {"data", BigLogin("wire")}});
-        EXPECT_EQ(client.Read().at("err"), server::LedgerStore::kNotSaved);
-        FillDisk(*book->Store(), false);
-        client.Send({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
-        const json::Json accepted = client.Read();
-        ASSERT_EQ(accepted.at("err"), "");
-        EXPECT_EQ(accepted.at("data").at("basic").at("credit"), 30);
-        // A balance change stays on its row's page; here the disk fails at the commit itself.
-        book->Store()->WithDatabase([](server::Database& db) { db.SetCommitVeto(true); });
-        client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", 5}}}});
-        const json::Json refused = client.Read();
-        EXPECT_EQ(refused.at("err"), server::LedgerStore::kNotSaved);
-        EXPECT_EQ(refused.at("data").at("credit"), 30) << "the balance as it was";
-        book->Store()->WithDatabase([](server::Database& db) { db.SetCommitVeto(false); });
-        client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", 5}}}});
-        const json::Json saved = client.Read();
-        EXPECT_EQ(saved.at("err"), "");
-        EXPECT_EQ(saved.at("data").at("credit"), 35);
+    {  // The server holds the books through its handlers; the database is free once it is gone.
+        // Over the wire: a login and a balance change that are not saved are refused.
+        server::GameServer server(server::GameServerOptions{});
+        server::LoginScript::InstallPlain(server, book);
+        server::CreditScript::Install(server, credits);
+        server.On("C2S_reg_login",
+                  server::CreditScript::WithCredit(credits, server::LoginScript::Accept(book)));
+        server.Start();
+        {
+            SyncClient client(server.WsPort());
+            client.Send({{"type", "C2S_reg_login"}, {"data", BigLogin("wire")}});
+            EXPECT_EQ(client.Read().at("err"), server::LedgerStore::kNotSaved);
+            FillDisk(*book->Store(), false);
+            client.Send(
+                {{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
+            const json::Json accepted = client.Read();
+            ASSERT_EQ(accepted.at("err"), "");
+            EXPECT_EQ(accepted.at("data").at("basic").at("credit"), 30);
+            // A balance change stays on its row's page; here the disk fails at the commit itself.
+            book->Store()->WithDatabase([](server::Database& db) { db.SetCommitVeto(true); });
+            client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", 5}}}});
+            const json::Json refused = client.Read();
+            EXPECT_EQ(refused.at("err"), server::LedgerStore::kNotSaved);
+            EXPECT_EQ(refused.at("data").at("credit"), 30) << "the balance as it was";
+            book->Store()->WithDatabase([](server::Database& db) { db.SetCommitVeto(false); });
+            client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", 5}}}});
+            const json::Json saved = client.Read();
+            EXPECT_EQ(saved.at("err"), "");
+            EXPECT_EQ(saved.at("data").at("credit"), 35);
+        }
+        server.Stop();
     }
-    server.Stop();
     credits.reset();
     book.reset();
     auto again = std::make_shared<server::AccountBook>(file);
@@ -304,32 +266,6 @@ TEST(LocalServerAccounts, AnUnreadableDatabaseOrBookStopsTheServerNamingTheFileA
     }
 }
 
-// The run command's server program in a child process on a free port, with its data in `dir`.
-class ServerProgram : public ChildServer {
-  public:
-    explicit ServerProgram(const std::filesystem::path& dir) {
-        const auto ready = dir / "port";
-        std::filesystem::remove(ready);
-        const std::string database = (dir / "pelorim.db").string(), port = ready.string(),
-                          log = (dir / "game_server.log").string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr))
-                _exit(126);
-            execl(PELORIM_GAME_SERVER_BINARY, PELORIM_GAME_SERVER_BINARY, "--port", "0",
-                  "--database", database.c_str(), "--ready-file", port.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::ifstream in(ready);
-            int value = 0;
-            if (in >> value) port_ = uint16_t(value);
-        }
-    }
-};
-
 TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAKill) {
     TempDir dir;
     const json::Json login = {{"type", "C2S_reg_login"},
@@ -366,6 +302,50 @@ TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAK
     EXPECT_EQ(data.at("basic").at("credit"), 50);
     EXPECT_EQ(data.at("basic").at("SPEC_COIN").at("PP"), 2.5);
     EXPECT_EQ(data.at("preferences"), (json::Json{{"highScore", 77}}));
+}
+
+TEST(LocalServerAccounts, ASecondServerOnTheSameDatabaseStopsAtStartUntilTheFirstIsGone) {
+    TempDir dir;
+    const std::string file = (dir.path() / "pelorim.db").string();
+    ServerProgram first(dir.path());
+    ASSERT_NE(first.Port(), 0) << first.Log();
+    {
+        ServerProgram second(dir.path());
+        EXPECT_EQ(second.ExitCode(), 1) << second.Log();
+        EXPECT_NE(second.Log().find(file + " is held by another server"), std::string::npos)
+            << second.Log();
+    }
+    // The same in one process: the lock is the file's, not the process's.
+    EXPECT_THROW(server::AccountBook{file}, server::DatabaseError);
+    SyncClient client(first.Port());
+    client.Send({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
+    EXPECT_EQ(client.Read().at("err"), "") << "the first server serves on";
+    // A killed server holds nothing.
+    first.Kill();
+    ServerProgram again(dir.path());
+    EXPECT_NE(again.Port(), 0) << again.Log();
+}
+
+TEST(LocalServerAccounts, ADatabaseOpenedReadOnlyOrWithoutWalStopsTheServerAtStart) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    server::AccountBook(file).LogIn({{"crypt_info", {{"aid", "dev-1"}}}});
+    // Writable by nobody: as root, the program runs as "nobody", which may still take the lock.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(file.string() + ".lock", std::filesystem::perms::all);
+    struct Case {
+        ServerProgram::Options options;
+        std::string message;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{file.string(), false, true}, file.string() + " opens read-only"},
+                           {{":memory:", true, false}, ":memory: cannot be kept in WAL mode"}}) {
+        ServerProgram server(dir.path(), c.options);
+        EXPECT_EQ(server.ExitCode(), 1) << server.Log();
+        EXPECT_NE(server.Log().find(c.message), std::string::npos) << server.Log();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Client messages of any content to the local game server's plain mode (every script, on account
+// books kept in memory), on a logged-in connection and on one that never logged in: a request may
+// be refused with an "err" reply, but no message may crash the server, throw past its dispatch or
+// make it send a text that is not JSON.
+//
+// An input is one message per line; a line starting with '!' goes to the connection that is not
+// logged in.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/game_server.h"
+#include "server/plain_mode.h"
+#include "server/purchase_script.h"
+
+namespace {
+
+namespace srv = pelorim::server;
+using pelorim::json::Json;
+
+// The handlers by message type, as a server keeps them, without sockets.
+struct Handlers {
+    std::map<std::string, srv::Handler> byType;
+    void On(const std::string& type, srv::Handler handler) { byType[type] = std::move(handler); }
+    srv::Handler For(const std::string& type) const {
+        auto it = byType.find(type);
+        return it == byType.end() ? srv::Handler() : it->second;
+    }
+};
+
+void Run(std::vector<srv::ServerAction> actions);
+
+void RunOne(srv::ServerAction& action) {
+    using Kind = srv::ServerAction::Kind;
+    if (action.kind == Kind::Send) {
+        if (Json::parse(action.json, nullptr, false).is_discarded()) std::abort();
+    } else if (action.kind == Kind::Await) {
+        // The books keep nothing on disk: every wait ends at once.
+        if (action.awaitOutcome)
+            action.awaitOutcome([](bool) {});
+        else if (action.await)
+            action.await([] {});
+        Run(std::move(action.orElse));
+    }
+}
+
+void Run(std::vector<srv::ServerAction> actions) {
+    for (srv::ServerAction& action : actions) RunOne(action);
+}
+
+void Deliver(const Handlers& handlers, int session, std::string text) {
+    srv::ReceivedMessage m;
+    m.session = session;
+    m.json = std::move(text);
+    Json parsed = Json::parse(m.json, nullptr, false);
+    if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string())
+        m.type = parsed["type"];
+    Run(srv::Script::Handle(handlers.For(m.type), m));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Fresh books for each input, so that one input's state never hides another's fault.
+    auto book = std::make_shared<srv::AccountBook>();
+    Handlers handlers;
+    srv::InstallPlainMode(handlers, book, Json());
+    srv::PurchaseScript::Install(handlers, std::make_shared<srv::PurchaseLedger>(book),
+                                 srv::LoginScript::Accept(book));
+    Deliver(handlers, 1,
+            R"({"type":"C2S_reg_login","data":{"crypt_info":{"aid":"fuzz","uid":null}}})");
+
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    while (!input.empty()) {
+        const size_t end = input.find('\n');
+        std::string_view line = input.substr(0, end);
+        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+        const bool stranger = !line.empty() && line.front() == '!';
+        if (stranger) line.remove_prefix(1);
+        Deliver(handlers, stranger ? 2 : 1, std::string(line));
+    }
+    return 0;
+}

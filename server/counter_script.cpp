@@ -71,7 +71,7 @@ CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return {kNotLoggedIn, 0};
     const std::string name = Text(data, "name");
-    const std::optional<int64_t> cnt = Field::Optional<int64_t>(data, "cnt");
+    const std::optional<int64_t> cnt = Field::IfValid<int64_t>(data, "cnt");
     if (name.empty() || !cnt) return {kBadRequest, 0};
     const int64_t amount = *cnt;
     std::lock_guard lock(mutex_);
@@ -127,8 +127,9 @@ Handler AddCounter(std::shared_ptr<CounterBook> counters) {
     return [counters = std::move(counters)](const ReceivedMessage& m) {
         const CounterBook::Answer answer = counters->Add(m.session, RequestData(m));
         std::vector<ServerAction> actions;
-        // No reply but this refusal, so a client that floods names learns why they stop counting.
-        if (answer.err == LedgerStore::kTooManyKeys)
+        // A count has no reply but a refusal (a bad request, no login, too many names), so that
+        // a client learns why it stops counting.
+        if (!answer.err.empty())
             actions.push_back(ServerAction::Send(json::Json{
                 {"type", "S2C_add_counter"},
                 {"err", answer.err},

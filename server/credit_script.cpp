@@ -76,7 +76,7 @@ CreditLedger::Verdict CreditLedger::Apply(const std::string& uid, int64_t change
 
 CreditLedger::Verdict CreditLedger::Update(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
-    const std::optional<int64_t> change = Field::Optional<int64_t>(data, "change");
+    const std::optional<int64_t> change = Field::IfValid<int64_t>(data, "change");
     // Changes far outside 32 bits are refused rather than wrapped.
     constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
     if (uid.empty() || !change || *change > kLimit || *change < -kLimit) {

@@ -103,7 +103,7 @@ json::Json InviteBook::PersonalOf(const std::string& uid) const {
 InviteBook::Verdict InviteBook::Invite(int session, const json::Json& data) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return {kNotLoggedIn};
-    const std::string code = Field::Text(data, "code");
+    const std::string code = Field::IfValid<std::string>(data, "code").value_or("");
     if (code.size() != kCodeLength) return {kBadCode};
     std::lock_guard lock(mutex_);
     if (IsInvited(uid)) return {kAlreadyInvited};

@@ -55,8 +55,8 @@ std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data,
                                LedgerStore::Ticket* ticket) {
     const std::string uid = book_->UidOf(session);
     if (uid.empty()) return kNotLoggedIn;
-    const int32_t id = Field::Read<int32_t>(data, "id", 0);
-    const std::string email = Field::Text(data, "redeem_email");
+    const int32_t id = Field::IfValid<int32_t>(data, "id").value_or(0);
+    const std::string email = Field::IfValid<std::string>(data, "redeem_email").value_or("");
     if (id <= 0 || email.empty()) return kBadRequest;
     std::lock_guard lock(mutex_);
     auto [it, added] = paid_[uid].try_emplace({kind, id}, email);

@@ -165,7 +165,7 @@ RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) 
         verdict.err = kNotLoggedIn;
         return verdict;
     }
-    const double amount = Field::Read<double>(data, "amount", NAN);
+    const double amount = Field::IfValid<double>(data, "amount").value_or(NAN);
     const std::string country = Text(data, "country");
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
@@ -204,7 +204,7 @@ RedeemBook::Verdict RedeemBook::Credit2Usd(int session, const json::Json& data) 
         verdict.err = kNotLoggedIn;
         return verdict;
     }
-    const int64_t credit = Field::Read<int64_t>(data, "credit", 0);
+    const int64_t credit = Field::IfValid<int64_t>(data, "credit").value_or(0);
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
     verdict.data = {{"USD", account.cash}};

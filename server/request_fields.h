@@ -81,6 +81,17 @@ std::optional<T> Optional(const json::Json& data, std::string_view key) {
     return detail::Convert<T>(key, *it);
 }
 
+// `data[key]` as a T; nullopt also when it has the wrong type or does not fit, for the checks that
+// answer a bad field with an error of their script's own.
+template <class T>
+std::optional<T> IfValid(const json::Json& data, std::string_view key) {
+    try {
+        return Optional<T>(data, key);
+    } catch (const BadField&) {
+        return std::nullopt;
+    }
+}
+
 // `data[key]` as a T, `fallback` when it is absent or null.
 template <class T>
 T Read(const json::Json& data, std::string_view key, T fallback) {

@@ -50,9 +50,10 @@ void SetPressScale(large_ui::com_cashCard* view, bool on) {
 }
 
 // The list gives a cell to one kind of item after another: an item leaves no tap handler of its
-// own on the cell or its exchange button, since either may outlive it.
+// own on the cell or its exchange button, since either may outlive it. A disposed cell has let
+// its children go and takes no taps.
 void ClearCardTaps(large_ui::com_cashCard* view) {
-    if (!view) return;
+    if (!view || view->isDisposed()) return;
     view->onClick.Clear();
     if (view->m_child2) view->m_child2->onClick.Clear();
 }

@@ -23,8 +23,8 @@ void PayPalTrialFriendItem::Init() {
 }
 
 void PayPalTrialFriendItem::Dispose() {
-    // The list's entry may outlive the item.
-    if (trial_ui::com_friendItem* view = View(); view && view->m_child2)
+    // The list's entry may outlive the item (a disposed one has let its children go).
+    if (trial_ui::com_friendItem* view = View(); view && !view->isDisposed() && view->m_child2)
         view->m_child2->onClick.Remove(this, WakeUpHandler{this});
     BaseUIItem::Dispose();
 }

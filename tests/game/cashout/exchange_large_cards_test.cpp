@@ -318,7 +318,12 @@ TEST_F(ExchangeLargeCardsTest, AnExchangeAnswerWhoseTickFreesTheItemTouchesItNoM
             main->Rebuild();
         }));
     answer(true);
-    EXPECT_EQ(Record(kServerCard).State(), St::Failure);
+    bool failed = false;
+    for (const auto& [id, arg] : seen_)
+        if (const auto* card = std::any_cast<CardData_large_Ref>(&arg);
+            id == UICtrlMsg::ExchangeCardChanged && card && card->id == kServerCard)
+            failed = card->State() == St::Failure;
+    EXPECT_TRUE(failed) << "the answer's tick ended the card";
     ASSERT_NE(main->DayItem(), nullptr);
     EXPECT_EQ(main->DayItem()->Component(), list->GetChildAt(0));
     EXPECT_EQ(main->CardItemOf(list->GetChildAt(0)), nullptr);

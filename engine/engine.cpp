@@ -362,10 +362,12 @@ void Engine::Step(float unscaledDelta) {
     StartPending();
     // 5. Fixed steps catch up with scaled time.
     fixedAccumulator_ += time_.deltaTime;
+    if (time_.timeScale > 0) time_.fixedUnscaledDeltaTime = time_.fixedDeltaTime / time_.timeScale;
     int guard = 0;
     while (fixedAccumulator_ >= time_.fixedDeltaTime && guard++ < 50) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
+        time_.fixedUnscaledTime += time_.fixedUnscaledDeltaTime;
         time_.inFixedTimeStep = true;
         ForEachActiveComponent([&](Component* c) {
             if (c->started_) SafeHook(c, "FixedUpdate", [&] { c->FixedUpdate(); });

@@ -69,6 +69,9 @@ enum class FramePhase {
 struct TimeState {
     float time = 0, unscaledTime = 0, deltaTime = 0, unscaledDeltaTime = 0;
     float fixedTime = 0, fixedDeltaTime = 0.02f, fixedUnscaledTime = 0;
+    // The fixed step measured in unscaled time: what a fixed step lasts on the unscaled clock at
+    // the present time scale (kept from the last scale above 0, when no fixed step runs).
+    float fixedUnscaledDeltaTime = 0.02f;
     float timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
     // Unscaled frame duration smoothed over recent frames.
     float smoothDeltaTime = 0;

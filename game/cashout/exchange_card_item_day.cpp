@@ -55,10 +55,15 @@ bool ExchangeCardItem_day::HasEnoughVideos(const CardData_large_Ref& card, CardS
 void ExchangeCardItem_day::Init() {
     BaseUIItem::Init();
     loop_.Start(TimerName, [this] { Tick(); });
+    // The cell takes the taps; its exchange button, left by another item, takes none.
     if (auto* com = Component()) com->onClick.Set([this](engine::ui::EventContext&) { OnClick(); });
+    if (paypal_ui::com_cashCard* view = View(); view && view->m_child2)
+        view->m_child2->onClick.Clear();
 }
 
 void ExchangeCardItem_day::Dispose() {
+    // The cell outlives the item: it passes to the next item the list shows there.
+    if (auto* com = Component()) com->onClick.Clear();
     BaseUIItem::Dispose();
     loop_.Stop();
     card_ = nullptr;

@@ -49,6 +49,15 @@ void SetPressScale(large_ui::com_cashCard* view, bool on) {
     view->downEffect = on ? kPressScale : "";
 }
 
+// The list gives a cell to one kind of item after another: an item leaves no tap handler of its
+// own on the cell or its exchange button, since either may outlive it. A disposed cell has let
+// its children go and takes no taps.
+void ClearCardTaps(large_ui::com_cashCard* view) {
+    if (!view || view->isDisposed()) return;
+    view->onClick.Clear();
+    if (view->m_child2) view->m_child2->onClick.Clear();
+}
+
 CardData_large_Ref* RecordById(int32_t id) {
     auto& cards = PreferencesMgr::Instance()->GetCardLargeDic();
     auto it = cards.find(id);
@@ -86,6 +95,7 @@ void ExchangeCardItem_large::Init() {
 }
 
 void ExchangeCardItem_large::Dispose() {
+    ClearCardTaps(View());
     BaseUIItem::Dispose();
     loop_.Stop();
     model_ = nullptr;
@@ -232,7 +242,9 @@ void ExchangeCardItem_large::OnExchangeClick() {
     std::weak_ptr<bool> alive = alive_;
     OpenEmailScreen(card.VO(), [this, alive](bool) {
         if (alive.expired()) return;
+        // A card the tick ends is announced, and a listener may drop this item.
         Tick();
+        if (alive.expired()) return;
         Refresh();
     });
 }
@@ -243,8 +255,15 @@ void ActivityCardMissionItem::Init() {
     BaseUIItem::Init();
     if (large_ui::com_cashCard* view = View()) {
         SetPressScale(view, false);
+        // The VIP card takes taps on its button only; the cell may come from another item.
+        ClearCardTaps(view);
         SetClick(view->m_child2, [this] { OnExchangeClick(); });
     }
+}
+
+void ActivityCardMissionItem::Dispose() {
+    ClearCardTaps(View());
+    BaseUIItem::Dispose();
 }
 
 void ActivityCardMissionItem::SetData(const std::any& data) {

@@ -44,7 +44,7 @@ class ExchangeCardItem_large final : public BaseUIItem<large_ui::com_cashCard, C
     ~ExchangeCardItem_large() override { loop_.Stop(); }
     // Binds the taps and, when none runs, starts the one-second timer (again after a Dispose).
     void Init() override;
-    // Stops the timer and drops the model; Init makes the item run again.
+    // Stops the timer, clears the cell's taps and drops the model; Init makes the item run again.
     void Dispose() override;
     // A CardData_large_Ref* of the save record binds the card (by its id); anything else
     // unbinds. The state shown is the card's, and the item ticks once.
@@ -81,6 +81,8 @@ class ActivityCardMissionItem final
   public:
     ActivityCardMissionItem() = default;
     void Init() override;
+    // Clears the taps it set on the cell's button.
+    void Dispose() override;
     // A CardData_large_Ref* of the save record binds the card (by its id).
     void SetData(const std::any& data) override;
     void Refresh() override;

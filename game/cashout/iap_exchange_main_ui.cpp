@@ -244,6 +244,8 @@ void IAPExchangeCardItem::Init() {
 
 void IAPExchangeCardItem::Dispose() {
     loop_.Stop();
+    // The list's cell may outlive the item.
+    if (auto* com = Component()) com->onClick.Clear();
     BaseUIItem::Dispose();
 }
 

@@ -158,8 +158,9 @@ std::string PlayerFacade::GetCoinText() const {
 }
 
 std::string PlayerFacade::GetGooglePlayCardRewardText() const {
-    const float total = preferencesMgr ? preferencesMgr->GetTotalGooglePlayCardReward() : 0.0f;
-    return "$ " + engine::Format("{0:F2}", total);
+    const auto* model = dynamic_cast<const GPCardExchangeModelBase*>(
+        ModuleMgr::Instance()->GetModel(GPCardExchangeModelBase::Name));
+    return "$ " + engine::Format("{0:F2}", model ? model->GetTotalReward() : 0.0f);
 }
 
 // ---- switches ----

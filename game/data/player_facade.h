@@ -14,6 +14,7 @@
 
 #include "framework/core/singleton.h"
 #include "framework/net/protocol/proto_records.gen.h"
+#include "framework/ui/base_model.h"
 #include "game/data/money_conf_pos.h"
 #include "game/data/reward_records.h"
 
@@ -28,6 +29,16 @@ class InfoModel;
 class LoginModel;
 class PreferencesMgr;
 class RewardsMaxVO;
+
+// The Google Play card's exchange model as the money bar and this facade read it: whether the
+// feature shows and the total reward. The model registered as "GPCardExchangeModel" derives from
+// it; both readers find it by that name, so the feature's gate is written once, in the model.
+class GPCardExchangeModelBase : public BaseModel {
+  public:
+    static constexpr const char* Name = "GPCardExchangeModel";
+    virtual bool IsFeatureOpen() const = 0;
+    virtual float GetTotalReward() const = 0;
+};
 
 // The money-request cell of a configuration row: its table's name and its index (an empty table
 // name without a row).

@@ -4,6 +4,7 @@
 #include "framework/core/time_mgr.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/shell/feature_switches.h"
@@ -26,9 +27,11 @@ bool GiftsOn() {
     return PlayerFacade::Instance()->IsGiftsSwitchOn();
 }
 
-// The Google Play card exchange: the gifts switch and its build switch (off as shipped).
+// The Google Play card exchange, as its model answers (closed while none is registered).
 bool GooglePlayExchangeOpen() {
-    return FeatureSwitches().GPCardOn && GiftsOn();
+    const auto* model = dynamic_cast<const GPCardExchangeModelBase*>(
+        ModuleMgr::Instance()->GetModel(GPCardExchangeModelBase::Name));
+    return model && model->IsFeatureOpen();
 }
 }  // namespace
 

@@ -10,20 +10,21 @@
 
 #include "framework/core/subscription.h"
 #include "framework/ui/base_model.h"
+#include "game/data/player_facade.h"
 
 namespace pelorim {
 
-class GPCardExchangeModel final : public BaseModel {
+class GPCardExchangeModel final : public GPCardExchangeModelBase {
   public:
-    static constexpr const char* Name = "GPCardExchangeModel";
+    static constexpr const char* Name = GPCardExchangeModelBase::Name;
 
-    bool IsFeatureOpen() const;
+    bool IsFeatureOpen() const override;
     // The stored card id; an unset id (0) reads as the first card, 1.
     int32_t GetGooglePlayCardID() const;
     void SetGooglePlayCardID(int32_t id);
     int32_t GetTodayRewardCount() const;
     void SetTodayRewardCount(int32_t count);
-    float GetTotalReward() const;
+    float GetTotalReward() const override;
     void SetTotalReward(float dollars);
     void OnNewLoginDay(const std::any& = {});
 

@@ -95,9 +95,7 @@ void InviteUI::RefreshAll() {
     SetText(codeText_, invite->GetInviteCode());
     SetText(linkText_, invite->GetShareLink());
     if (beInvitedButton_) {
-        const bool enabled = !invite->IsInvited();
-        beInvitedButton_->set_touchable(enabled);
-        beInvitedButton_->grayed = !enabled;
+        SetButtonEnabled(beInvitedButton_, !invite->IsInvited());
         beInvitedButton_->title = engine::Format(BeInvitedTitle, invite->GetInvitedCredit());
     }
 }

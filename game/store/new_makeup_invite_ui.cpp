@@ -71,11 +71,7 @@ void InviteRewardItem::Refresh() {
     if (view->m_child5) view->m_child5->set_value(model_->GetProgress(*row) * 100.0);
     SetText(view->m_child6,
             std::to_string(model_->InvitedCount()) + "/" + std::to_string(row->InviteNum));
-    if (engine::ui::UiButton* claim = view->m_child2) {
-        const bool enabled = model_->CanClaim(*row);
-        claim->set_touchable(enabled);
-        claim->grayed = !enabled;
-    }
+    SetButtonEnabled(view->m_child2, model_->CanClaim(*row));
 }
 
 void InviteRewardItem::OnClaimClick() {

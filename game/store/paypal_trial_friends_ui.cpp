@@ -22,6 +22,13 @@ void PayPalTrialFriendItem::Init() {
     view->m_child2->onClick.Add(this, WakeUpHandler{this});
 }
 
+void PayPalTrialFriendItem::Dispose() {
+    // The list's entry may outlive the item (a disposed one has let its children go).
+    if (trial_ui::com_friendItem* view = View(); view && !view->isDisposed() && view->m_child2)
+        view->m_child2->onClick.Remove(this, WakeUpHandler{this});
+    BaseUIItem::Dispose();
+}
+
 void PayPalTrialFriendItem::Refresh() {
     const std::shared_ptr<const PayPalTrialFriend>& data = Data();
     trial_ui::com_friendItem* view = View();

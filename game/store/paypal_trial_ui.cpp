@@ -266,10 +266,7 @@ void PayPalTrialUI::ReleaseRefs() {
 }
 
 void PayPalTrialUI::SetVideoEnabled(bool on) {
-    if (!view_ || !view_->m_child6) return;
-    // A disabled button is grayed as well as deaf to touches.
-    view_->m_child6->grayed = !on;
-    view_->m_child6->set_touchable(on);
+    if (view_) SetButtonEnabled(view_->m_child6, on);
 }
 
 void PayPalTrialUI::RefreshView() {

@@ -151,6 +151,7 @@ class PayPalTrialFriendItem final
     : public BaseUIItem<trial_ui::com_friendItem, const PayPalTrialFriend> {
   public:
     void Init() override;
+    void Dispose() override;
     void Refresh() override;
     void OnWakeUpClick();
     void OnAvatarLoaded(std::shared_ptr<const engine::Sprite> sprite);

@@ -107,6 +107,7 @@ class GetVerifyCodeUICtrl final : public SingleViewUICtrl<GetVerifyCodeUI> {
 class CountryListItem final : public BaseUIItem<sns_ui::com_country_item, const CountryPhoneInfo> {
   public:
     void Init() override;
+    void Dispose() override;
     void Refresh() override;
 };
 

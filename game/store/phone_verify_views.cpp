@@ -185,6 +185,12 @@ void CountryListItem::Init() {
     BaseUIItem::Init();
 }
 
+void CountryListItem::Dispose() {
+    // The list's row may outlive the item.
+    if (auto* com = Component()) com->onClick.Clear();
+    BaseUIItem::Dispose();
+}
+
 void CountryListItem::Refresh() {
     const auto& country = Data();
     if (!country || !View()) return;

@@ -194,8 +194,7 @@ void PPRedeemUI::initList() {
         const proto::SpecCoins_PP* config = owner->Config();
         const int32_t f = config && config->switch_pre ? config->switch_pre->friends : 0;
         const bool enabled = records->friend_cnt - f * records->switch_cnt >= f;
-        redeem->grayed = !enabled;
-        redeem->set_touchable(enabled);
+        SetButtonEnabled(redeem, enabled);
         if (enabled)
             SetClick(redeem, [this] { Redeem(); });
         else

@@ -254,7 +254,7 @@ void TimeInfoWindow::OnDrawScrollableWindow() {
           {"Delta Time", Flt(t.deltaTime)},
           {"Fixed Delta Time", Flt(t.fixedDeltaTime)},
           {"Unscaled Delta Time", Flt(t.unscaledDeltaTime)},
-          {"Fixed Unscaled Delta Time", Flt(t.fixedDeltaTime)},
+          {"Fixed Unscaled Delta Time", Flt(t.fixedUnscaledDeltaTime)},
           {"Smooth Delta Time", Flt(t.smoothDeltaTime)},
           {"Maximum Delta Time", Flt(t.maximumDeltaTime)},
           {"Maximum Particle Delta Time", Flt(c.maximumParticleDeltaTime)},

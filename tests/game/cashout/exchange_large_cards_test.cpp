@@ -30,8 +30,16 @@ class ExchangeLargeCardsTest : public LargeCardTest {
     // The day card is put back from inside its own tick, and the screen's rebuild drops the
     // item that ticks: a tap on a card that ended while shown, or a card found ended when the
     // screen opens, must end with the list rebuilt without the item, not with it run on freed.
-    void PutBackFromItsOwnTick(bool tapped) {
+    // The list is one shorter then, so a cell passes from one kind of item to another (without
+    // plain cards the day card's cell becomes the VIP card's, with them the last plain card's
+    // does): a tap on any cell, or on the VIP card's button below it, reaches only the item that
+    // shows there now.
+    void PutBackFromItsOwnTick(bool tapped, bool plainCards = true) {
         EnterLarge();
+        SetBalance(0);
+        if (!plainCards)
+            for (int32_t id : {kServerCard, kLocalCard, kNoStatesCard})
+                prefs_->GetCardLargeDic().erase(id);
         CardData_large_Ref& day = prefs_->GetCardDataDay();
         day.cardCount = 1;
         day.exchangeTime = Now();
@@ -60,11 +68,25 @@ class ExchangeLargeCardsTest : public LargeCardTest {
         EXPECT_EQ(day.State(), St::None);
         EXPECT_TRUE(prefs_->GetIsExchangeEndDay());
         EXPECT_EQ(main->DayItem(), nullptr);
-        EXPECT_EQ(UiDriver::Count(list), 4);
-        ASSERT_NE(main->CardItemOf(list->GetChildAt(0)), nullptr);
-        EXPECT_EQ(main->CardItemOf(list->GetChildAt(0))->Record()->id, kServerCard);
+        const int cells = plainCards ? 4 : 1;
+        ASSERT_EQ(UiDriver::Count(list), cells);
+        if (plainCards) {
+            ASSERT_NE(main->CardItemOf(list->GetChildAt(0)), nullptr);
+            EXPECT_EQ(main->CardItemOf(list->GetChildAt(0))->Record()->id, kServerCard);
+        }
         Seconds(2);
-        EXPECT_EQ(UiDriver::Count(list), 4);
+        EXPECT_EQ(UiDriver::Count(list), cells);
+        ActivityCardMissionItem* vip = main->VipItem();
+        ASSERT_NE(vip, nullptr);
+        EXPECT_EQ(vip->Component(), list->GetChildAt(cells - 1));
+        EXPECT_EQ(main->CardItemOf(list->GetChildAt(cells - 1)), nullptr);
+
+        toasts_.clear();
+        for (int i = 0; i < cells; ++i) UiDriver::Click(list->GetChildAt(i));
+        EXPECT_TRUE(toasts_.empty()) << "no card shown has ended";
+        UiDriver::Click(vip->View()->m_child2);
+        EXPECT_EQ(toasts_, (std::vector<std::string>{"Paypal is not enough"}))
+            << "the VIP card answers once, and its cell adds nothing";
     }
     void SetInvited(bool invited) {
         auto& personal = Info().infoData.personal;
@@ -255,6 +277,56 @@ TEST_F(ExchangeLargeCardsTest, ATapOnAnEndedDayCardPutsItBackFromItsTickAndRebui
 
 TEST_F(ExchangeLargeCardsTest, ADayCardFoundEndedAtTheOpenPutsItBackAndRebuildsTheList) {
     PutBackFromItsOwnTick(false);
+}
+
+TEST_F(ExchangeLargeCardsTest, WithoutPlainCardsAPutBackDayCardLeavesItsCellToTheVipCard) {
+    PutBackFromItsOwnTick(true, false);
+}
+
+TEST_F(ExchangeLargeCardsTest, WithoutPlainCardsADayCardFoundEndedLeavesItsCellToTheVipCard) {
+    PutBackFromItsOwnTick(false, false);
+}
+
+// The exchange's answer reaches the card's item, whose tick ends the card; a listener of that end
+// makes the list give the item's cell to the day card, which frees the item.
+TEST_F(ExchangeLargeCardsTest, AnExchangeAnswerWhoseTickFreesTheItemTouchesItNoMore) {
+    EnterLarge();
+    SetBalance(100);
+    ExchangeMain_largeUI* main = OpenMain();
+    ASSERT_NE(main, nullptr);
+    engine::ui::UiList* list = main->View()->m_child5;
+    ExchangeCardItem_large* item = main->CardItemOf(list->GetChildAt(0));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->Record()->id, kServerCard);
+    D::Click(item->View()->m_child2);
+    const auto* data = LastArg<ExchangeData_large>(UICtrlMsg::OpenExchangeEmail_largeUI);
+    ASSERT_TRUE(data && data->exchangeCallback);
+    const std::function<void(bool)> answer = data->exchangeCallback;
+
+    // Its activation ran out with no video watched: the next step ends it as a failure.
+    StartAt(kServerCard, St::Activation);
+    Record(kServerCard).exchangeTime = Now() - kActivationWait - 1;
+    CardData_large_Ref& day = prefs_->GetCardDataDay();
+    Subscription startDay = UICtrlMsgDispatcher::Instance()->Subscribe(
+        UICtrlMsg::ExchangeCardChanged, Listener<std::any>(&day, [this, main](const std::any& arg) {
+            const auto* ended = std::any_cast<CardData_large_Ref>(&arg);
+            if (!ended || ended->id != kServerCard) return;
+            CardData_large_Ref& track = prefs_->GetCardDataDay();
+            track.exchangeTime = Now();
+            track.SetState(St::Activation);
+            prefs_->SetIsExchangeEndDay(false);
+            main->Rebuild();
+        }));
+    answer(true);
+    bool failed = false;
+    for (const auto& [id, arg] : seen_)
+        if (const auto* card = std::any_cast<CardData_large_Ref>(&arg);
+            id == UICtrlMsg::ExchangeCardChanged && card && card->id == kServerCard)
+            failed = card->State() == St::Failure;
+    EXPECT_TRUE(failed) << "the answer's tick ended the card";
+    ASSERT_NE(main->DayItem(), nullptr);
+    EXPECT_EQ(main->DayItem()->Component(), list->GetChildAt(0));
+    EXPECT_EQ(main->CardItemOf(list->GetChildAt(0)), nullptr);
 }
 
 TEST_F(ExchangeLargeCardsTest, TheCardShowsItsStateWaitVideosAndPeopleAhead) {

@@ -77,6 +77,24 @@ TEST_F(DebuggerInfoTest, PagesDrawTheirRowsFromTheEngineAtEveryEvent) {
     EXPECT_EQ(RowValue("Shader Level"), "Shader Model 4.5");
 }
 
+// The fixed step lasts fixedDeltaTime of scaled time, that over the time scale of unscaled time;
+// a paused clock runs no fixed step and keeps the last length.
+TEST_F(DebuggerInfoTest, TheTimePageShowsTheFixedStepInUnscaledTime) {
+    Open("Information/Other/Time");
+    const std::pair<float, std::string> cases[] = {
+        {1.0f, "0.02"}, {0.5f, "0.04"}, {2.0f, "0.01"}, {0.0f, "0.01"}};
+    for (const auto& [scale, step] : cases) {
+        engine::Time::set_timeScale(scale);
+        const float fixedUnscaled = eng().time().fixedUnscaledTime;
+        Frame(0.1f);
+        EXPECT_EQ(RowValue("Fixed Delta Time"), "0.02") << scale;
+        EXPECT_EQ(RowValue("Fixed Unscaled Delta Time"), step) << scale;
+        const auto& t = eng().time();
+        EXPECT_NEAR(t.fixedUnscaledTime - fixedUnscaled, scale > 0 ? 0.1f : 0.0f, 0.021f)
+            << "the fixed steps of 0.1 s of unscaled time, at scale " << scale;
+    }
+}
+
 TEST_F(DebuggerInfoTest, TheQualityGridSetsAnotherLevelOnceWithTheExpensiveSwitch) {
     Open("Information/Other/Quality");
     const auto& names = engine::QualityLevels::names();

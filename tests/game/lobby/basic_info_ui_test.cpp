@@ -19,6 +19,19 @@
 namespace pelorim::test {
 namespace {
 
+// The Google Play card's model as the money bar finds it by name; its answers are set by hand.
+class FakeGPCardModel final : public GPCardExchangeModelBase {
+  public:
+    bool IsFeatureOpen() const override { return open; }
+    float GetTotalReward() const override { return total; }
+    bool open = false;
+    float total = 0;
+
+  protected:
+    void OnInit() override {}
+    void OnDispose() override {}
+};
+
 class BasicInfoUITest : public WindowsTest {
   protected:
     void SetUp() override {
@@ -115,6 +128,40 @@ TEST_F(BasicInfoUITest, TheButtonsFollowTheGiftsSwitchAndTheCashEventNameKeepsIt
     EXPECT_EQ(std::any_cast<int32_t>(ui_.back().second), 2);
     EXPECT_EQ(PreferencesMgr::Instance()->GetLastRedeemTitleTime(),
               TimeMgr::Instance()->GetLocalUnixSeconds());
+}
+
+TEST_F(BasicInfoUITest, TheGooglePlayPageAndRewardAreWhatTheCardsModelAnswers) {
+    FeatureSwitches().BasicInfoOn = true;
+    auto ctrl = Start<BasicInfoUICtrl>();
+    ShowScene();
+    BasicInfoUI& view = *ctrl->View();
+    // This strip has no Google Play parts: the test gives it some.
+    engine::ui::UiTextField reward;
+    engine::ui::UiController page("googlePlay", 2);
+    view.googlePlayText = &reward;
+    view.googlePlayPage = &page;
+    info->infoData.basic->gifts_switch = true;
+    PreferencesMgr::Instance()->SetTotalGooglePlayCardReward(7.0f);
+
+    view.RefreshGooglePlay();
+    EXPECT_EQ(page.selectedIndex(), 0) << "no model registered: closed";
+    EXPECT_EQ(reward.text, "$ 0.00");
+
+    // The model alone decides, whatever the switches and the save record say.
+    auto model = StartModel<FakeGPCardModel>();
+    FeatureSwitches().GPCardOn = false;
+    model->open = true;
+    model->total = 1.5f;
+    view.RefreshGooglePlay();
+    EXPECT_EQ(page.selectedIndex(), 1);
+    EXPECT_EQ(reward.text, "$ 1.50");
+    EXPECT_EQ(PlayerFacade::Instance()->GetGooglePlayCardRewardText(), "$ 1.50");
+    FeatureSwitches().GPCardOn = true;
+    model->open = false;
+    view.RefreshGooglePlay();
+    EXPECT_EQ(page.selectedIndex(), 0);
+    view.googlePlayText = nullptr;
+    view.googlePlayPage = nullptr;
 }
 
 }  // namespace

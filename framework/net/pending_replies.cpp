@@ -1,6 +1,9 @@
 #include "framework/net/pending_replies.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,7 @@ struct PendingReply::Entry {
     ReplyHandlers handlers;
     bool awaited = true;
     bool outstanding = true;
+    uint64_t link = 0;
 };
 
 PendingReply::~PendingReply() {
@@ -60,56 +64,97 @@ void PendingReply::GiveUp() {
 PendingReply PendingReplies::Expect(const std::string& replyType, ReplyHandlers handlers) {
     auto entry = std::make_shared<PendingReply::Entry>();
     entry->handlers = std::move(handlers);
+    entry->link = link_;
     byType_[replyType].push_back(entry);
     return PendingReply(std::move(entry));
 }
 
-std::function<void()> PendingReplies::Take(const NetMessage& message, uint64_t arrival) {
+void PendingReplies::Withdraw(PendingReply& reply) {
+    std::shared_ptr<PendingReply::Entry> entry = reply.entry_.lock();
+    reply.entry_.reset();
+    if (!entry) return;
+    entry->outstanding = false;
+    entry->handlers = {};
+    for (auto list = byType_.begin(); list != byType_.end(); ++list) {
+        auto& queue = list->second;
+        auto it = std::find(queue.begin(), queue.end(), entry);
+        if (it == queue.end()) continue;
+        queue.erase(it);
+        if (queue.empty()) byType_.erase(list);
+        return;
+    }
+}
+
+std::function<void()> PendingReplies::Take(const NetMessage& message, uint64_t link) {
     if (!message) return {};
-    if (hasBarrier_ && arrival <= barrier_) return {};
     auto list = byType_.find(message->type);
     if (list == byType_.end()) return {};
     auto& queue = list->second;
+    const bool refusal = !message->err.empty();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if ((*it)->link != link) continue;
         const auto& accepts = (*it)->handlers.accepts;
-        if (accepts && !accepts(*message)) continue;
+        if (accepts && !refusal && !accepts(*message)) continue;
         std::shared_ptr<PendingReply::Entry> entry = std::move(*it);
         queue.erase(it);
         if (queue.empty()) byType_.erase(list);
         entry->outstanding = false;
-        auto handler =
-            entry->awaited ? std::move(entry->handlers.onReply) : std::move(entry->handlers.onLate);
-        entry->handlers = {};
-        if (!handler) return {};
-        return [handler = std::move(handler), message] { handler(message); };
+        entry->handlers.accepts = nullptr;
+        entry->handlers.onDropped = nullptr;
+        if (!entry->awaited && !entry->handlers.onLate) {
+            entry->handlers = {};
+            return {};
+        }
+        // The listeners run first and may still give the request up.
+        return [entry = std::move(entry), message] {
+            auto handler = entry->awaited ? std::move(entry->handlers.onReply)
+                                          : std::move(entry->handlers.onLate);
+            entry->handlers = {};
+            if (handler) handler(message);
+        };
     }
     return {};
 }
 
-void PendingReplies::LinkDropped(uint64_t lastArrival) {
-    barrier_ = lastArrival;
-    hasBarrier_ = true;
-    for (auto& onDropped : EndAll()) {
+uint64_t PendingReplies::LinkDropped() {
+    return link_++;
+}
+
+void PendingReplies::EndLink(uint64_t link) {
+    for (auto& onDropped : EndAll(link)) {
         try {
             onDropped();
         } catch (const std::exception& e) {
             LogUtil::LogError(std::string("[PendingReplies]LinkDropped Exception: ") + e.what());
+        } catch (...) {
+            LogUtil::LogError("[PendingReplies]LinkDropped Exception: unknown exception");
         }
     }
 }
 
-// The book is emptied before any handler runs: a handler that sends again registers anew.
-std::vector<std::function<void()>> PendingReplies::EndAll() {
-    std::vector<std::function<void()>> dropped;
-    auto lists = std::move(byType_);
-    byType_.clear();
-    for (auto& [type, queue] : lists)
-        for (auto& entry : queue) {
-            entry->outstanding = false;
-            if (entry->awaited && entry->handlers.onDropped)
-                dropped.push_back(std::move(entry->handlers.onDropped));
-            entry->handlers = {};
+// The ended requests leave the book before any handler runs: a handler that sends again
+// registers anew.
+std::vector<std::function<void()>> PendingReplies::EndAll(uint64_t link) {
+    std::vector<std::shared_ptr<PendingReply::Entry>> ended;
+    for (auto list = byType_.begin(); list != byType_.end();) {
+        auto& queue = list->second;
+        for (auto it = queue.begin(); it != queue.end();) {
+            if ((*it)->link > link) {
+                ++it;
+                continue;
+            }
+            ended.push_back(std::move(*it));
+            it = queue.erase(it);
         }
+        list = queue.empty() ? byType_.erase(list) : std::next(list);
+    }
+    std::vector<std::function<void()>> dropped;
+    for (auto& entry : ended) {
+        entry->outstanding = false;
+        if (entry->awaited && entry->handlers.onDropped)
+            dropped.push_back(std::move(entry->handlers.onDropped));
+        entry->handlers = {};
+    }
     return dropped;
 }
 
@@ -125,7 +170,7 @@ size_t PendingReplies::Outstanding() const {
 }
 
 void PendingReplies::Clear() {
-    EndAll();
+    EndAll(UINT64_MAX);
 }
 
 }  // namespace pelorim

@@ -3,15 +3,21 @@
 // The server's replies carry no request id: it answers each request once, in the order the
 // requests came, on the connection they came on. Where two features send requests answered by
 // one reply type, a reply of that type therefore belongs to the oldest request of the type still
-// outstanding on the connection. Every sender of such a request registers it here as soon as its
-// send went out (`Expect`, or `WSNetMgr::SendExpecting`), and WSNetDispatcher hands each received
-// message of a type with outstanding requests to its request.
+// outstanding on the connection. Every sender of such a request registers it here just before its
+// send goes out (`Expect`, or `WSNetMgr::SendExpecting`, which withdraws it when the send fails),
+// and WSNetDispatcher hands each received message of a type with outstanding requests to its
+// request. A refusal (a non-empty "err") names none of the request's fields, so it answers the
+// oldest outstanding request of its type whatever that request's `accepts` says.
 //
 // A request its feature gives up on (a time limit, a closed screen: `PendingReply::GiveUp`, or the
 // handle's end) keeps its place until its reply comes: the late reply goes to the request's
-// `onLate`, when it has one, and never to the next request of the type. A dropped link ends every
-// outstanding request (`onDropped` of those still waited for), and the messages received on the
-// dropped link match no request made after it.
+// `onLate`, when it has one, and never to the next request of the type. Whether a reply is late is
+// decided when the request's handler runs, so a give-up by one of the type's listeners counts.
+//
+// Each request and each received message belongs to the link it was made on. A dropped link
+// first hands the messages it had received, still queued, to its own requests in arrival order;
+// only the requests still outstanding after them end (`onDropped` of those still waited for).
+// Neither these messages nor later ones reach a request of another link.
 //
 // The type's listeners still get every message (the balances a reply carries are booked there);
 // a request's own handler runs after them. Main thread only.
@@ -41,7 +47,7 @@ struct ReplyHandlers {
     std::function<void(const NetMessage&)> onLate;
     // Whether a message of the type can be this request's reply (a field of the request that the
     // reply echoes); none accepts every message of the type. A message goes to the oldest
-    // outstanding request that accepts it.
+    // outstanding request that accepts it; a refusal is not asked.
     std::function<bool(const proto::BaseS2CJsonProto&)> accepts;
 };
 
@@ -88,20 +94,29 @@ class PendingReplies {
     PendingReplies(const PendingReplies&) = delete;
     PendingReplies& operator=(const PendingReplies&) = delete;
 
-    // Registers a request that has just gone out; its reply is the next message of `replyType`
-    // that no older request of the type takes.
+    // Registers a request about to go out on the current link; its reply is the next message of
+    // `replyType` from that link that no older request of the type takes.
     [[nodiscard]] PendingReply Expect(const std::string& replyType, ReplyHandlers handlers);
+    // Forgets a request whose send did not go out after all; nothing of it runs and `reply` is
+    // left empty.
+    void Withdraw(PendingReply& reply);
 
-    // Received messages are numbered in arrival order (WSNetDispatcher's queue does it). Takes the
-    // message for the oldest outstanding request of its type that accepts it and returns that
-    // request's handler to run once the listeners have seen the message (empty when the message
-    // answers nobody, or a request given up on without `onLate`).
-    std::function<void()> Take(const NetMessage& message, uint64_t arrival);
+    // The link requests are registered on now.
+    uint64_t Link() const { return link_; }
+    // Takes a message received on `link` for the oldest outstanding request of that link and type
+    // that accepts it, and returns that request's handler to run once the listeners have seen the
+    // message (empty when the message answers nobody, or a request given up on without `onLate`).
+    // The handler runs `onReply` when the request is still waited for then, else `onLate`.
+    std::function<void()> Take(const NetMessage& message, uint64_t link);
 
-    // The link dropped: every outstanding request ends, and messages numbered up to
-    // `lastArrival` match no request made from now on. `onDropped` runs for each request still
-    // waited for, each type's in the order they were sent.
-    void LinkDropped(uint64_t lastArrival);
+    // The link dropped: requests registered from now on belong to the next link. Those of the
+    // dropped link stay outstanding, for the messages it left queued, until `EndLink`. Returns
+    // the dropped link.
+    uint64_t LinkDropped();
+    // Every outstanding request of `link` and older links ends. `onDropped` runs for each still
+    // waited for, each type's in the order they were sent; one that throws is logged and the
+    // others still run.
+    void EndLink(uint64_t link);
 
     size_t Outstanding(const std::string& replyType) const;
     size_t Outstanding() const;
@@ -109,12 +124,12 @@ class PendingReplies {
     void Clear();
 
   private:
-    // Ends every request; returns the `onDropped` of those still waited for.
-    std::vector<std::function<void()>> EndAll();
+    // Ends every request of links up to `link`; returns the `onDropped` of those still waited for.
+    std::vector<std::function<void()>> EndAll(uint64_t link);
 
+    // Each type's requests in the order they were registered (so older links come first).
     std::map<std::string, std::deque<std::shared_ptr<PendingReply::Entry>>> byType_;
-    uint64_t barrier_ = 0;
-    bool hasBarrier_ = false;
+    uint64_t link_ = 1;
 };
 
 }  // namespace pelorim

@@ -25,13 +25,13 @@ void WSNetDispatcher::Init(int maxPerFrame, QuietList quietTypes) {
 void WSNetDispatcher::Dispatch(NetMessage message) {
     if (!message) return;
     std::lock_guard guard(lock_);
-    queue_.push_back(Queued{++arrivals_, std::move(message)});
+    queue_.push_back(Queued{++arrivals_, link_, std::move(message)});
 }
 
 void WSNetDispatcher::DispatchLocal(NetMessage message) {
     if (!message) return;
     std::lock_guard guard(lock_);
-    queue_.push_back(Queued{0, std::move(message)});
+    queue_.push_back(Queued{++arrivals_, 0, std::move(message)});
 }
 
 size_t WSNetDispatcher::QueuedCount() const {
@@ -71,12 +71,39 @@ Subscription WSNetDispatcher::Subscribe(const std::string& type, Handler handler
 }
 
 void WSNetDispatcher::EndOutstandingReplies() {
+    const uint64_t dropped = replies_.LinkDropped();
     uint64_t last = 0;
     {
         std::lock_guard guard(lock_);
+        link_ = replies_.Link();
         last = arrivals_;
     }
-    replies_.LinkDropped(last);
+    // A listener below that drops the link again leaves the ending to this call.
+    if (draining_) {
+        droppedDuringDrain_ = std::max(droppedDuringDrain_, dropped);
+        return;
+    }
+    draining_ = true;
+    droppedDuringDrain_ = dropped;
+    // What a batch in progress still holds came before the queue.
+    for (size_t i = 0; i < static_cast<size_t>(batchCount_) && i < batch_.size(); ++i) {
+        if (!batch_[i].message) continue;
+        Queued queued = std::move(batch_[i]);
+        batch_[i] = Queued{};
+        Deliver(queued.message, queued.link);
+    }
+    while (true) {
+        Queued queued;
+        {
+            std::lock_guard guard(lock_);
+            if (queue_.empty() || queue_.front().arrival > last) break;
+            queued = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        Deliver(queued.message, queued.link);
+    }
+    draining_ = false;
+    replies_.EndLink(droppedDuringDrain_);
 }
 
 void WSNetDispatcher::ClearProtoMsg() {
@@ -102,19 +129,23 @@ void WSNetDispatcher::Update() {
     if (QueuedCount() == 0) return;
     TakeBatch();
     // The bound is re-read on every pass: a listener that destroys this component at once drops
-    // the batch under the loop.
+    // the batch under the loop. A dropped link delivers the rest of the batch itself.
     for (int i = 0; i < batchCount_ && static_cast<size_t>(i) < batch_.size(); ++i) {
         Queued queued = std::move(batch_[static_cast<size_t>(i)]);
         batch_[static_cast<size_t>(i)] = Queued{};
-        try {
-            DispatchOne(queued.message, queued.arrival);
-        } catch (const std::exception& e) {
-            LogUtil::LogError(std::string("[WSNetDispatcher]AutoDispatch Exception: ") + e.what());
-        } catch (...) {
-            LogUtil::LogError("[WSNetDispatcher]AutoDispatch Exception: unknown exception");
-        }
+        if (queued.message) Deliver(queued.message, queued.link);
     }
     batchCount_ = 0;
+}
+
+void WSNetDispatcher::Deliver(const NetMessage& message, uint64_t link) {
+    try {
+        DispatchOne(message, link);
+    } catch (const std::exception& e) {
+        LogUtil::LogError(std::string("[WSNetDispatcher]AutoDispatch Exception: ") + e.what());
+    } catch (...) {
+        LogUtil::LogError("[WSNetDispatcher]AutoDispatch Exception: unknown exception");
+    }
 }
 
 // Each dequeue takes the lock on its own, so messages queued meanwhile may join this batch.
@@ -135,7 +166,7 @@ void WSNetDispatcher::TakeBatch() {
     }
 }
 
-void WSNetDispatcher::DispatchOne(const NetMessage& message, uint64_t arrival) {
+void WSNetDispatcher::DispatchOne(const NetMessage& message, uint64_t link) {
     if (WSNetMgr::IsLogEnabled()) {
         // Error replies are logged even for quiet types; the raw text never carries tokens or
         // contact details into the log.
@@ -155,7 +186,7 @@ void WSNetDispatcher::DispatchOne(const NetMessage& message, uint64_t arrival) {
     const std::string type = message->type;
     // Taken before the listeners run: a listener's failure must not leave the reply to the next
     // request of the type.
-    std::function<void()> reply = arrival == 0 ? nullptr : replies_.Take(message, arrival);
+    std::function<void()> reply = link == 0 ? nullptr : replies_.Take(message, link);
     std::exception_ptr failure;
     try {
         InvokeTable(priority_, type, message);

@@ -16,9 +16,10 @@
 // over two or more listeners walks a copy). A message without listeners reaches nobody.
 //
 // Requests registered with `Replies()` (pending_replies.h) take their replies here: a message of
-// a type with outstanding requests goes, after the three tables, to the oldest request that
-// accepts it, even when a listener threw ("[WSNetDispatcher]Reply Exception: " for the request's
-// own handler).
+// a type with outstanding requests goes, after the three tables, to the oldest request of its link
+// that accepts it, even when a listener threw ("[WSNetDispatcher]Reply Exception: " for the
+// request's own handler). A dropped link hands out at once what it left queued (also what a batch
+// in progress still holds), whatever the per-frame bound, and only then ends its requests.
 #pragma once
 
 #include <deque>
@@ -76,8 +77,9 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
 
     // The requests waiting for replies that name no request.
     PendingReplies& Replies() { return replies_; }
-    // The link dropped: every outstanding request ends, and what is still queued from the link
-    // answers none made later.
+    // The link dropped: the messages queued so far are delivered now, in order (their replies
+    // still reach the dropped link's requests); then every request of that link still outstanding
+    // ends. Requests registered meanwhile, by the listeners, belong to the next link.
     void EndOutstandingReplies();
 
     // Empties the queue (logged).
@@ -93,19 +95,27 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     using Table = ListenerTable<std::string, NetMessage>;
 
     void TakeBatch();
-    void DispatchOne(const NetMessage& message, uint64_t arrival);
+    // DispatchOne with its failures logged.
+    void Deliver(const NetMessage& message, uint64_t link);
+    void DispatchOne(const NetMessage& message, uint64_t link);
     void InvokeTable(Table& table, const std::string& type, const NetMessage& message);
     bool IsQuiet(const std::string& type) const;
 
-    // A message and its place in the arrival order (0: made on this device).
+    // A message, its place in the queue's order and the link it came on (0: made on this device).
     struct Queued {
         uint64_t arrival = 0;
+        uint64_t link = 0;
         NetMessage message;
     };
 
     mutable std::mutex lock_;
     std::deque<Queued> queue_;
     uint64_t arrivals_ = 0;
+    // The link received messages are stamped with (PendingReplies::Link, kept here for Dispatch).
+    uint64_t link_ = 1;
+    // A dropped link's queue is being handed out; the newest link dropped meanwhile ends after it.
+    bool draining_ = false;
+    uint64_t droppedDuringDrain_ = 0;
     int maxPerFrame_ = kDefaultMaxPerFrame;
     // Allocated once by Init; entries are cleared as soon as they have been delivered.
     std::vector<Queued> batch_ = std::vector<Queued>(kDefaultMaxPerFrame);

@@ -215,7 +215,7 @@ void WSNetMgr::Close() {
         socket->ClearCallbacks();
         socket->Close();
     }
-    // Nothing sent on the closed link can be answered any more.
+    // What the closed link delivered still answers its requests; the rest can no longer be.
     if (auto* dispatcher = WSNetDispatcher::Existing()) dispatcher->EndOutstandingReplies();
     if (wasConnected) DispatchApp(AppMsg::NetClosed);
 }
@@ -264,10 +264,13 @@ bool WSNetMgr::Send(const proto::BaseC2SJsonProto& message) {
 
 PendingReply WSNetMgr::SendExpecting(const proto::BaseC2SJsonProto& message,
                                      const std::string& replyType, ReplyHandlers handlers) {
-    if (!SendChecked(message, SendKind::Normal)) return {};
+    // Registered before the send: a request that goes out always has its place, and one whose
+    // reply nobody could take is not sent.
     WSNetDispatcher* dispatcher = WSNetDispatcher::Instance();
     if (!dispatcher) return {};
-    return dispatcher->Replies().Expect(replyType, std::move(handlers));
+    PendingReply reply = dispatcher->Replies().Expect(replyType, std::move(handlers));
+    if (!SendChecked(message, SendKind::Normal)) dispatcher->Replies().Withdraw(reply);
+    return reply;
 }
 
 bool WSNetMgr::ImmediateSend(const proto::BaseC2SJsonProto& message) {

@@ -64,9 +64,9 @@ class WSNetMgr final : public BaseMgr<WSNetMgr> {
     // Starts a connection; true when an endpoint selection was started. `onConnected` runs once
     // when the socket opens. Refused without network (NoNetwork) and while a selection runs.
     bool Connect(std::function<void()> onConnected);
-    // Closes the socket in use; sets Closed, clears the login flag, ends every request still
-    // waiting for its reply, sends NetClosed when it had been connected. A running endpoint
-    // selection goes on.
+    // Closes the socket in use; sets Closed, clears the login flag, hands out the messages the
+    // link delivered and ends every request still waiting for its reply after them, sends
+    // NetClosed when it had been connected. A running endpoint selection goes on.
     void Close();
     void SetNetState(NetState state);
     // Whether every base address contains "wss://" (none counts); fixed once the endpoints are
@@ -87,8 +87,8 @@ class WSNetMgr final : public BaseMgr<WSNetMgr> {
     bool Send(const proto::BaseC2SJsonProto& message);
     // The same without the logged-in check (the login request and the heartbeat).
     bool ImmediateSend(const proto::BaseC2SJsonProto& message);
-    // `Send`, and when the message went out, its request registered for its reply of
-    // `replyType` (pending_replies.h); an empty handle when it did not go out.
+    // `Send` with its request registered for its reply of `replyType` (pending_replies.h) first;
+    // an empty handle (the registration withdrawn) when it did not go out.
     [[nodiscard]] PendingReply SendExpecting(const proto::BaseC2SJsonProto& message,
                                              const std::string& replyType, ReplyHandlers handlers);
     // Queues a locally made server message as if it had been received (its json is filled in

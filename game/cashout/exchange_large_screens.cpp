@@ -221,7 +221,15 @@ bool ExchangeEmail_largeUICtrl::Begin(Waiting what) {
 }
 
 bool ExchangeEmail_largeUICtrl::SendRedeem(const std::string& email) {
-    if (!pending_ || !pending_->vo || !Begin(Waiting::Redeem)) return false;
+    if (!pending_ || !pending_->vo) return false;
+    // A redeem given up on may still be paid out: the card's second one waits for its answer.
+    if (waiting_ == Waiting::None && UnansweredRedeems::IsUnanswered(UnansweredRedeems::Key(
+                                         UnansweredRedeems::ActivityCard, pending_->vo->id))) {
+        PlayerFacade::Instance()->ShowToast(
+            "Another cash-out is in progress, please try again later");
+        return false;
+    }
+    if (!Begin(Waiting::Redeem)) return false;
     const ActivityCardVO& row = *pending_->vo;
     proto::C2S_redeem_spec_coin message;
     auto& data = *message.data;
@@ -293,6 +301,10 @@ void ExchangeEmail_largeUICtrl::OnSpendReply(const NetMessage& message) {
 void ExchangeEmail_largeUICtrl::EndRequest() {
     // A request still outstanding is given up: its reply keeps its place and books nothing.
     if (waiting_ == Waiting::Spend && request_.IsOutstanding()) givenUpSpend_ = std::move(request_);
+    if (waiting_ == Waiting::Redeem && request_.IsOutstanding() && pending_ && pending_->vo)
+        UnansweredRedeems::Keep(
+            UnansweredRedeems::Key(UnansweredRedeems::ActivityCard, pending_->vo->id),
+            std::move(request_));
     givenUpSpend_.GiveUp();
     request_ = PendingReply();
     waiting_ = Waiting::None;

@@ -214,6 +214,12 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
         LogUtil::LogWarning("[IAPExchangeCtrl]an earlier spend is still unanswered");
         return refuse();
     }
+    // The same for a server card's redeem: the server may still pay the first one out.
+    if (card->isServer && UnansweredRedeems::IsUnanswered(
+                              UnansweredRedeems::Key(UnansweredRedeems::FastCard, card->id))) {
+        LogUtil::LogWarning("[IAPExchangeCtrl]an earlier redeem of the card is still unanswered");
+        return refuse();
+    }
     std::weak_ptr<bool> alive = alive_;
     if (!RedeemGate::TryAcquire(this, [this, alive] {
             if (!alive.expired()) OnGateLost();
@@ -347,6 +353,9 @@ void IAPExchangeCtrl::OnGateLost() {
     // The request keeps its place: its late reply books nothing and answers no later one.
     if (done.waiting == Waiting::Spend && done.reply.IsOutstanding())
         givenUpSpend_ = std::move(done.reply);
+    if (done.waiting == Waiting::Redeem && done.reply.IsOutstanding())
+        UnansweredRedeems::Keep(UnansweredRedeems::Key(UnansweredRedeems::FastCard, done.card->id),
+                                std::move(done.reply));
     givenUpSpend_.GiveUp();
     done.reply.GiveUp();
     if (!done.answered && done.callback) done.callback(false);

@@ -250,6 +250,12 @@ bool MakeupProcedure_EmailUICtrl::Send(RedeemRequest request) {
                           std::to_string(request.itemId));
         return false;
     }
+    // A card's redeem given up on may still be paid out: its second one waits for the answer.
+    if (const std::string card = CardKey(request, kind);
+        !card.empty() && UnansweredRedeems::IsUnanswered(card)) {
+        Toast(BusyToast);
+        return false;
+    }
     std::weak_ptr<bool> alive = alive_;
     if (!RedeemGate::TryAcquire(this, [this, alive] {
             if (!alive.expired()) GiveUp();
@@ -361,8 +367,23 @@ std::optional<MakeupProcedure_EmailUICtrl::Pending> MakeupProcedure_EmailUICtrl:
     std::optional<Pending> done = std::move(pending_);
     pending_.reset();
     // A request ended before its reply is given up: the reply keeps its place and books nothing.
-    if (done) done->reply.GiveUp();
+    if (done) {
+        const std::string card = CardKey(done->request, done->awaited);
+        if (!card.empty() && done->reply.IsOutstanding())
+            UnansweredRedeems::Keep(card, std::move(done->reply));
+        done->reply.GiveUp();
+    }
     return done;
+}
+
+std::string MakeupProcedure_EmailUICtrl::CardKey(const RedeemRequest& request, Reply kind) {
+    if (kind == Reply::SpecCoin)
+        return UnansweredRedeems::Key(UnansweredRedeems::ActivityCard, request.itemId);
+    if (kind == Reply::Redeem) {
+        if (auto row = DiamondRedeemVOModel::Instance()->GetVO(request.itemId))
+            return UnansweredRedeems::Key(UnansweredRedeems::GiftCard, row->giftId);
+    }
+    return {};
 }
 
 // ---- MakeupProcedure_SucceedUI

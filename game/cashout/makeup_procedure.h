@@ -9,8 +9,9 @@
 // PendingReplies. A request is in flight only from a send that went out, under the shared
 // `RedeemGate` (one cash-out request at a time), until its reply, 15 s without one, a dropped
 // link, or the screen's close. A request given up on keeps its place: its late reply books nothing
-// and is never taken for the next request. A reply while nothing of this screen is in flight books
-// nothing.
+// and is never taken for the next request; a given-up PayPal or gift-card redeem also holds back
+// the next redeem of its card until that reply (UnansweredRedeems). A reply while nothing of this
+// screen is in flight books nothing.
 // A refused or unanswered request gives the submit button back. Addresses never reach a log
 // line. Main thread only.
 #pragma once
@@ -112,6 +113,8 @@ class MakeupProcedure_EmailUICtrl final : public BaseUICtrl {
     void GiveUp();
     // Ends the request in flight: the gate and the reply timer go; the request is returned.
     std::optional<Pending> TakePending();
+    // The card a server-card redeem of `kind` pays out (UnansweredRedeems); empty for the others.
+    static std::string CardKey(const RedeemRequest& request, Reply kind);
 
     MakeupProcedure_EmailModel* model_ = nullptr;
     std::shared_ptr<MakeupProcedure_EmailUI> view_;

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <utility>
+#include <vector>
 
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
@@ -39,6 +40,18 @@ GateState& State() {
     return PerEngine<GateState>();
 }
 
+struct UnansweredRedeemBook {
+    std::vector<std::pair<std::string, PendingReply>> redeems;
+
+    void Forget() {
+        std::erase_if(redeems, [](const auto& kept) { return !kept.second.IsOutstanding(); });
+    }
+};
+
+UnansweredRedeemBook& UnansweredBook() {
+    return PerEngine<UnansweredRedeemBook>();
+}
+
 }  // namespace
 
 bool RedeemGate::TryAcquire(const void* owner, std::function<void()> onLost) {
@@ -65,6 +78,25 @@ bool RedeemGate::IsBusy() {
 
 void RedeemGate::Release(const void* owner) {
     if (IsHeldBy(owner)) State().Clear();
+}
+
+std::string UnansweredRedeems::Key(std::string_view cardKind, int32_t cardId) {
+    return std::string(cardKind) + ":" + std::to_string(cardId);
+}
+
+void UnansweredRedeems::Keep(const std::string& key, PendingReply reply) {
+    UnansweredRedeemBook& book = UnansweredBook();
+    book.Forget();
+    reply.GiveUp();
+    if (reply.IsOutstanding()) book.redeems.emplace_back(key, std::move(reply));
+}
+
+bool UnansweredRedeems::IsUnanswered(const std::string& key) {
+    UnansweredRedeemBook& book = UnansweredBook();
+    book.Forget();
+    for (const auto& [kept, reply] : book.redeems)
+        if (kept == key) return true;
+    return false;
 }
 
 }  // namespace pelorim

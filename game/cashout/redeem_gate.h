@@ -7,9 +7,19 @@
 // answers through the dispatcher's PendingReplies, where a request given up on keeps its place.
 // A reply that comes after its holder gave the gate back is therefore never taken for the next
 // holder's request. Main thread only; one gate per engine.
+//
+// UnansweredRedeems: a server-card redeem (C2S_redeem_spec_coin, C2S_redeem) given up before its
+// answer may still be paid out by the server, so no second redeem of the same card goes out until
+// that answer came or the link dropped (the rule the card spends keep with their given-up spend).
+// A card is named by its kind and id, as every sender of that card's redeem names it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/net/pending_replies.h"
 
 namespace pelorim {
 
@@ -24,6 +34,22 @@ class RedeemGate {
     static bool IsBusy();
     // Frees the gate when `owner` holds it (its `onLost` does not run); nothing otherwise.
     static void Release(const void* owner);
+};
+
+class UnansweredRedeems {
+  public:
+    // The cards' kinds.
+    static constexpr std::string_view ActivityCard = "activity card";
+    static constexpr std::string_view FastCard = "fast card";
+    static constexpr std::string_view GiftCard = "gift card";
+    // The redeem of the PayPal balance itself (no card): id 0.
+    static constexpr std::string_view Balance = "balance";
+
+    static std::string Key(std::string_view cardKind, int32_t cardId);
+    // Keeps a redeem its sender gave up on while it is outstanding.
+    static void Keep(const std::string& key, PendingReply reply);
+    // Whether a redeem of the card was given up on and is still unanswered.
+    static bool IsUnanswered(const std::string& key);
 };
 
 }  // namespace pelorim

@@ -112,7 +112,8 @@ PendingReply PreferencesMgr::SendSpecCoinChange(float change, const MoneyConfRow
     data.conf_pos = MakeConfPos(row, tag).get<decltype(data.conf_pos)>();
     if (!handlers.accepts)
         handlers.accepts = [change](const proto::BaseS2CJsonProto& reply) {
-            // A refusal may carry no data; an accepted change names its amount.
+            // An accepted change names its amount; a reply without data names none. A refusal
+            // ("err") goes to the oldest spend whatever it carries.
             const auto* update = dynamic_cast<const proto::S2C_update_spec_coin*>(&reply);
             return !update || !update->data ||
                    std::fabs(update->data->change - change) < kSpecCoinEchoTolerance;

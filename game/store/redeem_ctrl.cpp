@@ -249,9 +249,15 @@ ReplyHandlers RedeemCtrl::Handlers(Kind kind) {
     return handlers;
 }
 
-bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message) {
+bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message, std::string card) {
     Busy& busy = busy_[Index(kind)];
     if (busy.up) return false;
+    // A redeem given up on may still be paid out: the card's second one waits for its answer.
+    if (!card.empty() && UnansweredRedeems::IsUnanswered(card)) {
+        LogUtil::LogFormat("[RedeemCtrl]{0} redeem waits: the card's last one is unanswered",
+                           KindName(kind));
+        return false;
+    }
     std::weak_ptr<bool> alive = alive_;
     if (UsesGate(kind) && !RedeemGate::TryAcquire(&busy, [this, alive, kind] {
             if (!alive.expired()) OnTimeout(kind);
@@ -272,6 +278,7 @@ bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message) {
         return false;
     }
     busy.up = true;
+    busy.card = std::move(card);
     if (Timer* timer = TimerUtil::GetUnscaledTimer())
         busy.timeout = timer->AddTimer(ReplyTimeoutSeconds, [this, alive, kind](TimerRecord&) {
             if (!alive.expired()) OnTimeout(kind);
@@ -283,7 +290,10 @@ void RedeemCtrl::Lower(Kind kind) {
     Busy& busy = busy_[Index(kind)];
     busy.up = false;
     // A request still unanswered is given up: its reply keeps its place and books nothing.
+    if (!busy.card.empty() && busy.reply.IsOutstanding())
+        UnansweredRedeems::Keep(busy.card, std::move(busy.reply));
     busy.reply = PendingReply();
+    busy.card.clear();
     if (busy.timeout) busy.timeout->Dispose();
     busy.timeout.reset();
     if (UsesGate(kind)) RedeemGate::Release(&busy);
@@ -312,7 +322,8 @@ void RedeemCtrl::RedeemGiftCard(const std::any& arg) {
     data.id = request->offer.id;
     data.redeem_email = request->email;
     data.mobile = Mobile();
-    if (Send(Kind::Gift, message))
+    if (Send(Kind::Gift, message,
+             UnansweredRedeems::Key(UnansweredRedeems::GiftCard, request->offer.id)))
         LogUtil::LogFormat("[RedeemCtrl]gift card {0} redeem sent", request->offer.id);
 }
 
@@ -344,7 +355,8 @@ void RedeemCtrl::RedeemSpecCoin(const std::any& arg) {
     data.mobile = Mobile();
     data.type = "PP";
     data.country = PlayerFacade::Instance()->GetRedeemCountry();
-    if (Send(Kind::SpecCoin, message)) LogUtil::Log("[RedeemCtrl]paypal balance redeem sent");
+    if (Send(Kind::SpecCoin, message, UnansweredRedeems::Key(UnansweredRedeems::Balance, 0)))
+        LogUtil::Log("[RedeemCtrl]paypal balance redeem sent");
 }
 
 void RedeemCtrl::ConvertDiamondsToCash(const std::any&) {

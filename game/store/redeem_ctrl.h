@@ -12,8 +12,9 @@
 // S2C_gift_list) also answer other features' requests: each reply reaches the request it answers
 // through the dispatcher's PendingReplies, and a request given up on keeps its place, so its late
 // reply books nothing. The gift-card and PayPal-balance redeems also hold the shared RedeemGate
-// (one cash-out redeem at a time) while in flight. Everything here exists only with the redeem
-// store's build switch on. Main thread only.
+// (one cash-out redeem at a time) while in flight, and one given up on holds back the next redeem
+// of its card (of the balance) until its reply (UnansweredRedeems). Everything here exists only
+// with the redeem store's build switch on. Main thread only.
 #pragma once
 
 #include <any>
@@ -166,12 +167,15 @@ class RedeemCtrl final : public BaseCtrl {
         bool up = false;
         TimerRecordPtr timeout;
         PendingReply reply;
+        // The card a server-card redeem in flight pays out (UnansweredRedeems), or empty.
+        std::string card;
     };
     static size_t Index(Kind kind) { return static_cast<size_t>(kind); }
     static bool UsesGate(Kind kind) { return kind == Kind::Gift || kind == Kind::SpecCoin; }
     // Sends the request of `kind` unless one is in flight (or, for the gated kinds, the gate is
-    // taken); the flag goes up only when the request went out.
-    bool Send(Kind kind, const proto::BaseC2SJsonProto& message);
+    // taken, or `card`'s redeem given up on is still unanswered); the flag goes up only when the
+    // request went out.
+    bool Send(Kind kind, const proto::BaseC2SJsonProto& message, std::string card = {});
     ReplyHandlers Handlers(Kind kind);
     // True when a reply of `kind` answers the store's own request; the flag is then down.
     bool TakeReply(Kind kind);

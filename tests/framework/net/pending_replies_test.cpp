@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/core/session.h"
@@ -112,19 +113,113 @@ TEST_F(PendingRepliesTest, AnEchoedFieldSkipsAMessageThatCannotBeTheRequestsRepl
     EXPECT_EQ(booked, (std::vector<std::string>{"any:5", "seven:7"}));
 }
 
-TEST_F(PendingRepliesTest, ADroppedLinkEndsEveryRequestAndWhatItLeftQueuedAnswersNoNewOne) {
+TEST_F(PendingRepliesTest, ADroppedLinkHandsOutWhatItReceivedThenEndsTheRestForItsOwnRequestsOnly) {
     PendingReply waiting = Expect("waiting");
     PendingReply givenUp = Expect("given-up");
     givenUp.GiveUp();
-    d->Dispatch(Credit(50));  // received on the old link, not yet handed out
+    PendingReply answeredLast = Expect("answered-last");
+    PendingReply unanswered = Expect("unanswered");
+    // Received on the old link, not yet handed out.
+    d->Dispatch(Credit(50));
+    d->Dispatch(Credit(51));
+    d->Dispatch(Credit(52));
     d->EndOutstandingReplies();
-    EXPECT_EQ(booked, std::vector<std::string>{"waiting:dropped"});
-    EXPECT_FALSE(waiting.IsOutstanding());
+    EXPECT_EQ(booked,
+              (std::vector<std::string>{"waiting:50", "answered-last:52", "unanswered:dropped"}))
+        << "the given-up request keeps its place (51); only the one left without a reply drops";
+    EXPECT_EQ(d->QueuedCount(), 0u);
+    EXPECT_FALSE(answeredLast.IsOutstanding());
+    EXPECT_FALSE(unanswered.IsOutstanding());
+    EXPECT_EQ(d->Replies().Outstanding(), 0u);
+    booked.clear();
     PendingReply next = Expect("next");
-    Frame();
-    EXPECT_EQ(booked, std::vector<std::string>{"waiting:dropped"});
     Deliver(Credit(60));
-    EXPECT_EQ(booked, (std::vector<std::string>{"waiting:dropped", "next:60"}));
+    EXPECT_EQ(booked, std::vector<std::string>{"next:60"});
+}
+
+TEST_F(PendingRepliesTest,
+       ARequestMadeWhileTheDroppedLinksMessagesAreHandedOutIsNotAnsweredByThem) {
+    PendingReply next;
+    PendingReply first =
+        d->Replies().Expect("S2C_update_credit", Answer([&](const NetMessage& m) {
+                                booked.push_back("first:" + std::to_string(CreditOf(m)));
+                                next = Expect("next");
+                            }));
+    d->Dispatch(Credit(1));
+    d->Dispatch(Credit(2));  // the old link's, though "next" is the oldest request now
+    d->EndOutstandingReplies();
+    EXPECT_EQ(booked, std::vector<std::string>{"first:1"});
+    EXPECT_TRUE(next.IsAwaited()) << "a request of the new link outlives the old link's end";
+    Deliver(Credit(3));
+    EXPECT_EQ(booked, (std::vector<std::string>{"first:1", "next:3"}));
+}
+
+TEST_F(PendingRepliesTest, ALinkDroppedByAListenerFirstHandsOutTheRestOfTheBatchAndTheQueue) {
+    d->Init(2, std::make_shared<std::vector<std::string>>());
+    d->AddListener("S2C_update_credit", WSNetDispatcher::Handler(this, [&](const NetMessage& m) {
+                       if (CreditOf(m) == 1) d->EndOutstandingReplies();
+                   }));
+    PendingReply a = Expect("a");
+    PendingReply b = Expect("b");
+    PendingReply c = Expect("c");
+    PendingReply late = Expect("late");
+    d->Dispatch(Credit(1));
+    d->Dispatch(Credit(2));  // the rest of the first frame's batch of two
+    d->Dispatch(Credit(3));  // behind the per-frame bound
+    Frame();
+    std::sort(booked.begin(), booked.end());
+    EXPECT_EQ(booked, (std::vector<std::string>{"a:1", "b:2", "c:3", "late:dropped"}));
+    EXPECT_EQ(d->QueuedCount(), 0u);
+    Frame();
+    EXPECT_EQ(booked.size(), 4u) << "nothing is handed out twice";
+}
+
+TEST_F(PendingRepliesTest, GivingUpInsideAListenerTurnsTheReplyLate) {
+    std::vector<std::string> late;
+    auto lateBook = [&late](const std::string& who) {
+        ReplyHandlers h;
+        h.onLate = [&late, who](const NetMessage& m) {
+            late.push_back(who + ":" + std::to_string(CreditOf(m)));
+        };
+        return h;
+    };
+    PendingReply gaveUp = Expect("gave-up", lateBook("gave-up"));
+    auto ended = std::make_unique<PendingReply>(Expect("ended", lateBook("ended")));
+    d->AddListener("S2C_update_credit", WSNetDispatcher::Handler(this, [&](const NetMessage& m) {
+                       if (CreditOf(m) == 1) gaveUp.GiveUp();
+                       if (CreditOf(m) == 2) ended.reset();  // the screen closed
+                   }));
+    Deliver(Credit(1));
+    Deliver(Credit(2));
+    EXPECT_TRUE(booked.empty());
+    EXPECT_EQ(late, (std::vector<std::string>{"gave-up:1", "ended:2"}));
+}
+
+TEST_F(PendingRepliesTest, ARefusalAnswersTheOldestRequestWhateverItEchoes) {
+    ReplyHandlers only7;
+    only7.accepts = [](const proto::BaseS2CJsonProto& m) {
+        return dynamic_cast<const proto::S2C_update_credit&>(m).data->credit == 7;
+    };
+    PendingReply seven = Expect("seven", only7);
+    PendingReply eight = Expect("eight");
+    Deliver(Credit(0, "too low"));  // a refused change reads 0
+    EXPECT_EQ(booked, std::vector<std::string>{"seven:0"});
+    EXPECT_FALSE(seven.IsOutstanding());
+    EXPECT_TRUE(eight.IsAwaited());
+}
+
+TEST_F(PendingRepliesTest, AnyFailureOfADroppedHandlerLeavesTheOthersToRun) {
+    ReplyHandlers throwsInt;
+    throwsInt.onDropped = [] { throw 7; };
+    PendingReply first = d->Replies().Expect("S2C_update_credit", throwsInt);
+    ReplyHandlers throwsError;
+    throwsError.onDropped = [] { throw std::runtime_error("dropped broke"); };
+    PendingReply second = d->Replies().Expect("S2C_update_credit", throwsError);
+    PendingReply third = Expect("third");
+    d->EndOutstandingReplies();
+    EXPECT_EQ(booked, std::vector<std::string>{"third:dropped"});
+    EXPECT_TRUE(log_.ContainsSubstring("[PendingReplies]LinkDropped Exception: unknown exception"));
+    EXPECT_TRUE(log_.ContainsSubstring("[PendingReplies]LinkDropped Exception: dropped broke"));
 }
 
 TEST_F(PendingRepliesTest, AMessageMadeOnTheDeviceReachesTheListenersButAnswersNoRequest) {

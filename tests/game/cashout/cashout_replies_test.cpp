@@ -194,5 +194,74 @@ TEST_F(CashOutRepliesTest, ARewardAnsweredFirstIsNotTakenForTheThreeDaySpendAndO
     EXPECT_EQ(prefs_->GetIapRewardRecords()[0].desc, IAPExchangeRewardRecordModel::BonusDesc);
 }
 
+TEST_F(CashOutRepliesTest, ASpendAcceptedJustBeforeTheLinkDropsIsStillBookedForItsCard) {
+    SetBalance(100);
+    HoldChanges();
+    std::optional<bool> done;
+    Submit(OpenEmail(kLocalCard, Into(done)), "ab@x.com", "ab@x.com");
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+    // The accepting reply and the close reach the client in the same poll.
+    ASSERT_TRUE(held_.Release(*server_));
+    ASSERT_TRUE(server_->CloseSession(1, 1001, "going away"));
+    PumpFrames(3);
+    EXPECT_EQ(done, std::optional<bool>(true));
+    EXPECT_NE(Record(kLocalCard).State(), St::None) << "the card the server took the price of";
+    EXPECT_FLOAT_EQ(ServerBalance(), 95);
+    EXPECT_FLOAT_EQ(Balance(), 95);
+}
+
+TEST_F(CashOutRepliesTest, AGivenUpServerCardRedeemIsNotSentAgainBeforeItsAnswer) {
+    struct Path {
+        const char* name;
+        std::function<void(std::optional<bool>&)> redeem;
+        int giveUpSeconds;
+        std::function<bool()> booked;
+    };
+    const std::vector<Path> paths = {
+        {"large card e-mail screen",
+         [&](std::optional<bool>& answer) {
+             if (!emailLarge_->ViewNow()) OpenEmail(kServerCard, Into(answer));
+             Submit(emailLarge_->ViewNow().get(), "ab@x.com", "ab@x.com");
+         },
+         static_cast<int>(ExchangeEmail_largeUICtrl::AnswerSeconds) + 1,
+         [&] { return Record(kServerCard).State() != St::None; }},
+        {"fast server card",
+         [&](std::optional<bool>& answer) {
+             ctrl_->Exchange(Card(1), "player@example.com", Into(answer));
+         },
+         static_cast<int>(RedeemGate::TimeLimitSeconds) + 1,
+         [&] { return StateOf(1) != S(IAPCardState::None); }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        SetBalance(1000);
+        HoldRedeems();
+        const size_t before = ReceivedOf("C2S_redeem_spec_coin");
+        std::optional<bool> first, retry;
+        path.redeem(first);
+        ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+        Seconds(path.giveUpSeconds);
+        ASSERT_EQ(first, std::optional<bool>(false)) << "given up";
+        ASSERT_FALSE(RedeemGate::IsBusy());
+
+        path.redeem(retry);
+        PumpFrames(5);
+        EXPECT_EQ(ReceivedOf("C2S_redeem_spec_coin"), before + 1)
+            << "no second redeem of the card while the first is unanswered";
+        const float once = ServerBalance();
+        Release();
+        EXPECT_FALSE(path.booked()) << "the late reply is taken by nobody";
+        EXPECT_FLOAT_EQ(ServerBalance(), once) << "paid out once";
+
+        // Answered, the card may be redeemed again.
+        path.redeem(retry);
+        ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_redeem_spec_coin") == before + 2; }));
+        Release();
+        EXPECT_TRUE(path.booked());
+        if (emailLarge_->ViewNow()) emailLarge_->ViewNow()->RequestClose();
+        PumpFrames(3);
+    }
+}
+
 }  // namespace
 }  // namespace pelorim::test

@@ -193,6 +193,42 @@ TEST_F(MakeupProcedureTest, AnUnansweredRedeemGivesSubmitBackAfter15sAndALateRep
     EXPECT_NE(Step(), nullptr);
 }
 
+TEST_F(MakeupProcedureTest, AServerCardRedeemGivenUpIsNotSentAgainForItsCardBeforeItsAnswer) {
+    for (RedeemType type : {RedeemType::giftRedeem, RedeemType::ppRedeem}) {
+        const std::string request =
+            type == RedeemType::giftRedeem ? "C2S_redeem" : "C2S_redeem_spec_coin";
+        SCOPED_TRACE(request);
+        HeldReplies held;
+        server_->On(request, held.Hold(server::Script::Reply(json::Json::object())));
+        toasts_.clear();
+        OpenStep(Request(type, 2, 5));
+        Submit("payee@example.com", false);
+        ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+        Seconds(static_cast<int>(MakeupProcedure_EmailUICtrl::ReplySeconds) + 1);
+        ASSERT_FALSE(stepUI_->IsInFlight());
+        ASSERT_TRUE(SubmitEnabled());
+
+        Submit("payee@example.com", false);
+        PumpFrames(3);
+        EXPECT_EQ(ReceivedList(request).size(), 1u) << "the card's first redeem is unanswered";
+        EXPECT_FALSE(stepUI_->IsInFlight());
+        EXPECT_EQ(toasts_.back(), MakeupProcedure_EmailUICtrl::BusyToast);
+
+        ASSERT_TRUE(held.Release(*server_));
+        PumpFrames(5);
+        EXPECT_TRUE(answers_.size() == 1 && !answers_[0]) << "the late reply books nothing";
+        Submit("payee@example.com", false);
+        ASSERT_TRUE(Settle([&] { return held.Held() == 1; })) << "answered, the card may go again";
+        EXPECT_EQ(ReceivedList(request).size(), 2u);
+        ASSERT_TRUE(held.Release(*server_));
+        ASSERT_TRUE(Settle([&] { return answers_.size() == 2; }));
+        EXPECT_TRUE(answers_[1]);
+        answers_.clear();
+        if (stepUI_->ViewNow()) stepUI_->ViewNow()->RequestClose();
+        PumpFrames(3);
+    }
+}
+
 TEST_F(MakeupProcedureTest, ADelayedAcceptanceWithinTheLimitIsBooked) {
     server_->On("C2S_redeem", server::Script::Delayed(std::chrono::seconds(10),
                                                       server::PayoutScript::Gift(redeems_)));

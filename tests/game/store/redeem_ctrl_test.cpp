@@ -206,7 +206,9 @@ TEST_F(RedeemCtrlTest, ABusyFlagRisesOnlyWhenSentAndFallsAfterFifteenSecondsWith
     // Only the PayPal card's answer came (its amount is not one the server offers).
     EXPECT_EQ(results_, std::vector<std::string>{server::RedeemBook::kNotOffered});
     RedeemGift();
-    EXPECT_TRUE(Received("C2S_redeem", 2));
+    PumpFrames(3);
+    EXPECT_EQ(ReceivedOf("C2S_redeem"), 1u) << "the card's given-up redeem is still unanswered";
+    EXPECT_FALSE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
 }
 
 TEST_F(RedeemCtrlTest, OnlyTheStoresOwnRequestTakesARedeemReply) {
@@ -238,7 +240,7 @@ TEST_F(RedeemCtrlTest, OnlyTheStoresOwnRequestTakesARedeemReply) {
     EXPECT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
 }
 
-TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sLeavesItsLateReplyToNobodyAndItsRetryGetsItsOwn) {
+TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sLeavesItsLateReplyToNobodyAndItsCardWaitsForIt) {
     Enter();
     auto calls = std::make_shared<int>(0);
     HeldReplies held;
@@ -251,15 +253,20 @@ TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sLeavesItsLateReplyToNobodyAndItsRet
     Seconds(static_cast<int>(RedeemCtrl::ReplyTimeoutSeconds) + 1);
     ASSERT_FALSE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
     RedeemGift();
-    ASSERT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift)) << "the retry went out";
+    PumpFrames(3);
+    EXPECT_FALSE(redeem_->IsBusy(RedeemCtrl::Kind::Gift))
+        << "no second redeem of the card before the first one's answer";
+    EXPECT_FALSE(RedeemGate::IsBusy());
     ASSERT_TRUE(held.Release(*server_));
-    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
     PumpFrames(5);
-    EXPECT_TRUE(results_.empty()) << "the first request's refusal is not the retry's answer";
-    EXPECT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
+    EXPECT_TRUE(results_.empty()) << "the given-up request's refusal is nobody's";
+    RedeemGift();
+    ASSERT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift)) << "answered, the retry goes out";
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
     ASSERT_TRUE(held.Release(*server_));
     ASSERT_TRUE(Settle([&] { return !results_.empty(); }));
     EXPECT_EQ(results_, std::vector<std::string>{RedeemCtrl::GiftCardText});
+    EXPECT_EQ(ReceivedOf("C2S_redeem"), 2u);
     EXPECT_FALSE(RedeemGate::IsBusy());
 }
 

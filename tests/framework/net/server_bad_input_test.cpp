@@ -13,8 +13,9 @@
 namespace pelorim::test {
 namespace {
 
-// A message of the wrong shape for one script, and the "err" its reply carries ("" when the
-// script sends no reply to it).
+// A message of the wrong shape for one script, and the "err" its reply carries: the script's own
+// where it checks the field itself, "bad request" where the dispatch caught the refused read, ""
+// when nothing is answered.
 struct Malformed {
     const char* type;
     std::string data;
@@ -38,7 +39,8 @@ TEST(ServerBadInput, EveryScriptAnswersAMalformedRequestAndTheServerServesOn) {
         {"C2S_reg_login", R"({"crypt_info":"dev"})"},
         {"C2S_preferences", Nested(server::Script::kMaxNesting + 1)},
         {"C2S_game_data", R"({"level":)" + Nested(200) + "}"},
-        {"C2S_update_credit", R"({"change":18446744073709551615})"},
+        {"C2S_update_credit", R"({"change":18446744073709551615})",
+         server::CreditLedger::kBadChange},
         {"C2S_update_spec_coin", R"({"change":1e300})"},
         {"C2S_update_spec_coin", R"({"change":1,"from":7})"},
         {"C2S_redeem_spec_coin", R"({"amount":"5"})"},
@@ -46,18 +48,19 @@ TEST(ServerBadInput, EveryScriptAnswersAMalformedRequestAndTheServerServesOn) {
         {"C2S_common_raffle_pool_free_ticket", R"({"ad":"yes"})"},
         {"C2S_common_raffle_pool_buy_ticket", R"({"price_type":1e300})"},
         {"C2S_get_counter", R"({"name":7})"},
-        {"C2S_add_counter", R"({"name":"gift","cnt":1.5})"},
+        {"C2S_add_counter", R"({"name":"gift","cnt":1.5})", server::CounterBook::kBadRequest},
         {"C2S_gift_list", R"({"country":[]})"},
         {"C2S_get_verify_code", R"({"phone_number":15550001})"},
         {"C2S_verify_code", R"({"phone_number":"+15550001","code":{}})"},
         {"C2S_info", R"({"fields":"invite"})"},
         {"C2S_friends_info", R"({"uids":5})"},
         {"C2S_redeem_cash", R"({"amount":1,"country":false})"},
-        {"C2S_credit2USD", R"({"credit":-1e300})"},
+        {"C2S_credit2USD", R"({"credit":-1e300})", server::RedeemBook::kBadAmount},
         {"C2S_redeem_history", R"({"type":1})"},
-        {"C2S_redeem", R"({"id":1e300,"redeem_email":"p@example.com"})"},
-        {"C2S_redeem_invite", R"({"id":7,"redeem_email":false})"},
-        {"C2S_invited", R"({"code":123456})"},
+        {"C2S_redeem", R"({"id":1e300,"redeem_email":"p@example.com"})",
+         server::PayoutBook::kBadRequest},
+        {"C2S_redeem_invite", R"({"id":7,"redeem_email":false})", server::PayoutBook::kBadRequest},
+        {"C2S_invited", R"({"code":123456})", server::InviteBook::kBadCode},
         {"C2S_iap_verify_token", R"({"purchaseData":5})"},
         {"C2S_consume_IAP_item", R"({"order_id":"o","count":"2"})"},
         {"C2S_heartbeat", "not json at all", ""},

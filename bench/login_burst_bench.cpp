@@ -10,12 +10,12 @@
 // reply), logins per second, the server's CPU per login (the process's CPU minus the clients'
 // thread), the connections dropped and the process's resident memory after the run.
 //
-// Figures with one entry per request and nothing acknowledged behind a failed commit, one run on
-// a shared 24 GiB machine under load (load average about 10), N clients over one second onto
-// 10,000 accounts (BM_LoginArrivals/N/10000/1000):
-//   N = 100:   login p50 3.3 ms, p99 11.6 ms, none dropped
-//   N = 1000:  login p50 2.1 ms, p99  9.9 ms, none dropped
-//   N = 5000:  login p50 3.4 ms, p99  9.4 ms, none dropped
+// Figures on a 15-core, 24 GiB machine, N clients over one second onto 10,000 accounts
+// (BM_LoginArrivals/N/10000/1000), none dropped in any run; login p50 / p99 in ms:
+//   N       one write per change (one run)    one entry per request, queue bound (median of 3)
+//   100     2.12 / 2.68                       1.94 / 2.83
+//   1000    0.99 / 2.03                       0.92 / 2.03
+//   5000    0.96 / 4.44                       0.90 / 2.36
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>

@@ -157,9 +157,12 @@ std::string PlayerFacade::GetCoinText() const {
     return NumberFormatUtil::ToUnitString(GetCoin(), 2);
 }
 
+const GPCardExchangeModelBase* GPCardExchangeModelBase::Find() {
+    return dynamic_cast<const GPCardExchangeModelBase*>(ModuleMgr::Instance()->GetModel(Name));
+}
+
 std::string PlayerFacade::GetGooglePlayCardRewardText() const {
-    const auto* model = dynamic_cast<const GPCardExchangeModelBase*>(
-        ModuleMgr::Instance()->GetModel(GPCardExchangeModelBase::Name));
+    const GPCardExchangeModelBase* model = GPCardExchangeModelBase::Find();
     return "$ " + engine::Format("{0:F2}", model ? model->GetTotalReward() : 0.0f);
 }
 

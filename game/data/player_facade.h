@@ -36,6 +36,8 @@ class RewardsMaxVO;
 class GPCardExchangeModelBase : public BaseModel {
   public:
     static constexpr const char* Name = "GPCardExchangeModel";
+    // The registered model; null while none is.
+    static const GPCardExchangeModelBase* Find();
     virtual bool IsFeatureOpen() const = 0;
     virtual float GetTotalReward() const = 0;
 };

@@ -4,7 +4,6 @@
 #include "framework/core/time_mgr.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
-#include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/shell/feature_switches.h"
@@ -29,8 +28,7 @@ bool GiftsOn() {
 
 // The Google Play card exchange, as its model answers (closed while none is registered).
 bool GooglePlayExchangeOpen() {
-    const auto* model = dynamic_cast<const GPCardExchangeModelBase*>(
-        ModuleMgr::Instance()->GetModel(GPCardExchangeModelBase::Name));
+    const GPCardExchangeModelBase* model = GPCardExchangeModelBase::Find();
     return model && model->IsFeatureOpen();
 }
 }  // namespace

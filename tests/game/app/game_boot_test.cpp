@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/application.h"
@@ -10,8 +13,10 @@
 #include "framework/core/app_paths.h"
 #include "framework/core/frame_objects.h"
 #include "framework/core/prefs_util.h"
+#include "framework/core/time_mgr.h"
 #include "framework/net/channel.h"
 #include "framework/net/channel_mgr.h"
+#include "framework/net/info_model.h"
 #include "framework/net/protocol_setup.h"
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
@@ -23,15 +28,19 @@
 #include "game/app/project_application.h"
 #include "game/app/scene_setup.h"
 #include "game/board_ui/board_ui_common.h"
+#include "game/board_world/gp_world.h"
+#include "game/cashout/card_helper.h"
 #include "game/cashout/iap_exchange_ctrl.h"
 #include "game/cashout/large_card_rules.h"
 #include "game/data/config_mgr.h"
 #include "game/data/config_tables.gen.h"
 #include "game/data/preferences_mgr.h"
 #include "game/devtools/console_mgr.h"
+#include "game/devtools/demo_coins_ui.h"
 #include "game/devtools/gm_mgr.h"
 #include "game/devtools/test_mgrs.h"
 #include "game/lobby/main_feature_queries.h"
+#include "game/platform/interstitial_ctrl.h"
 #include "game/platform/talvero_channel.h"
 #include "game/platform/user_session_reports.h"
 #include "tests/game/app/game_boot_fixture.h"
@@ -147,14 +156,27 @@ TEST_F(GameBoot, RegistriesHoldTheirCountsAndASecondRegistrationKeepsTheFirst) {
     EXPECT_EQ(net->SendTypeCount(), 54u);
     EXPECT_EQ(net->ReceiveTypeCount(), 51u);
 
-    // Every listed module is either registered or reported as not present.
+    // Every listed module is registered: the module manager answers all 221 names.
     size_t total = 0;
     for (auto kind : {ModuleKind::Model, ModuleKind::View, ModuleKind::Ctrl, ModuleKind::UICtrl})
         total += ModuleSetup::Entries(kind).size();
     EXPECT_EQ(total, 221u);
-    EXPECT_NE(ModuleMgr::Instance()->GetCtrl("LanguageCtrl"), nullptr);
-    EXPECT_NE(ModuleMgr::Instance()->GetUICtrl("LoadingUICtrl"), nullptr);
-    EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: "));
+    ModuleMgr* modules = ModuleMgr::Instance();
+    for (const auto& e : ModuleSetup::Entries(ModuleKind::Model))
+        EXPECT_NE(modules->GetModel(e.name), nullptr) << e.name;
+    for (const auto& e : ModuleSetup::Entries(ModuleKind::View))
+        EXPECT_NE(modules->GetUI(e.name), nullptr) << e.name;
+    for (const auto& e : ModuleSetup::Entries(ModuleKind::Ctrl))
+        EXPECT_NE(modules->GetCtrl(e.name), nullptr) << e.name;
+    for (const auto& e : ModuleSetup::Entries(ModuleKind::UICtrl))
+        EXPECT_NE(modules->GetUICtrl(e.name), nullptr) << e.name;
+    const std::type_info* prop = modules->GetUI("PropUI");
+    const std::type_info* demo = modules->GetUI("DemoCoinsUI");
+    ASSERT_NE(prop, nullptr);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(*prop, typeid(PropUI));
+    EXPECT_EQ(*demo, typeid(DemoCoinsUI));
+    EXPECT_FALSE(log_.ContainsSubstring("[ModuleSetup]Not yet present: "));
 }
 
 TEST_F(GameBoot, ALateSecondLoginDoesNotRestartTheChain) {

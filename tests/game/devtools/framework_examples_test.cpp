@@ -6,10 +6,12 @@
 
 #include "engine/camera.h"
 #include "engine/event_system.h"
+#include "engine/gui.h"
 #include "engine/prefs.h"
 #include "framework/components/click_listener.h"
 #include "framework/components/event_pass_util.h"
 #include "framework/core/prefs_util.h"
+#include "game/devtools/demo_coins_ui.h"
 #include "game/devtools/demo_player_data.h"
 #include "tests/support/framework_fixture.h"
 
@@ -140,6 +142,19 @@ TEST_F(DemoPlayerDataTest, WorldEventExampleLogsClickEnterAndLeaveAndDragsTheObj
     EXPECT_GT(now.x, start.x + 50);
     EXPECT_GT(now.y, start.y + 20);
     EXPECT_FLOAT_EQ(cube->transform()->position().z, 0);
+}
+
+TEST_F(DemoPlayerDataTest, TheCoinsViewShowsTheStoredRecordsCoins) {
+    auto* view = engine::GameObject::Create("Coins")->AddComponent<DemoCoinsUI>();
+    Frame();
+    EXPECT_EQ(engine::GUI::drawnLabels(), (std::vector<std::string>{"Coins: 0"}));
+
+    DemoPlayerData data = DemoPlayerData::Create();
+    data.coins = 12;
+    data.Save();
+    view->Refresh();
+    Frame();
+    EXPECT_EQ(engine::GUI::drawnLabels(), (std::vector<std::string>{"Coins: 12"}));
 }
 
 static_assert(std::is_base_of_v<BaseMonoComponent, MonoComponent>);

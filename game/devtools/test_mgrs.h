@@ -1,5 +1,5 @@
-// Test managers of the game: they hold places in the manager list and keep only their base
-// flags. Each gets an object named after its class under "[MonoManager]".
+// Empty test managers of the game: they keep only their base flags and no list registers them.
+// One that is touched gets an object named after its class under "[MonoManager]".
 #pragma once
 
 #include "framework/core/mgr.h"

@@ -25,15 +25,15 @@ def run(doc):
 
 
 class ManagerListGenerator(unittest.TestCase):
-    def test_the_shipped_list_adds_36_managers_in_order(self):
+    def test_the_shipped_list_adds_32_managers_in_order(self):
         rc, err, code = run(LIST)
         self.assertEqual((rc, err), (0, ""))
         adds = [line.strip() for line in code.splitlines() if "->AddMgr(" in line]
-        self.assertEqual(len(adds), 36)
+        self.assertEqual(len(adds), 32)
         self.assertEqual(adds[0], "list->AddMgr(ModuleMgr::Instance());")
-        self.assertEqual(adds[30], "list->AddMgr(DelayCallMgr::Instance());")
-        self.assertEqual(adds[31], "list->AddMgr(TestMgr_Last::Instance());")
-        self.assertEqual(adds[35], "list->AddMgr(GpMgrEntry::Instance());")
+        self.assertEqual(adds[27], "list->AddMgr(DelayCallMgr::Instance());")
+        self.assertEqual(adds[28], "list->AddMgr(CameraMgr::Instance());")
+        self.assertEqual(adds[31], "list->AddMgr(GpMgrEntry::Instance());")
 
     def test_broken_lists_are_refused(self):
         def twice(d):

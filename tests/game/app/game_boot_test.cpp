@@ -82,7 +82,7 @@ TEST_F(GameBoot, RunsStageZeroToTheLobbyBehindTheLoadingScreen) {
     EXPECT_EQ(FrameObjects().Application->name(), "[Application]");
 }
 
-TEST_F(GameBoot, A36ManagerListAllInitialisedBeforeAnyStartsUp) {
+TEST_F(GameBoot, A32ManagerListAllInitialisedBeforeAnyStartsUp) {
     size_t listed = 0;
     struct Probe final : IMgr {
         std::vector<std::string> faults;
@@ -110,19 +110,22 @@ TEST_F(GameBoot, A36ManagerListAllInitialisedBeforeAnyStartsUp) {
             const bool isComponent = dynamic_cast<engine::Component*>(managers[i]) != nullptr;
             EXPECT_EQ(isComponent, ManagerList::Entries()[i].engineObject)
                 << ManagerList::Entries()[i].name;
-            EXPECT_EQ(ManagerList::Entries()[i].appSetup, i >= 32)
+            EXPECT_EQ(ManagerList::Entries()[i].appSetup, i >= 28)
                 << ManagerList::Entries()[i].name;
         }
         GlobalMgr::Instance()->AddMgr(probe.get());
     }));
-    EXPECT_EQ(listed, 36u);
+    EXPECT_EQ(listed, 32u);
     EXPECT_TRUE(probe->faults.empty()) << probe->faults.front();
-    EXPECT_STREQ(ManagerList::Entries()[30].name, "DelayCallMgr");
-    EXPECT_STREQ(ManagerList::Entries()[31].name, "TestMgr_Last");
-    // The developer tools: the game's test managers sit under "[MonoManager]", the framework's
-    // test manager is on no list and has no object, and the GM commands are collected.
-    ASSERT_NE(TestMgr::Existing(), nullptr);
-    EXPECT_EQ(TestMgr::Existing()->transform()->parent()->gameObject()->name(), "[MonoManager]");
+    EXPECT_STREQ(ManagerList::Entries()[27].name, "DelayCallMgr");
+    EXPECT_STREQ(ManagerList::Entries()[28].name, "CameraMgr");
+    // The developer tools: the empty test managers are on no list and have no object, and the
+    // GM commands are collected.
+    for (const auto& entry : ManagerList::Entries()) {
+        EXPECT_EQ(std::string_view(entry.name).find("TestMgr"), std::string_view::npos);
+    }
+    EXPECT_EQ(TestMgr::Existing(), nullptr);
+    EXPECT_EQ(TestMgr_Last::Existing(), nullptr);
     EXPECT_EQ(framework::TestMgr::Existing(), nullptr);
     EXPECT_EQ(GMMgr::Existing()->CommandAttrs().size(), 1u);
     EXPECT_TRUE(ConsoleMgr::Existing()->IsInit());

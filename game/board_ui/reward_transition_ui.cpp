@@ -42,6 +42,11 @@ MoneyBarDefaults& MoneyBarDefaults::Get() {
 }
 
 UiTextField* TextFieldOf(const std::any& handle) {
+    // A weak handle answers only while its text lives and is not disposed.
+    if (const auto* p = std::any_cast<std::weak_ptr<UiObject>>(&handle)) {
+        std::shared_ptr<UiObject> live = p->lock();
+        return live && !live->isDisposed() ? dynamic_cast<UiTextField*>(live.get()) : nullptr;
+    }
     if (const auto* p = std::any_cast<std::shared_ptr<UiTextField>>(&handle)) return p->get();
     if (const auto* p = std::any_cast<std::shared_ptr<UiObject>>(&handle))
         return dynamic_cast<UiTextField*>(p->get());

@@ -64,7 +64,8 @@ std::string GetFlyIconUrl(const RewardFlyRequest& request);
 // The text of a counted value for the kind (see the fly-in's number formats).
 void SetNumberText(const RewardFlyRequest& request, double value, engine::ui::UiTextField* text);
 
-// The toolkit text inside an opaque handle (a shared or plain toolkit pointer); null otherwise.
+// The toolkit text inside an opaque handle (a shared, weak or plain toolkit pointer); null
+// otherwise, and null for a weak handle whose text is gone or disposed.
 engine::ui::UiTextField* TextFieldOf(const std::any& handle);
 engine::ui::UiObject* ObjectOf(const std::any& handle);
 
@@ -109,6 +110,7 @@ class RewardTransitionUI final : public BaseUI {
 
 class RewardTransitionUICtrl final : public BaseUICtrl {
   public:
+    static constexpr const char* Name = "RewardTransitionUICtrl";
     uint32_t OpenMsgId() const override;
     uint32_t CloseMsgId() const override;
     const std::vector<std::shared_ptr<RewardTransitionUI>>& OpenViews() const { return views_; }

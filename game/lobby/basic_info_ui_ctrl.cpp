@@ -4,6 +4,7 @@
 #include "framework/core/time_mgr.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "game/board_ui/reward_transition_ui.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/shell/feature_switches.h"
@@ -20,6 +21,12 @@ constexpr int32_t kRedeemPageCash = 2;
 
 engine::Vector2 RootPosition(const engine::ui::UiObject* obj) {
     return obj ? obj->LocalToRoot({0, 0}) : engine::Vector2{0, 0};
+}
+
+// A weak handle on a text, empty for a missing one.
+std::any WeakText(engine::ui::UiTextField* text) {
+    if (!text) return {};
+    return std::weak_ptr<engine::ui::UiObject>(text->weak_from_this());
 }
 
 bool GiftsOn() {
@@ -126,14 +133,15 @@ void BasicInfoUI::RefreshGiftsPage() {
 }
 
 void BasicInfoUI::SendFlyTargets() {
-    BasicInfoFlyTargets targets;
-    targets.coinText = coinText;
-    targets.coinPosition = RootPosition(coinIcon);
-    targets.diamondText = diamondText;
-    targets.diamondPosition = RootPosition(diamondIcon);
-    targets.cashText = cashText;
-    targets.cashPosition = RootPosition(cashIcon);
-    Refs().ctrlMsgDispatcher->Dispatch(CtrlMsg::ApplyMoneyBarLayout, std::any(targets));
+    MoneyBarLayout layout;
+    layout.uiName = Name;
+    layout.coinText = WeakText(coinText);
+    layout.coinPosition = RootPosition(coinIcon);
+    layout.diamondText = WeakText(diamondText);
+    layout.diamondPosition = RootPosition(diamondIcon);
+    layout.cashText = WeakText(cashText);
+    layout.cashPosition = RootPosition(cashIcon);
+    Refs().ctrlMsgDispatcher->Dispatch(CtrlMsg::ApplyMoneyBarLayout, std::any(layout));
 }
 
 // ---- BasicInfoUIImpl ----

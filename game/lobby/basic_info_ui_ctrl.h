@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/math.h"
 #include "engine/ui/ui_object.h"
 #include "engine/ui/ui_widgets.h"
 #include "framework/ui/base_ui.h"
@@ -22,18 +21,6 @@ namespace pelorim {
 namespace CS609_basicInfo {
 class com_basicInfo;
 }
-
-// Where the strip's balances sit, for the reward fly-in (sent with CtrlMsg ApplyMoneyBarLayout):
-// each text with its icon's origin in UI-root coordinates (zero for a missing icon).
-struct BasicInfoFlyTargets {
-    std::string uiName = "BasicInfoUI";
-    engine::Vector2 coinPosition;
-    engine::ui::UiTextField* coinText = nullptr;
-    engine::Vector2 diamondPosition;
-    engine::ui::UiTextField* diamondText = nullptr;
-    engine::Vector2 cashPosition;
-    engine::ui::UiTextField* cashText = nullptr;
-};
 
 class BasicInfoUI : public BaseUI {
   public:
@@ -68,6 +55,9 @@ class BasicInfoUI : public BaseUI {
     void RefreshLevel();
     void RefreshGooglePlay();
     void RefreshGiftsPage();
+    // Tells the reward fly-in where the balances sit (CtrlMsg ApplyMoneyBarLayout with a
+    // MoneyBarLayout): each text with its icon's origin in UI-root coordinates (zero for a missing
+    // icon). The texts go as weak handles, so a fly-in after the strip closed finds none.
     void SendFlyTargets();
     // The root as its binding class; null when the root is of another class.
     CS609_basicInfo::com_basicInfo* Root() const { return root_; }

@@ -9,6 +9,7 @@
 #include "framework/net/info_model.h"
 #include "framework/net/login_model.h"
 #include "framework/ui/ui_mgr.h"
+#include "game/board_ui/reward_transition_ui.h"
 #include "game/data/player_facade.h"
 #include "game/data/preferences_mgr.h"
 #include "game/lobby/basic_info_ui_ctrl.h"
@@ -81,9 +82,6 @@ TEST_F(BasicInfoUITest, SwitchedOnItOpensWithTheSceneAndHoldsBalancesBackDuringA
     EXPECT_EQ(view.coinText, nullptr);  // not bound by this strip
     EXPECT_EQ(view.diamondText->text, "12");
     EXPECT_EQ(CtrlCount(CtrlMsg::ApplyMoneyBarLayout), 1u);
-    const auto& targets = std::any_cast<const BasicInfoFlyTargets&>(ctrl_.back().second);
-    EXPECT_EQ(targets.diamondText, view.diamondText);
-    EXPECT_EQ(targets.coinText, nullptr);
 
     UIGlobals::SetUIAnimationPlaying(true);
     Diamonds(20);
@@ -100,6 +98,35 @@ TEST_F(BasicInfoUITest, SwitchedOnItOpensWithTheSceneAndHoldsBalancesBackDuringA
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::OpenBasicInfoUI);
     Frame();
     EXPECT_NE(ctrl->View(), nullptr);
+}
+
+// The fly-in takes the strip's places as the defaults of a request without its own, and once the
+// strip has closed it finds no text of it.
+TEST_F(BasicInfoUITest, TheFlyInLandsOnTheStripsBalancesUntilTheStripCloses) {
+    FeatureSwitches().BasicInfoOn = true;
+    Start<RewardTransitionUICtrl>();
+    auto ctrl = Start<BasicInfoUICtrl>();
+    ShowScene();
+    ASSERT_NE(ctrl->View(), nullptr);
+    BasicInfoUI& view = *ctrl->View();
+    ASSERT_NE(view.diamondIcon, nullptr);
+    RewardFlyRequest diamonds, cash, coins;
+    diamonds.kind = CurrencyKind::Diamond;
+    cash.kind = CurrencyKind::Cash;
+    coins.kind = CurrencyKind::Coin;
+    EXPECT_EQ(GetTargetText(diamonds), view.diamondText);
+    EXPECT_EQ(GetTargetText(cash), view.cashText);
+    EXPECT_EQ(GetTargetText(coins), nullptr);  // not bound by this strip
+    const engine::Vector2 at = view.diamondIcon->LocalToRoot({0, 0});
+    EXPECT_EQ(GetTargetPosition(diamonds).x, at.x);
+    EXPECT_EQ(GetTargetPosition(diamonds).y, at.y);
+    EXPECT_EQ(MoneyBarDefaults::Get().uiName, BasicInfoUI::Name);
+
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CloseBasicInfoUI);
+    Frame();
+    ASSERT_EQ(ctrl->View(), nullptr);
+    EXPECT_EQ(GetTargetText(diamonds), nullptr);
+    EXPECT_EQ(GetTargetText(cash), nullptr);
 }
 
 TEST_F(BasicInfoUITest, TheButtonsFollowTheGiftsSwitchAndTheCashEventNameKeepsItsS) {

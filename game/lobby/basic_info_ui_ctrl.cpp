@@ -57,12 +57,12 @@ void BasicInfoUI::OnOpenBefore(const std::any&) {
     if (coinButton)
         coinButton->onClick.Set([this](auto&) {
             Refs().ctrlMsgDispatcher->Dispatch(CtrlMsg::BasicInfoCoinClick);
-            ChannelMgr::Instance()->LogEventParam("basicInfo_coin_btn_click", "");
+            ChannelMgr::Instance()->LogEvent("basicInfo_coin_btn_click");
         });
     if (cashButton)
         cashButton->onClick.Set([this](auto&) {
             Refs().uiCtrlMsgDispatcher->Dispatch(UICtrlMsg::OpenRedeemUI);
-            ChannelMgr::Instance()->LogEventParam("sbasicInfo_cash_btn_click", "");
+            ChannelMgr::Instance()->LogEvent("sbasicInfo_cash_btn_click");
         });
     if (redeemButton) redeemButton->onClick.Set([this](auto&) { OnRedeemClick(); });
     if (extraButton1)
@@ -86,7 +86,7 @@ void BasicInfoUI::OnOpen(const std::any&) {
 void BasicInfoUI::OnDiamondClick() {
     Refs().uiCtrlMsgDispatcher->Dispatch(GiftsOn() ? UICtrlMsg::OpenRedeemUI
                                                    : UICtrlMsg::OpenInviteUI);
-    ChannelMgr::Instance()->LogEventParam("basicInfo_diamond_btn_click", "");
+    ChannelMgr::Instance()->LogEvent("basicInfo_diamond_btn_click");
 }
 
 void BasicInfoUI::OnRedeemClick() {

@@ -138,14 +138,14 @@ TEST_F(BasicInfoUITest, TheButtonsFollowTheGiftsSwitchAndTheCashEventNameKeepsIt
     // Gifts off: the diamond button invites, the redeem shortcut does nothing and stores nothing.
     Tap(view.diamondButton);
     EXPECT_EQ(UICount(UICtrlMsg::OpenInviteUI), 1u);
-    EXPECT_TRUE(channel_->Called("event(basicInfo_diamond_btn_click,)"));
+    EXPECT_TRUE(channel_->Called("event(basicInfo_diamond_btn_click)"));
     Tap(view.redeemButton);
     EXPECT_EQ(UICount(UICtrlMsg::OpenRedeemUI), 0u);
     EXPECT_EQ(PreferencesMgr::Instance()->GetLastRedeemTitleTime(), 0);
 
     Tap(view.cashButton);
     EXPECT_EQ(UICount(UICtrlMsg::OpenRedeemUI), 1u);
-    EXPECT_TRUE(channel_->Called("event(sbasicInfo_cash_btn_click,)"));
+    EXPECT_TRUE(channel_->Called("event(sbasicInfo_cash_btn_click)"));
 
     // Gifts on: the diamond button and the shortcut (cash page) open the redeem store.
     info->infoData.basic->gifts_switch = true;

@@ -304,6 +304,13 @@ std::shared_ptr<Tweener<float>> Tweens::To(std::function<float()> get,
     return Started(std::make_shared<Tweener<float>>(std::move(get), std::move(set), end, duration));
 }
 
+std::shared_ptr<Tweener<double>> Tweens::To(std::function<double()> get,
+                                            std::function<void(double)> set, double end,
+                                            float duration) {
+    return Started(
+        std::make_shared<Tweener<double>>(std::move(get), std::move(set), end, duration));
+}
+
 std::shared_ptr<Tweener<Vector2>> Tweens::To(std::function<Vector2()> get,
                                              std::function<void(Vector2)> set, Vector2 end,
                                              float duration) {

@@ -238,6 +238,10 @@ struct Tweens {
     static std::shared_ptr<Tweener<float>> To(std::function<float()> get,
                                               std::function<void(float)> set, float end,
                                               float duration);
+    // The double form, for values a float cannot hold exactly (large counts, money in cents).
+    static std::shared_ptr<Tweener<double>> To(std::function<double()> get,
+                                               std::function<void(double)> set, double end,
+                                               float duration);
     static std::shared_ptr<Tweener<Vector2>> To(std::function<Vector2()> get,
                                                 std::function<void(Vector2)> set, Vector2 end,
                                                 float duration);

@@ -271,18 +271,19 @@ void RewardTransitionUI::SetTextAni() {
     SetNumberText(*request_, request_->from, text);
     // The count writes through a weak handle: a text that goes first is left alone.
     std::weak_ptr<UiObject> textRef = text->shared_from_this();
-    auto value = std::make_shared<float>(static_cast<float>(request_->from));
+    // Counted in double: a float would end a large count or a cash amount off its last digits.
+    auto value = std::make_shared<double>(request_->from);
     RewardFlyRequest format = *request_;
     format.callback = nullptr;
-    std::shared_ptr<engine::Tween> tween = engine::Tweens::To(
-        [value] { return *value; },
-        [value, textRef, format](float v) {
-            *value = v;
-            auto live = textRef.lock();
-            if (live && !live->isDisposed())
-                SetNumberText(format, v, static_cast<UiTextField*>(live.get()));
-        },
-        static_cast<float>(request_->to), MoneyBarDefaults::Get().countUpSeconds);
+    std::shared_ptr<engine::Tween> tween =
+        engine::Tweens::To(std::function<double()>([value] { return *value; }),
+                           std::function<void(double)>([value, textRef, format](double v) {
+                               *value = v;
+                               auto live = textRef.lock();
+                               if (live && !live->isDisposed())
+                                   SetNumberText(format, v, static_cast<UiTextField*>(live.get()));
+                           }),
+                           request_->to, MoneyBarDefaults::Get().countUpSeconds);
     tween->SetUpdate(true);
     tween->Pause();
     countUp_ = tween;

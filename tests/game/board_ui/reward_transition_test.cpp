@@ -113,6 +113,17 @@ TEST_F(FlyInTest, DefaultsComeFromTheReportedLayout) {
     EXPECT_EQ(coin->text, NumberFormatUtil::ToUnitString(1500, 2));
 }
 
+// The count runs in double: large diamond counts and cash amounts end on their exact value.
+TEST_F(FlyInTest, TheCountEndsOnTheExactTargetOfLargeValues) {
+    auto diamonds = Text();
+    auto cash = Text();
+    ASSERT_NE(Fly(Request(CurrencyKind::Diamond, 123456000, 123456789, diamonds)), nullptr);
+    ASSERT_NE(Fly(Request(CurrencyKind::Cash, 1234000.5, 1234567.89, cash)), nullptr);
+    Run(1.5f);
+    EXPECT_EQ(diamonds->text, "123456789");
+    EXPECT_EQ(cash->text, "1234567.89");
+}
+
 TEST_F(FlyInTest, AnOtherKindCountsOnItsTargetAndWithoutOneNothingCounts) {
     auto text = Text();
     RewardFlyTarget target;

@@ -63,6 +63,8 @@ void SimpleTimer::Update() {
     size_t i = 0;
     try {
         for (; i < due_.size(); ++i) {
+            // Removed or set anew by an earlier callback of this pass: not due any more.
+            if (!IsCurrent(due_[i].armed)) continue;
             Action callback = due_[i].callback;
             pending_.Erase(callback);
             callback();

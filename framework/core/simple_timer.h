@@ -1,8 +1,10 @@
 // SimpleTimer: at most one pending call per callback, fired by the component's once-a-frame pass.
 //
 // A pass collects the callbacks due at its start (the clock read for each entry) in table order,
-// then, for each in turn, removes its entry and calls it. So during a pass:
-// - a callback that was due runs even if an earlier callback removed it;
+// then, for each in turn that still holds the entry it was due with, removes its entry and calls
+// it. So during a pass:
+// - a due callback that an earlier callback removed does not run (one that an earlier callback
+//   set to a new time runs at that time instead);
 // - a callback that adds itself again gets a fresh entry for a later frame;
 // - ClearAll empties the due list too and ends the pass.
 // A failing callback ends the pass (the engine logs it); the due callbacks after it keep their

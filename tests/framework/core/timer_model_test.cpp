@@ -4,6 +4,7 @@
 // same frames and order as the model says.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -291,7 +292,8 @@ class RealSimple : public SimpleSide {
 };
 
 // The documented table: places in order, a freed place taken again by the next new entry (the
-// most recently freed first), walked whole each pass.
+// most recently freed first), walked whole each pass; a due entry that an earlier callback of
+// the pass removed or set anew is skipped.
 class ModelSimple : public SimpleSide {
   public:
     void Add(int id, float delay) override {
@@ -300,6 +302,7 @@ class ModelSimple : public SimpleSide {
             return;
         }
         const float trigger = Now() + delay;
+        stamps_[id] = ++lastStamp_;
         for (auto& slot : slots_)
             if (slot && slot->first == id) {
                 slot->second = trigger;
@@ -313,6 +316,7 @@ class ModelSimple : public SimpleSide {
         }
     }
     void Remove(int id) override {
+        stamps_.erase(id);
         for (size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i] && slots_[i]->first == id) {
                 slots_[i].reset();
@@ -324,15 +328,18 @@ class ModelSimple : public SimpleSide {
         slots_.clear();
         free_.clear();
         due_.clear();
+        stamps_.clear();
     }
     void Update() {
         if (Count() == 0) return;
         due_.clear();
         for (auto& slot : slots_)
-            if (slot && slot->second <= Now()) due_.push_back(slot->first);
+            if (slot && slot->second <= Now()) due_.emplace_back(slot->first, stamps_[slot->first]);
         try {
             for (size_t i = 0; i < due_.size(); ++i) {
-                const int id = due_[i];
+                const auto [id, stamp] = due_[i];
+                const auto current = stamps_.find(id);
+                if (current == stamps_.end() || current->second != stamp) continue;
                 Remove(id);
                 Fire(id);
             }
@@ -348,7 +355,9 @@ class ModelSimple : public SimpleSide {
   private:
     std::vector<std::optional<std::pair<int, float>>> slots_;
     std::vector<size_t> free_;
-    std::vector<int> due_;
+    std::vector<std::pair<int, uint64_t>> due_;
+    std::map<int, uint64_t> stamps_;  // new for each time an entry is set
+    uint64_t lastStamp_ = 0;
 };
 
 TEST_F(TimerModel, SimpleTimerFiresAsTheTableWalkDoes) {

@@ -198,6 +198,7 @@ TEST_F(Timers, AFailingCallbackEndsThePassAndTheRestFireNextFrame) {
 TEST_F(Timers, SimpleTimerPassChangesMadeByCallbacks) {
     SimpleTimer* s = Simple(TimeSource::Time);
     Action b = fired_.Simple("b");
+    Action c = fired_.Simple("c");
     Action again;
     again = Action(&again, [&] {
         fired_.Note("again");
@@ -205,13 +206,20 @@ TEST_F(Timers, SimpleTimerPassChangesMadeByCallbacks) {
     });
     s->AddTimer(0.25f, Action(&b, [&] {
                     fired_.Note("a");
-                    s->RemoveTimer(b);  // b was due at the start of the pass: it still runs
+                    s->RemoveTimer(b);     // b was due in this pass: removed, it never runs
+                    s->AddTimer(0.5f, c);  // c was due too: it runs at its new time instead
                 }));
     s->AddTimer(0.25f, b);
+    s->AddTimer(0.25f, c);
     s->AddTimer(0.25f, again);
     eng().StepFrames(2, kDt);
-    EXPECT_EQ(fired_.list, (std::vector<std::string>{"a@1", "b@1", "again@1", "again@2"}));
+    EXPECT_EQ(fired_.list, (std::vector<std::string>{"a@1", "again@1", "again@2"}));
     EXPECT_TRUE(s->IsPending(again));
+    EXPECT_FALSE(s->IsPending(b));
+    EXPECT_TRUE(s->IsPending(c));
+    eng().StepFrames(2, kDt);
+    EXPECT_EQ(fired_.list.back(), "again@4");
+    EXPECT_EQ(std::count(fired_.list.begin(), fired_.list.end(), "c@3"), 1);
 }
 
 TEST_F(Timers, HeavyEntriesBecomeVisibleAtTheNextPass) {

@@ -7,6 +7,7 @@
 #include "framework/components/engine_event_system.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/frame_objects.h"
+#include "framework/core/simple_timer.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/ui_mgr.h"
@@ -80,6 +81,25 @@ TEST_F(GameLoadingUITest, AClosedOverlayNeverRunsItsAction) {
     UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CloseGameLoadingUI);
     Run(7);
     EXPECT_EQ(ran, 0) << "closed after the reveal";
+}
+
+// A timer callback due in the same pass as the reveal, and before it, closes the overlay: the
+// reveal must not run on the closed view, so no action is ever run.
+TEST_F(GameLoadingUITest, AnOverlayClosedInTheRevealsPassNeverRevealsOrRunsItsAction) {
+    int ran = 0;
+    SimpleTimer* timer = TimerUtil::GetSimpleTimer();
+    ASSERT_NE(timer, nullptr);
+    int closer = 0;
+    timer->AddTimer(GameLoadingUI::RevealSeconds, Action(&closer, [] {
+                        UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::CloseGameLoadingUI);
+                    }));
+    AppFacade::ShowGameLoadingUIFor(5, [&] { ++ran; });
+    ASSERT_NE(ctrl_.View(), nullptr);
+    ASSERT_EQ(timer->PendingCount(), 2u);  // the closer and the reveal, due together
+    Run(0.6f);
+    EXPECT_EQ(ctrl_.View(), nullptr);
+    Run(7);
+    EXPECT_EQ(ran, 0);
 }
 
 TEST_F(GameLoadingUITest, WithoutARequestItEndsByItselfAndWithoutAWaitTimeItStays) {

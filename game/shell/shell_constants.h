@@ -1,21 +1,11 @@
-// Small constant tables of the game shell: upload intervals, the account-info sections, the
-// stored-preference keys several parts share, and the names of sounds and skeletal animations.
-// The parts that use them write the same literals.
+// Small constant tables of the game shell: the account-info sections, the stored-preference keys
+// several parts share, and the names of sounds and skeletal animations. The parts that use them
+// write the same literals. (The upload intervals are the data managers' own.)
 #pragma once
 
 #include <array>
 
 namespace pelorim {
-
-struct SyncIntervals {
-    float first;
-    float second;
-};
-
-// The game-data manager's two upload timers, in seconds.
-inline constexpr SyncIntervals GameDataSyncIntervals{2.0f, 1.0f};
-// The preferences manager's two upload timers with the weak-network switch on, in seconds.
-inline constexpr SyncIntervals PreferencesSyncIntervals{20.0f, 10.0f};
 
 // The account-info sections requested with C2S_info, in order.
 inline constexpr std::array<const char*, 12> InfoSectionKeys = {

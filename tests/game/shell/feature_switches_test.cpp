@@ -9,6 +9,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/framework_app_config.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "game/data/preferences_mgr.h"
 #include "game/shell/shell_constants.h"
 #include "game/shell/ui_globals.h"
 #include "tests/support/framework_fixture.h"
@@ -42,7 +43,11 @@ TEST_F(ShellSwitchesTest, ShippedSwitchesTurnOffExactlyTheEightListedFeatures) {
     const InitChainSwitchesTable& c = InitChainSwitches();
     EXPECT_TRUE(c.CheckInOn && c.LongOfflineOn && c.VipOfferOn && c.ReferralCodeOn &&
                 c.SecondStartOn);
-    EXPECT_EQ(PreferencesSyncIntervals.first, 20.0f);
+    // The upload intervals are the preferences manager's own; the weak-network switch picks them.
+    FrameworkAppConfig().IsWeakNetworkEnabled = true;
+    PreferencesMgr::Instance()->ApplySyncIntervals();
+    EXPECT_EQ(PreferencesMgr::Instance()->SyncIntervals().slow, 20.0f);
+    EXPECT_EQ(PreferencesMgr::Instance()->SyncIntervals().fast, 10.0f);
     EXPECT_STREQ(InfoSectionKeys.back(), "redeem_spec_coin_history");
 }
 

@@ -50,7 +50,7 @@ TEST_F(AppConfigTest, TheSetUpCopiesTheRecordSettingsIncludedIntoTheFramework) {
 }
 
 TEST_F(AppConfigTest, TheConnectionAndGameDataReadTheGamesFeatureSwitches) {
-    FeatureSwitches().RedeemOn = true;
+    FeatureSwitches().SpecCoinRedeemOn = true;
     FeatureSwitches().RewardFlyOn = false;
     FeatureSwitches().CongratulateViewOn = true;
     FeatureSwitches().TaskAchievementOn = false;
@@ -60,6 +60,12 @@ TEST_F(AppConfigTest, TheConnectionAndGameDataReadTheGamesFeatureSwitches) {
     EXPECT_FALSE(below.RewardFlyIn);
     EXPECT_TRUE(below.CongratulationView);
     EXPECT_FALSE(below.TaskEnabled);
+
+    // The login's spec-coin sections follow the PayPal redeem page, not the redeem store.
+    FeatureSwitches().SpecCoinRedeemOn = false;
+    FeatureSwitches().RedeemOn = true;
+    AppConfigSetup::Run();
+    EXPECT_FALSE(ConnectionFeatureSwitches().PPRedeemEnabled);
 }
 
 TEST_F(AppConfigTest, WithoutAnExplicitRecordTheCurrentSettingsSupplyTheSecrets) {

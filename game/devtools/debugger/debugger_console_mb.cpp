@@ -120,14 +120,16 @@ void DebuggerConsoleMB::DrawDebuggerWindowGroup(IDebuggerWindowGroup& group, boo
     for (const auto& name : group.GetDebuggerWindowNames())
         texts.push_back(fmt::format("<b>{}</b>", name));
     if (isRoot) texts.emplace_back("<b>Close</b>");
+    // A group without a selected child (an index past the end after a removal) marks no tab, so
+    // that the toolbar's unchanged answer is never read as the Close tab.
+    IDebuggerWindow* selected = group.SelectedWindow();
     const int chosen =
-        GUI::Toolbar(group.SelectedIndex(), texts,
+        GUI::Toolbar(selected ? group.SelectedIndex() : -1, texts,
                      engine::GUISize{static_cast<float>(engine::Screen::width()), 30});
     if (chosen >= group.DebuggerWindowCount()) {
         showFullWindow_ = false;
         return;
     }
-    IDebuggerWindow* selected = group.SelectedWindow();
     if (!selected) return;
     if (chosen != group.SelectedIndex()) {
         selected->OnLeave();

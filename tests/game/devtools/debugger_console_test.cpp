@@ -239,6 +239,41 @@ TEST_F(DebuggerConsoleTest, ChoosingATabLeavesTheOldWindowEntersTheNewAndDrawsIt
     EXPECT_EQ(b.calls.back(), "shutdown");
 }
 
+// Removing a group's last child while it is selected leaves the group without a selected child:
+// it draws its row of tabs and nothing under it, and the console stays open.
+TEST_F(DebuggerConsoleTest, AGroupWithoutASelectedChildDrawsItsTabsAndNothingElse) {
+    Frame();
+    Probe a, b, z;
+    console_->RegisterDebuggerWindow("Extra/A", &a, {});
+    console_->RegisterDebuggerWindow("Extra/B", &b, {});
+    ASSERT_TRUE(console_->SelectDebuggerWindow("Extra/B"));
+    OpenFullWindow();
+    ASSERT_EQ(b.calls.back(), "draw");
+    EXPECT_TRUE(console_->UnregisterDebuggerWindow("Extra/B"));
+    Frame();
+    Frame();
+    EXPECT_TRUE(console_->ShowFullWindow());
+    ASSERT_EQ(Toolbars().size(), 2u);
+    EXPECT_EQ(Toolbars().back(), "<b>A</b>|");
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "draw"), 0);
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "update"), 0);
+
+    // The same in the root row, where the index past the end is the Close tab's.
+    console_->RegisterDebuggerWindow("Z", &z, {});
+    ASSERT_TRUE(console_->SelectDebuggerWindow("Z"));
+    Frame();
+    ASSERT_EQ(z.calls.back(), "draw");
+    EXPECT_TRUE(console_->UnregisterDebuggerWindow("Z"));
+    Frame();
+    Frame();
+    EXPECT_TRUE(console_->ShowFullWindow());
+    EXPECT_EQ(Toolbars().size(), 1u);
+    GUI::ChooseTab("<b>Close</b>");
+    Frame();
+    EXPECT_FALSE(console_->ShowFullWindow()) << "the Close tab still closes";
+    EXPECT_TRUE(console_->UnregisterDebuggerWindow("Extra/A"));
+}
+
 TEST_F(DebuggerConsoleTest, ResetLayoutRestoresTheRectanglesAndStoresTheScale) {
     console_->set_WindowRect(engine::Rect{1, 2, 3, 4});
     console_->set_IconRect(engine::Rect{5, 6, 7, 8});

@@ -504,9 +504,9 @@ void PlessorCallbackManager::paymentProcessing(std::string_view text) {
     try {
         info = ParsePlessorSDKPaymentInfo(ParsePlessorJson(text));
     } catch (const std::exception& e) {
+        // An unreadable answer says nothing about the payment, which may still go through: it is
+        // only logged, and the unconsumed-items answer decides what the player gets.
         Malformed("paymentProcessing", text, e);
-        Fire(Slots().paymentFailedWithPaymentInfoDelegate, PlessorSDKPaymentInfo{},
-             PlessorSDKError::ParseFailure("paymentProcessing", e.what()));
         return;
     }
     Fire(Slots().paymentProcessingWithPaymentInfoDelegate, info);

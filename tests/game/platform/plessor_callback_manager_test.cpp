@@ -231,11 +231,17 @@ TEST_F(PlessorTest, MalformedAnswersCallTheFailureSlotWithAParseErrorAndLogNoCon
         payments.push_back(info.itemID);
     };
     slots.loginSuccessDelegate = [&](const auto&) { failures.push_back("login succeeded"); };
+    int processing = 0;
+    slots.paymentProcessingWithPaymentInfoDelegate = [&](const auto&) { ++processing; };
     for (const auto& c : cases) Native(c.method, c.argument);
     Frame();
+    // An unreadable processing answer is neither a success nor a failure of the payment: the
+    // unconsumed items decide.
+    EXPECT_EQ(processing, 0);
+    EXPECT_TRUE(Logged("paymentProcessing: malformed argument (12 chars) dropped"));
     EXPECT_EQ(failures, (std::vector<std::string>{"init", "login", "login", "login", "loginDevice",
                                                   "details"}));
-    EXPECT_EQ(payments, (std::vector<std::string>{"", "gem"}))
+    EXPECT_EQ(payments, (std::vector<std::string>{"gem"}))
         << "a malformed failure keeps what of the payment info parsed";
     EXPECT_TRUE(log_.Contains("sdkInitFailed2: error null"));
     EXPECT_FALSE(Logged("secret-")) << "answers are logged by length only";

@@ -216,8 +216,8 @@ void MainScene::ShowLobby() {
     if (InfoCtrl* info = InfoCtrl::Instance()) info->UploadPushToken();
     ChannelMgr* channel = ChannelMgr::Instance();
     channel->ReportSdkChannel();
-    channel->EndTimedEvent("loading_time", LoadingTimeCapMs, false);
-    if (IsNewInstall()) channel->EndTimedEvent("new_user_loading_time", LoadingTimeCapMs, false);
+    channel->EndTimedEvent("loading_time", LoadingTimeCapMs, true);
+    if (IsNewInstall()) channel->EndTimedEvent("new_user_loading_time", LoadingTimeCapMs, true);
     channel->LogEvent("init_main_page");
     if (IsNewInstall()) channel->LogEvent("new_user_init_main_page");
     if (AudioMgr* audio = AudioMgr::Instance()) {

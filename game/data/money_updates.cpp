@@ -29,6 +29,18 @@ std::string MoneyConfFrom(const MoneyConfRow& row, const std::string& tag) {
     return row.table + "_" + std::to_string(row.index) + "_" + tag;
 }
 
+namespace {
+// A sent spend (a negative change) goes to the analytics reporter; without one it is logged.
+void ReportSpentCredits(const PreferencesMgr::SpentCreditsReporter& reporter,
+                        const std::string& from, int32_t change) {
+    if (change >= 0) return;
+    if (reporter)
+        reporter(from, change);
+    else
+        LogUtil::LogFormat("[PreferencesMgr]Spent credits: {0} | {1}", change, from);
+}
+}  // namespace
+
 bool PreferencesMgr::IsOnlineForMoney() const {
     // The offline check decides alone with the weak-network switch on (it may bring up the
     // network-error notice); otherwise the connection's own refusal reports false.
@@ -74,13 +86,7 @@ PendingReply PreferencesMgr::SendCreditChange(int32_t change, const MoneyConfRow
     PendingReply reply = WSNetMgr::Instance()->SendExpecting(
         message, std::string(proto::S2C_update_credit::TypeName), std::move(handlers));
     if (!reply) return reply;
-    if (change < 0) {
-        const std::string from = MoneyConfFrom(row, tag);
-        if (spentCredits_)
-            spentCredits_(from, change);
-        else
-            LogUtil::LogFormat("[PreferencesMgr]Spent credits: {0} | {1}", change, from);
-    }
+    ReportSpentCredits(spentCredits_, MoneyConfFrom(row, tag), change);
     return reply;
 }
 
@@ -97,8 +103,10 @@ PendingReply PreferencesMgr::SendCreditChange(int32_t change, const std::string&
     message.data->change = change;
     message.data->times = times;
     message.data->from = from;
-    return WSNetMgr::Instance()->SendExpecting(
+    PendingReply reply = WSNetMgr::Instance()->SendExpecting(
         message, std::string(proto::S2C_update_credit::TypeName), std::move(handlers));
+    if (reply) ReportSpentCredits(spentCredits_, from, change);
+    return reply;
 }
 
 PendingReply PreferencesMgr::SendSpecCoinChange(float change, const MoneyConfRow& row,

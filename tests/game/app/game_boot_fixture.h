@@ -34,6 +34,18 @@ class BootChannel final : public RecordingChannel {
   public:
     void onEvent(const std::string& key) override { calls.push_back("event(" + key + ")"); }
     void hideSplashPage() override { calls.push_back("hideSplashPage"); }
+    // Timed events sent with the log flag, and the app events with their value and parameters.
+    void onEventValue(const std::string& key, int32_t value, bool logFlag) override {
+        RecordingChannel::onEventValue(key, value, logFlag);
+        if (logFlag) logged.push_back(key);
+    }
+    using RecordingChannel::onFBEvent;
+    void onFBEvent(const std::string& key, double valueToSum,
+                   const std::string& parametersJson) override {
+        calls.push_back("fb(" + key + "," + std::to_string(static_cast<int64_t>(valueToSum)) + "," +
+                        parametersJson + ")");
+    }
+    std::vector<std::string> logged;
     bool CalledWithPrefix(const std::string& prefix) const {
         for (const std::string& c : calls)
             if (c.rfind(prefix, 0) == 0) return true;

@@ -244,6 +244,28 @@ TEST_F(GameBoot, AFirstRunReportsTheLaunchEventsWithTheirNewUserTwinsAndHidesThe
     for (const char* prefix : {"event(login_succeed,", "event(new_user_login_succeed,",
                                "event(loading_time,", "event(new_user_loading_time,"})
         EXPECT_TRUE(channel_->CalledWithPrefix(prefix)) << prefix;
+    // The loading times go out with the log flag.
+    for (const char* key : {"loading_time", "new_user_loading_time"})
+        EXPECT_EQ(std::count(channel_->logged.begin(), channel_->logged.end(), key), 1) << key;
+}
+
+// Both ways of sending a credit spend report it as the spent-credits app event, through the
+// reporter the start-up installs; a gain reports nothing.
+TEST_F(GameBoot, ACreditSpendIsReportedAsTheSpentCreditsAppEvent) {
+    ASSERT_TRUE(BootToLobby());
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
+    ASSERT_TRUE(prefs->SendCreditChange(-5, MoneyConfRow{"Paid", 3}, "diamondsCost", 1));
+    ASSERT_TRUE(prefs->SendCreditChange(-7, "shop", 1));
+    ASSERT_TRUE(prefs->SendCreditChange(4, "shop", 1));
+    std::vector<std::string> events;
+    for (const std::string& call : channel_->calls)
+        if (call.rfind("fb(fb_mobile_spent_credits,", 0) == 0) events.push_back(call);
+    EXPECT_EQ(
+        events,
+        (std::vector<std::string>{
+            R"(fb(fb_mobile_spent_credits,-5,{"fb_content_type":"Credit","fb_content_id":"Paid_3_diamondsCost"}))",
+            R"(fb(fb_mobile_spent_credits,-7,{"fb_content_type":"Credit","fb_content_id":"shop"}))"}));
+    EXPECT_FALSE(log_.ContainsSubstring("[PreferencesMgr]Spent credits"));
 }
 
 TEST_F(GameBoot, BothDisplayModesAreOnByDefaultAndTheirSettersStoreThem) {

@@ -20,6 +20,7 @@
 #include "game/platform/user_session_reports.h"
 #include "game/store/paypal_trial_model.h"
 #include "game/store/redeem_ctrl.h"
+#include "game/store/vip_subscription.h"
 
 namespace pelorim {
 
@@ -62,6 +63,9 @@ void FeatureWiring::Install() {
         if (trial == nullptr || !trial->CanRedeem()) return std::nullopt;
         return trial->GetFirstRedeemUsd();
     });
+
+    // The close-panel adverts and the cards' VIP mission ask the subscription product.
+    AdOnCloseHelper::SetVipTest([] { return VIPSubscriptionProduct::IsSubscribed(); });
 
     // A credit spend sent to the server is reported as the spent-credits app event.
     PreferencesMgr::Instance()->SetSpentCreditsReporter(

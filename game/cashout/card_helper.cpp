@@ -15,6 +15,7 @@
 #include "game/data/reward_helper.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/platform/iap_ctrl.h"
+#include "game/platform/interstitial_ctrl.h"
 
 namespace pelorim {
 
@@ -65,7 +66,7 @@ int32_t CardHelper::GetMissionProgress(int32_t missionType) {
         case CardMissionType::PlayerLevel:
             return PreferencesMgr::Instance()->GetLevel();
         case CardMissionType::VIP:
-            return PlayerFacade::Instance()->IsVip() ? 1 : 0;
+            return AdOnCloseHelper::IsVip() ? 1 : 0;
         case CardMissionType::VIPDay: {
             const SubscribeDaysSource& source = SubscribeDays();
             return std::max(0, (source ? source() : PurchaseSubscribeDays()) - 1);

@@ -147,8 +147,20 @@ void InterstitialCtrl::SetTimeStamp(int32_t value) {
     Prefs()->SetInterstitialTimeStamp(value);
 }
 
+namespace {
+struct VipTestKey {};
+AdOnCloseHelper::VipTest& VipTestSlot() {
+    return EngineSlot<VipTestKey, AdOnCloseHelper::VipTest>();
+}
+}  // namespace
+
 bool AdOnCloseHelper::IsVip() {
-    return PlayerFacade::Instance()->IsVip();
+    const VipTest& test = VipTestSlot();
+    return test && test();
+}
+
+void AdOnCloseHelper::SetVipTest(VipTest test) {
+    VipTestSlot() = std::move(test);
 }
 
 bool AdOnCloseHelper::IsSubscriptionOfferOpen() {

@@ -65,7 +65,11 @@ class AdOnCloseHelper {
     // ChannelMgr on the close placement; when the VIP offer has never opened and the offer test
     // passes, an interstitial that closes (true) opens the VIP offer and counts it.
     static void ShowClosePanelInterstitialAd(std::function<void(bool)> callback);
+    // Whether the player's VIP subscription is active: the subscription product's own test,
+    // which sits above this layer; the game's start-up installs it. Without one, no subscriber.
     static bool IsVip();
+    using VipTest = std::function<bool()>;
+    static void SetVipTest(VipTest test);
     // The purchase controller's subscription offer test: never for players from "BR" or "CA";
     // otherwise from the login day of the common table's ForceSubscriptionOpenDay on, or with a
     // PayPal balance of at least its OpenSubscriptionPpValue.

@@ -357,6 +357,37 @@ TEST_F(GameBoot, TheFeaturesBesideAndAboveTheDialogsAndTheLobbyAreWiredIn) {
     ReportSink::Set(nullptr);
 }
 
+// The server lists a subscription under its product id: the close-panel advert and the VIP
+// offer are skipped for a subscriber, and the cards' VIP mission is met.
+TEST_F(GameBoot, ASubscriberGetsNoAdvertNorOfferAndMeetsTheCardsVipMission) {
+    ASSERT_TRUE(BootToLobby());
+    const auto vipMission = static_cast<int32_t>(CardMissionType::VIP);
+    EXPECT_FALSE(AdOnCloseHelper::IsVip());
+    EXPECT_EQ(CardHelper::GetMissionProgress(vipMission), 0);
+    auto* info = dynamic_cast<InfoModel*>(ModuleMgr::Instance()->GetModel(InfoModel::Name));
+    ASSERT_NE(info, nullptr);
+    if (!info->infoData.basic) info->infoData.basic.emplace();
+    auto& items = info->infoData.basic->IAP_items.emplace();
+    data::IAPItem weekly;
+    weekly.id = Channel::IsRelease() ? "pelorim.vip_weekly" : "pelorim.debug.vip_weekly";
+    weekly.expire_time = TimeMgr::Instance()->GetSyncedServerSeconds() + 3600;
+    items.push_back(weekly);
+    EXPECT_TRUE(AdOnCloseHelper::IsVip());
+    EXPECT_EQ(CardHelper::GetMissionProgress(vipMission), 1);
+
+    int offers = 0;
+    Subscription offer = UICtrlMsgDispatcher::Instance()->Subscribe(
+        UICtrlMsg::OpenVIPUI, Listener<std::any>(this, [&](const std::any&) { ++offers; }));
+    std::vector<bool> heard;
+    AdOnCloseHelper::ShowClosePanelInterstitialAd([&](bool shown) { heard.push_back(shown); });
+    PumpFrames(10);
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(offers, 0);
+
+    items.front()->expire_time = TimeMgr::Instance()->GetSyncedServerSeconds() - 3600;
+    EXPECT_FALSE(AdOnCloseHelper::IsVip()) << "an expired subscription";
+}
+
 TEST(ShippedSdkObjects, AreOnePublisherChannel) {
     const auto objects = AppMain::ShippedSdkObjects();
     ASSERT_EQ(objects.size(), 1u);

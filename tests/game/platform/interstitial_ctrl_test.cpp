@@ -150,19 +150,17 @@ TEST_F(InterstitialCtrlTest, TheVipOfferFollowsTheFirstClosedInterstitialOnly) {
     EXPECT_EQ(vipOffers_, 1) << "once in the player's life";
 }
 
-TEST_F(InterstitialCtrlTest, ASubscriberGetsTrueWithoutAdvertOrOffer) {
+// A subscriber (the subscription product's test, installed at start-up) is checked through the
+// game's own wiring: GameBoot.ASubscriberGetsNoAdvertNorOfferAndMeetsTheCardsVipMission. Here no
+// test is installed, and an account item that is no subscription product makes no subscriber.
+TEST_F(InterstitialCtrlTest, WithoutTheSubscriptionTestNobodyIsASubscriber) {
     SetCounters(2, 0, 0, 0);
     auto& items = Basic().IAP_items.emplace();
     data::IAPItem vip;
     vip.id = "vip";
     vip.expire_time = TimeMgr::Instance()->GetServerUnixSeconds() + 3600;
     items.push_back(vip);
-    ASSERT_TRUE(AdOnCloseHelper::IsVip());
-    std::vector<bool> heard;
-    ctrl_->ShowInterstitial([&](bool shown) { heard.push_back(shown); });
-    EXPECT_EQ(heard, std::vector<bool>{true});
-    EXPECT_EQ(channel_->shown, 0);
-    EXPECT_EQ(vipOffers_, 0);
+    EXPECT_FALSE(AdOnCloseHelper::IsVip());
 }
 
 TEST_F(InterstitialCtrlTest, TheOfferTestRefusesTwoCountries) {

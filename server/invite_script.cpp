@@ -217,7 +217,8 @@ Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login) {
             const std::string uid = invites->UidOf(m.session);
             if (uid.empty()) return;
             data["invite_code"] = invites->CodeOf(m.session);
-            Script::ObjectAt(data, "extra_fields")["personal"] = invites->PersonalOf(uid);
+            // The reply's own "personal" record, beside "basic", as the login message has it.
+            data["personal"] = invites->PersonalOf(uid);
             if (invites->IsInvited(uid)) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
         }));
 }

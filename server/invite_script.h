@@ -106,7 +106,7 @@ json::Json ReadClientTables(const std::filesystem::path& folder);
 namespace InviteScript {
 Handler Invited(std::shared_ptr<InviteBook> invites);
 // Wraps a login handler: its accepted reply carries the account's "invite_code", and its
-// invitation ("extra_fields" "personal" "invited"; the gifts switch on once invited).
+// invitation ("personal" "invited"; the gifts switch on once invited).
 Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login);
 // Wraps the C2S_update_spec_coin handler of `ledger`: a first-invitation reward the account may
 // not have is refused as that handler refuses (S2C_update_spec_coin with the change asked for,

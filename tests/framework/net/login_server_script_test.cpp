@@ -326,6 +326,36 @@ TEST(LocalServerAccounts, ASecondServerOnTheSameDatabaseStopsAtStartUntilTheFirs
     EXPECT_NE(again.Port(), 0) << again.Log();
 }
 
+// Two servers on one file, each writing whole rows from its own memory, would lose updates; a
+// hard link would also give each its own WAL.
+TEST(LocalServerAccounts, ASecondServerOnAnotherNameOfTheDatabaseStopsAtStart) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    const auto other = dir.path() / "other";
+    std::filesystem::create_directories(other);
+    ServerProgram first(dir.path());
+    ASSERT_NE(first.Port(), 0) << first.Log();
+    // A lock file beside the database, as an earlier version kept, counts for nothing.
+    std::ofstream(file.string() + ".lock") << "";
+    std::filesystem::remove(file.string() + ".lock");
+    std::filesystem::create_symlink(file, other / "symbolic.db");
+    std::filesystem::create_hard_link(file, other / "hard.db");
+    for (const char* name : {"symbolic.db", "hard.db"}) {
+        SCOPED_TRACE(name);
+        const std::string link = (other / name).string();
+        ServerProgram second(other, {link});
+        EXPECT_EQ(second.ExitCode(), 1) << second.Log();
+        EXPECT_NE(second.Log().find(link + " is held by another server"), std::string::npos)
+            << second.Log();
+    }
+    EXPECT_NE(FileText(other / "game_server.log").find("(the file " + file.string() + ")"),
+              std::string::npos)
+        << "the symbolic link's message names the file it leads to";
+    SyncClient client(first.Port());
+    client.Send({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
+    EXPECT_EQ(client.Read().at("err"), "") << "the first server serves on";
+}
+
 TEST(LocalServerAccounts, ADatabaseOpenedReadOnlyOrWithoutWalStopsTheServerAtStart) {
     TempDir dir;
     const auto file = dir.path() / "pelorim.db";
@@ -334,7 +364,6 @@ TEST(LocalServerAccounts, ADatabaseOpenedReadOnlyOrWithoutWalStopsTheServerAtSta
     std::filesystem::permissions(file, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
-    std::filesystem::permissions(file.string() + ".lock", std::filesystem::perms::all);
     struct Case {
         ServerProgram::Options options;
         std::string message;

@@ -16,6 +16,7 @@
 #include "server/game_server.h"
 #include "server/ledger_store.h"
 #include "server/login_script.h"
+#include "server/redeem_script.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/server_program.h"
 
@@ -302,6 +303,38 @@ TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAK
     EXPECT_EQ(data.at("basic").at("credit"), 50);
     EXPECT_EQ(data.at("basic").at("SPEC_COIN").at("PP"), 2.5);
     EXPECT_EQ(data.at("preferences"), (json::Json{{"highScore", 77}}));
+}
+
+// The client prices a gift lot at the login's rate times the lot's units, and shows it worth that
+// many dollars (no conf: one dollar a unit).
+TEST(LocalServerAccounts, TheServerProgramConvertsALotOfDiamondsAtTheRateItsLoginAnnounces) {
+    TempDir dir;
+    const json::Json login = {{"type", "C2S_reg_login"},
+                              {"data", {{"crypt_info", {{"aid", "dev-rate"}}}}}};
+    ServerProgram server(dir.path());
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    SyncClient client(server.Port());
+    client.Send(login);
+    const json::Json accepted = client.Read();
+    ASSERT_EQ(accepted.at("err"), "");
+    const double rate = accepted.at("data").value("gifts_credit_exchange_rate", 0.0);
+    ASSERT_GT(rate, 0) << accepted.dump();
+    const int lot = static_cast<int>(rate);  // one unit: the lot below 50 units
+    const double shown = 1.0;
+    client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", lot + 7}}}});
+    ASSERT_EQ(client.Read().at("data").at("credit"), lot + 7);
+    // Not a whole number of units: refused, the diamonds kept.
+    client.Send({{"type", "C2S_credit2USD"}, {"data", {{"credit", lot + 7}}}});
+    const json::Json refused = client.Read();
+    EXPECT_EQ(refused.at("err"), server::RedeemBook::kNotWholeUnits);
+    EXPECT_EQ(refused.at("data").at("USD"), 0.0);
+    client.Send({{"type", "C2S_credit2USD"}, {"data", {{"credit", lot}}}});
+    const json::Json converted = client.Read();
+    EXPECT_EQ(converted.at("err"), "");
+    EXPECT_DOUBLE_EQ(converted.at("data").at("USD").get<double>(), shown);
+    SyncClient again(server.Port());
+    again.Send(login);
+    EXPECT_EQ(again.Read().at("data").at("basic").at("credit"), 7) << "one lot spent";
 }
 
 TEST(LocalServerAccounts, ASecondServerOnTheSameDatabaseStopsAtStartUntilTheFirstIsGone) {

@@ -85,7 +85,7 @@ struct Ledgers {
           invites(std::make_shared<server::InviteBook>(book)) {
         raffle->SetShop({{10, 3}}, 0, 0);
         redeems->UseCreditLedger(credits);
-        redeems->SetDiamondRate(0.01);
+        redeems->SetGiftExchangeRate(50);
         invites->SetFirstRewardSource("first", 0.5f);
     }
     const std::shared_ptr<LedgerStore>& Store() const { return book->Store(); }

@@ -119,6 +119,15 @@ class LedgerStore {
     // account may hold in a ledger, and the error that refuses one more.
     static constexpr size_t kMaxKeysPerAccount = 1000;
     static constexpr const char* kTooManyKeys = "too many entries";
+    // How long a client-chosen text the ledgers keep may be, in bytes (device ids, counter names,
+    // countries; payout e-mails), and how large one of an account's records may grow as stored
+    // (its JSON text), so that no row can outgrow what the database takes and fail the commit
+    // it shares with other players' changes. More is refused with kTooLong before anything is
+    // changed or queued.
+    static constexpr size_t kMaxNameBytes = 128;
+    static constexpr size_t kMaxEmailBytes = 254;
+    static constexpr size_t kMaxRecordBytes = 256 * 1024;
+    static constexpr const char* kTooLong = "too long";
     // Changes queued and not yet attempted, above which a connection whose request has no reply
     // waits for its change's commit before its next message is read.
     static constexpr size_t kMaxBacklog = 4096;

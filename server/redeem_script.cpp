@@ -173,6 +173,10 @@ RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) 
     }
     const double amount = Field::IfValid<double>(data, "amount").value_or(NAN);
     const std::string country = Text(data, "country");
+    if (country.size() > LedgerStore::kMaxNameBytes) {
+        verdict.err = LedgerStore::kTooLong;
+        return verdict;
+    }
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
     if (!std::isfinite(amount) || amount <= 0) {

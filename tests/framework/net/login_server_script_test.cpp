@@ -111,9 +111,11 @@ void FillDisk(server::LedgerStore& store, bool full) {
     });
 }
 
-// A device id long enough that each login needs a page of its own.
+// A login with a device id as long as the server keeps.
 json::Json BigLogin(const std::string& name) {
-    return {{"crypt_info", {{"aid", name + std::string(3000, 'x')}}}};
+    return {
+        {"crypt_info",
+         {{"aid", name + std::string(server::LedgerStore::kMaxNameBytes - 4 - name.size(), 'x')}}}};
 }
 
 TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhatItDid) {
@@ -127,9 +129,13 @@ TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhat
     ASSERT_TRUE(book->WaitDurable(credits->Apply(first.uid, 30).ticket));
 
     FillDisk(*book->Store(), true);
+    // The pages' room left is taken first; then no login fits any more.
+    for (int i = 0; i < 500 && book->LogIn(BigLogin("fill-" + std::to_string(i))).saved; ++i) {
+    }
+    const size_t kept = book->Count();
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(book->LogIn(BigLogin("dev-new-" + std::to_string(i))).saved);
-    EXPECT_EQ(book->Count(), 1u) << "a login that was not saved did not happen";
+    EXPECT_EQ(book->Count(), kept) << "a login that was not saved did not happen";
     EXPECT_TRUE(book->MergeRecord(1, "preferences", {{"blob", std::string(8000, 'p')}}));
     EXPECT_TRUE(book->Record(first.uid, "preferences").is_null())
         << "a record that was not saved is not kept";
@@ -169,7 +175,7 @@ TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhat
     credits.reset();
     book.reset();
     auto again = std::make_shared<server::AccountBook>(file);
-    EXPECT_EQ(again->Count(), 1u);
+    EXPECT_EQ(again->Count(), kept);
     EXPECT_EQ(server::CreditLedger(again).Balance(first.uid), 35);
     EXPECT_EQ(again->LogIn({{"crypt_info", {{"aid", "dev-1"}}}}).loginCount, 3)
         << "the two saved logins, not the refused ones";

@@ -413,6 +413,54 @@ TEST(ServerCommits, ClientChosenKeysPerAccountAreCappedWithAnErrorReply) {
     EXPECT_EQ(l.book->Record(l.book->UidOf(1), "preferences").size(), kCap);
 }
 
+// What a client names is kept: each text is bounded in bytes, and so is a record that every
+// upload writes again whole. A refusal queues nothing, so no row too large for the database can
+// fail the commit other players' changes share.
+TEST(ServerCommits, ClientChosenTextsAndRecordsAreBoundedInBytesBeforeAnythingIsQueued) {
+    TempDir dir;
+    Ledgers l(dir.path() / "pelorim.db");
+    LogInAs(*l.book, 1, "dev-1");
+    auto counters = std::make_shared<server::CounterBook>(l.book);
+    auto payouts = std::make_shared<server::PayoutBook>(l.book);
+    const std::string name(LedgerStore::kMaxNameBytes, 'n');
+    const std::string email = std::string(LedgerStore::kMaxEmailBytes - 4, 'e') + "@b.c";
+    const std::string half(LedgerStore::kMaxRecordBytes / 2, 'v');
+    struct Case {
+        const char* what;
+        server::Handler handler;
+        server::ReceivedMessage fits, over;
+    };
+    const std::vector<Case> cases = {
+        {"device id", server::LoginScript::Accept(l.book),
+         Request(2, "C2S_reg_login", {{"crypt_info", {{"aid", name.substr(4)}}}}),
+         Request(3, "C2S_reg_login", {{"crypt_info", {{"aid", name}}}})},
+        {"counter name", server::CounterScript::AddCounter(counters),
+         Request(1, "C2S_add_counter", {{"name", name}, {"cnt", 1}}),
+         Request(1, "C2S_add_counter", {{"name", name + "x"}, {"cnt", 1}})},
+        {"payout e-mail", server::PayoutScript::Gift(payouts),
+         Request(1, "C2S_redeem", {{"id", 1}, {"redeem_email", email}}),
+         Request(1, "C2S_redeem", {{"id", 2}, {"redeem_email", "x" + email}})},
+        {"record", server::LoginScript::StoreRecord(l.book, "game_data"),
+         Request(1, "C2S_game_data", {{"a", half}}),
+         // Each upload fits a frame; the record they make together does not fit the bound.
+         Request(1, "C2S_game_data", {{"b", half}})},
+    };
+    auto probe = [&] { return l.Store()->Enqueue([](server::Database&) {}); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const json::Json& reply : Replies(c.handler(c.fits)))
+            EXPECT_EQ(reply.value("err", ""), "") << reply.dump();
+        const auto before = probe();
+        const std::vector<json::Json> refused = Replies(c.handler(c.over));
+        EXPECT_EQ(probe(), before + 1) << "nothing queued";
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].at("err"), LedgerStore::kTooLong);
+    }
+    EXPECT_EQ(l.book->UidOf(3), "") << "the refused login bound nothing";
+    EXPECT_EQ(l.book->Record(l.book->UidOf(1), "game_data"), (json::Json{{"a", half}}));
+    EXPECT_FALSE(payouts->IsPaid(l.book->UidOf(1), server::PayoutBook::Kind::Gift, 2));
+}
+
 TEST(ServerCommits, ACountFloodWaitsWhenTheWriteQueueIsFull) {
     TempDir dir;
     Ledgers l(dir.path() / "pelorim.db");

@@ -262,6 +262,138 @@ TEST(ServerCommits, AfterAFailedCommitNoChangeQueuedBehindItIsAcknowledgedAndMem
     EXPECT_EQ(again.credits->Balance(uid), 10);
 }
 
+// A client answered "not saved" sends its next request at once: that one was made on memory the
+// failure had already taken back, and is saved.
+TEST(ServerCommits, ARequestSentAfterTheReplyToAFailedOneIsSaved) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    std::string uid;
+    {
+        Ledgers l(file);
+        uid = LogInAs(*l.book, 1, "dev-1");
+        l.credits->SetBalance(uid, 100);
+        l.Store()->Drain();
+        auto commits = std::make_shared<std::atomic<int>>(0);
+        l.Store()->SetCommitGate([commits](auto, auto) { return (*commits)++ != 0; });
+        const LedgerStore::Ticket failed = l.credits->Apply(uid, -10).ticket;
+        // Queued by the failed change's waiter, as a connection answered on the writer's thread
+        // does, before the writer looks at its queue again.
+        std::promise<LedgerStore::Ticket> next;
+        l.Store()->WhenDurable(failed, [&](bool saved) {
+            EXPECT_FALSE(saved);
+            next.set_value(l.credits->Apply(uid, -20).ticket);
+        });
+        const LedgerStore::Ticket retried = next.get_future().get();
+        EXPECT_TRUE(l.Store()->WaitDurable(retried));
+        EXPECT_EQ(l.credits->Balance(uid), 80);
+    }
+    Ledgers again(file);
+    EXPECT_EQ(again.credits->Balance(uid), 80);
+}
+
+// A handler that throws after it queued a change is answered "bad request": none of its changes
+// is kept, in memory or on disk.
+TEST(ServerCommits, ARequestThatThrowsAfterItsChangesWereQueuedKeepsNoneOfThem) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    std::string uid;
+    {
+        Ledgers l(file);
+        uid = LogInAs(*l.book, 1, "dev-1");
+        l.credits->SetBalance(uid, 100);
+        l.Store()->Drain();
+        const server::Handler late = LedgerStore::InOneEntry(
+            l.Store(), [&l, uid](const server::ReceivedMessage&) -> std::vector<ServerAction> {
+                l.credits->Apply(uid, 40);
+                l.balances->SetBalance(uid, 7);
+                throw std::runtime_error("failed after its changes");
+            });
+        const auto replies = Replies(server::Script::Handle(late, Request(1, "C2S_late")));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].at("err"), server::Script::kBadRequest);
+        l.Store()->Drain();
+        EXPECT_EQ(l.credits->Balance(uid), 100);
+        EXPECT_EQ(l.balances->Balance(uid), 0);
+        // The next request commits as usual.
+        EXPECT_TRUE(l.Store()->WaitDurable(l.credits->Apply(uid, 1).ticket));
+    }
+    Ledgers again(file);
+    EXPECT_EQ(again.credits->Balance(uid), 101);
+    EXPECT_EQ(again.balances->Balance(uid), 0);
+}
+
+// Memory that cannot be made what the database holds again must not be written on.
+TEST(ServerCommitsDeathTest, AnUndoThatCannotRereadTheDatabaseStopsTheServer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            LedgerStore store(dir.path() / "pelorim.db");
+            store.SetCommitGate([](auto, auto) { return false; });
+            store.Enqueue(
+                [](server::Database&) {},
+                [](server::Database&) { throw server::DatabaseError("disk I/O error", 10); });
+            store.Drain();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(LedgerStore::kFailStopExit), "cannot reread .*disk I/O error");
+}
+
+// The state a failed commit takes back includes what the scripts index beside their rows.
+TEST(ServerCommits, AFailedCommitTakesBackTheInviteCodeAndTheCardDifferenceItOwed) {
+    TempDir dir;
+    Ledgers l(dir.path() / "pelorim.db");
+    const std::string uid = LogInAs(*l.book, 1, "dev-1");
+    l.balances->SetBalance(uid, 2000);
+    l.Store()->Drain();
+    const server::Handler login =
+        server::InviteScript::WithInvite(l.invites, server::LoginScript::Accept(l.book));
+    l.Store()->SetCommitGate([](auto, auto) { return false; });
+    std::vector<ServerAction> actions =
+        login(Request(2, "C2S_reg_login", {{"crypt_info", {{"aid", "dev-2"}}}}));
+    std::string code;
+    for (const ServerAction& action : actions)
+        if (action.kind == ServerAction::Kind::Send)
+            code = json::Json::parse(action.json).at("data").value("invite_code", "");
+    ASSERT_EQ(code.size(), server::InviteBook::kCodeLength);
+    EXPECT_EQ(Replies(std::move(actions)).at(0).at("err"), LedgerStore::kNotSaved);
+
+    // A server card's redeem that was not saved owes no difference.
+    l.balances->SetFastCards({{0, 1, true, 5, 500, 250}});
+    const auto redeemed = Replies(server::SpecCoinScript::Redeem(l.balances)(
+        Request(1, "C2S_redeem_spec_coin", {{"amount", 5}, {"item_id", 1}})));
+    EXPECT_EQ(redeemed.at(0).at("err"), LedgerStore::kNotSaved);
+    l.Store()->SetCommitGate({});
+    EXPECT_FLOAT_EQ(l.balances->Balance(uid), 2000);
+
+    EXPECT_EQ(l.invites->Invite(1, {{"code", code}}).err, server::InviteBook::kBadCode)
+        << "the code of a login that did not happen is nobody's";
+    const json::Json difference = {
+        {"change", -495}, {"from", "FastCard_0_CardValue"}, {"conf_pos", {"FastCard", 0, "x"}}};
+    EXPECT_EQ(l.balances->Update(1, difference).err, server::SpecCoinLedger::kNotTheCardsSpend);
+    EXPECT_FLOAT_EQ(l.balances->Balance(uid), 2000);
+}
+
+// A reward its ledger refuses (past the balance bound) leaves the account free to claim it.
+TEST(ServerCommits, TheFirstInvitationRewardIsMarkedOnlyWithItsPayment) {
+    TempDir dir;
+    Ledgers l(dir.path() / "pelorim.db");
+    const std::string uid = LogInAs(*l.book, 1, "dev-1");
+    l.book->BeginMergeRecord(1, server::InviteBook::kRecord,
+                             {{"invited", 1}, {"invited_by", "u900001"}});
+    const server::Handler claim = server::InviteScript::GuardFirstReward(
+        l.invites, l.balances, server::SpecCoinScript::Update(l.balances));
+    const server::ReceivedMessage reward =
+        Request(1, "C2S_update_spec_coin", {{"from", "first"}, {"change", 0.5}});
+    l.balances->SetBalance(uid, 99999.75f);
+    EXPECT_EQ(Replies(claim(reward)).at(0).at("err"), server::SpecCoinLedger::kBadAmount);
+    EXPECT_FALSE(l.book->Record(uid, server::InviteBook::kRecord).contains("reward_paid"));
+    l.balances->SetBalance(uid, 10);
+    EXPECT_EQ(Replies(claim(reward)).at(0).at("err"), "");
+    EXPECT_FLOAT_EQ(l.balances->Balance(uid), 10.5f);
+    EXPECT_EQ(Replies(claim(reward)).at(0).at("err"), server::InviteBook::kAlreadyRewarded);
+}
+
 TEST(ServerCommits, ALoginThatWasNotSavedLeavesItsConnectionLoggedOutAcrossRestarts) {
     TempDir dir;
     const auto file = dir.path() / "pelorim.db";

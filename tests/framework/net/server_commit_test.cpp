@@ -144,53 +144,51 @@ TEST(ServerCommits, TheWritesOfOneRequestAreCommittedTogetherOrNotAtAll) {
                                               record.is_object() && record.contains("reward_paid"));
          }},
     };
-    // Run often enough that a request queued as two entries would, somewhere, have its first
-    // write committed alone and its second failed.
-    constexpr int kPlayers = 40;
+    // The request's writes are one entry under one ticket, so one commit holds both of them:
+    // failed, neither is kept; let through, both are.
     for (const TwoWrites& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const auto file = dir.path() / "pelorim.db";
-        std::vector<std::string> uids;
-        std::vector<std::string> errs;
-        std::vector<std::pair<double, double>> before;
-        {
-            Ledgers l(file);
-            const server::Handler handler = c.handler(l);
-            for (int i = 0; i < kPlayers; ++i) {
-                const int session = i + 1;
-                const std::string uid = LogInAs(*l.book, session, "dev-" + std::to_string(i));
-                uids.push_back(uid);
+        for (const bool fail : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fail ? ", commit failed" : ", committed"));
+            TempDir dir;
+            const auto file = dir.path() / "pelorim.db";
+            std::string uid;
+            std::pair<double, double> before;
+            {
+                Ledgers l(file);
+                const server::Handler handler = c.handler(l);
+                uid = LogInAs(*l.book, 1, "dev-1");
                 l.credits->SetBalance(uid, 100);
                 l.raffle->SetWonCredit(uid, 25);
                 // Invited, so that the first reward may be claimed.
-                l.book->BeginMergeRecord(session, server::InviteBook::kRecord,
+                l.book->BeginMergeRecord(1, server::InviteBook::kRecord,
                                          {{"invited", 1}, {"invited_by", "u900001"}});
                 l.Store()->Drain();
-                before.push_back(c.state(l, uid, session));
-                // The next commit goes through, every later one fails.
-                auto commits = std::make_shared<std::atomic<int>>(0);
-                l.Store()->SetCommitGate([commits](auto, auto) { return (*commits)++ == 0; });
-                const std::vector<json::Json> replies = Replies(handler(c.request(session)));
+                before = c.state(l, uid, 1);
+                auto noop = [&l] { return l.Store()->Enqueue([](server::Database&) {}); };
+                const LedgerStore::Ticket from = noop() + 1;
+                auto gate = [fail, from](LedgerStore::Ticket, LedgerStore::Ticket last) {
+                    return !fail || last < from;
+                };
+                l.Store()->SetCommitGate(gate);
+                std::vector<ServerAction> actions = handler(c.request(1));
+                const LedgerStore::Ticket after = noop();
+                EXPECT_EQ(after, from + 1) << "the request's writes share one ticket";
+                const std::vector<json::Json> replies = Replies(std::move(actions));
                 l.Store()->Drain();
                 l.Store()->SetCommitGate({});
                 ASSERT_FALSE(replies.empty());
-                errs.push_back(replies.front().value("err", ""));
-                const auto after = c.state(l, uid, session);
-                if (errs.back() == LedgerStore::kNotSaved)
-                    EXPECT_EQ(after, before.back()) << "a request not saved changed nothing";
+                EXPECT_EQ(replies.front().value("err", ""), fail ? LedgerStore::kNotSaved : "");
+                if (fail)
+                    EXPECT_EQ(c.state(l, uid, 1), before) << "a request not saved changed nothing";
                 else
-                    EXPECT_EQ(errs.back(), "");
+                    EXPECT_NE(c.state(l, uid, 1), before);
             }
-        }
-        Ledgers again(file);
-        for (int i = 0; i < kPlayers; ++i) {
-            const std::string& uid = uids[size_t(i)];
-            again.book->BindSession(i + 1, uid);
-            if (errs[size_t(i)] == LedgerStore::kNotSaved)
-                EXPECT_EQ(c.state(again, uid, i + 1), before[size_t(i)]) << "player " << i;
+            Ledgers again(file);
+            again.book->BindSession(1, uid);
+            if (fail)
+                EXPECT_EQ(c.state(again, uid, 1), before);
             else
-                EXPECT_NE(c.state(again, uid, i + 1), before[size_t(i)]) << "player " << i;
+                EXPECT_NE(c.state(again, uid, 1), before);
         }
     }
 }

@@ -18,6 +18,8 @@
 //                     folder, importing FILE (an earlier version's accounts.json) once
 // --ready-file FILE   once listening, write the main port into FILE (through a rename, so a
 //                     reader never sees half of it)
+// --gifts-credit-exchange-rate N  diamonds per gift unit (one dollar) of a conversion, announced
+//                     in the login reply (plain mode; 1000 when absent, 0 refuses conversions)
 // --make-dev-ca DIR   write a development authority ("dev-ca.pem") and a server certificate for
 //                     localhost and 127.0.0.1 into DIR unless they are there, then exit
 // (--wss-port N, --cert and --key are the older names of the TLS options.)
@@ -57,6 +59,13 @@ uint16_t ParsePort(const std::string& text) {
     return uint16_t(port);
 }
 
+int32_t ParseRate(const std::string& text) {
+    size_t used = 0;
+    const int rate = std::stoi(text, &used);
+    if (used != text.size() || rate < 0) throw std::invalid_argument("rate");
+    return rate;
+}
+
 bool WriteReadyFile(const std::filesystem::path& file, uint16_t port) {
     const std::filesystem::path temp = file.string() + ".tmp";
     {
@@ -90,6 +99,7 @@ int main(int argc, char** argv) {
     options.threads = 4;
     std::string cert, key, accounts, database, readyFile;
     std::optional<uint16_t> port, wsPort;
+    pelorim::server::PlainModeSettings plain;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -111,6 +121,8 @@ int main(int argc, char** argv) {
                 database = value;
             else if (arg == "--ready-file")
                 readyFile = value;
+            else if (arg == "--gifts-credit-exchange-rate")
+                plain.giftsCreditExchangeRate = ParseRate(value);
             else
                 return Usage();
         } catch (const std::exception&) {
@@ -153,7 +165,7 @@ int main(int argc, char** argv) {
             auto book = std::make_shared<srv::AccountBook>(database, legacy);
             // The first-invitation reward comes from the shipped tables, read from the source
             // folder the server runs in.
-            srv::InstallPlainMode(server, book, srv::ReadClientTables("assets/Config"));
+            srv::InstallPlainMode(server, book, srv::ReadClientTables("assets/Config"), plain);
         }
         server.Start();
     } catch (const std::exception& e) {

@@ -1,14 +1,20 @@
-// Client messages of any content to the local game server's plain mode (every script, on account
-// books kept in memory), on a logged-in connection and on one that never logged in: a request may
-// be refused with an "err" reply, but no message may crash the server, throw past its dispatch or
-// make it send a text that is not JSON.
+// Client messages of any content to the local game server's plain mode (every script, on the
+// account book and ledgers of a database in a scratch folder, fresh for each input), on a
+// logged-in connection and on one that never logged in: a request may be refused with an "err"
+// reply, but no message may crash the server, throw past its dispatch or make it send a text that
+// is not JSON. Some commits fail, as on a full disk, chosen by the input, so that the entries of
+// requests, their undo and the recovery behind a failure run too.
 //
 // An input is one message per line; a line starting with '!' goes to the connection that is not
 // logged in.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,13 +47,44 @@ void RunOne(srv::ServerAction& action) {
     if (action.kind == Kind::Send) {
         if (Json::parse(action.json, nullptr, false).is_discarded()) std::abort();
     } else if (action.kind == Kind::Await) {
-        // The books keep nothing on disk: every wait ends at once.
+        // A wait for a commit ends on the store's writer; the replies of either outcome are
+        // checked.
+        std::promise<void> done;
         if (action.awaitOutcome)
-            action.awaitOutcome([](bool) {});
+            action.awaitOutcome([&done](bool) { done.set_value(); });
         else if (action.await)
-            action.await([] {});
+            action.await([&done] { done.set_value(); });
+        else
+            done.set_value();
+        done.get_future().wait();
         Run(std::move(action.orElse));
     }
+}
+
+// The scratch folder of this process (in memory where there is one: each commit syncs).
+const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code ec;
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
+        std::filesystem::path dir = base / ("pelorim-server-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    return folder;
+}
+
+std::filesystem::path FreshDatabase() {
+    const std::filesystem::path file = ScratchFolder() / "fuzz.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    return file;
+}
+
+// Which commits fail: the bits of a hash of the input, about one commit in four.
+uint64_t FailureBits(const uint8_t* data, size_t size) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash & (hash >> 17);
 }
 
 void Run(std::vector<srv::ServerAction> actions) {
@@ -67,8 +104,13 @@ void Deliver(const Handlers& handlers, int session, std::string text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Fresh books for each input, so that one input's state never hides another's fault.
-    auto book = std::make_shared<srv::AccountBook>();
+    // Fresh books on a fresh database for each input, so that one input's state never hides
+    // another's fault.
+    auto book = std::make_shared<srv::AccountBook>(FreshDatabase());
+    auto commits = std::make_shared<uint64_t>(0);
+    book->Store()->SetCommitGate([commits, failing = FailureBits(data, size)](auto, auto) {
+        return ((failing >> ((*commits)++ % 64)) & 1) == 0;
+    });
     Handlers handlers;
     srv::InstallPlainMode(handlers, book, Json());
     srv::PurchaseScript::Install(handlers, std::make_shared<srv::PurchaseLedger>(book),
@@ -85,5 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (stranger) line.remove_prefix(1);
         Deliver(handlers, stranger ? 2 : 1, std::string(line));
     }
+    // Every undo ran before the books go.
+    book->Store()->Drain();
     return 0;
 }

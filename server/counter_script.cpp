@@ -73,6 +73,7 @@ CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
     const std::string name = Text(data, "name");
     const std::optional<int64_t> cnt = Field::IfValid<int64_t>(data, "cnt");
     if (name.empty() || !cnt) return {kBadRequest, 0};
+    if (name.size() > LedgerStore::kMaxNameBytes) return {LedgerStore::kTooLong, 0};
     const int64_t amount = *cnt;
     std::lock_guard lock(mutex_);
     if (!counts_.count({uid, name})) {

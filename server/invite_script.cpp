@@ -44,6 +44,10 @@ InviteBook::InviteBook(std::shared_ptr<AccountBook> book) : book_(std::move(book
     });
 }
 
+InviteBook::~InviteBook() {
+    if (Store()) Store()->Drain();
+}
+
 json::Json InviteBook::RecordOf(const std::string& uid) const {
     json::Json record = book_->Record(uid, kRecord);
     return record.is_object() ? record : json::Json::object();
@@ -71,10 +75,28 @@ std::string InviteBook::CodeOf(int session) {
         code = MakeCode(uid);
         // Made again the same way should this change be lost: no reply waits for it.
         book_->BeginMergeRecord(session, kRecord, {{"code", code}});
+        // When its commit fails (or the login it came with was taken back), the index forgets
+        // the code, after the record was reread.
+        if (const std::shared_ptr<LedgerStore>& store = Store())
+            store->Enqueue([](Database&) {},
+                           [this, uid, code](Database&) { ResyncCode(uid, code); });
     }
     codes_[code] = uid;
     uidCodes_[uid] = code;
     return code;
+}
+
+void InviteBook::ResyncCode(const std::string& uid, const std::string& code) {
+    const std::string stored = Text(RecordOf(uid), "code");
+    std::lock_guard lock(mutex_);
+    if (stored == code) return;
+    if (auto it = codes_.find(code); it != codes_.end() && it->second == uid) codes_.erase(it);
+    if (auto it = uidCodes_.find(uid); it != uidCodes_.end() && it->second == code)
+        uidCodes_.erase(it);
+    if (stored.size() == kCodeLength && !codes_.count(stored)) {
+        codes_[stored] = uid;
+        uidCodes_[uid] = stored;
+    }
 }
 
 bool InviteBook::IsInvited(const std::string& uid) const {
@@ -144,9 +166,11 @@ void InviteBook::SetFirstRewardSources(const json::Json& clientTables) {
     }
 }
 
-std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json::Json& data) {
+std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json::Json& data,
+                                                        const std::function<bool()>& pay) {
     const std::string from = Field::Text(data, "from");
-    std::lock_guard lock(mutex_);
+    std::lock_guard claim(claimMutex_);
+    std::unique_lock lock(mutex_);
     auto source = rewardSources_.find(from);
     if (source == rewardSources_.end()) return std::nullopt;
     const std::string uid = book_->UidOf(session);
@@ -159,8 +183,11 @@ std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json:
     const std::optional<double> change = Field::Optional<double>(data, "change");
     if (!change || std::fabs(*change - source->second) > kChangeTolerance)
         return std::string(kWrongAmount);
-    // Queued in the request's entry with the balance change that follows, whose reply waits
-    // for their commit.
+    // The payment takes its ledger's lock; the claim lock keeps a second claim out meanwhile.
+    lock.unlock();
+    if (pay && !pay()) return std::string();
+    // Marked only with the reward, in the request's entry with the balance change, whose reply
+    // waits for their commit.
     if (!book_->BeginMergeRecord(session, kRecord, {{"reward_paid", true}}))
         return std::string(kNotLoggedIn);
     return std::string();
@@ -217,7 +244,8 @@ Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login) {
             const std::string uid = invites->UidOf(m.session);
             if (uid.empty()) return;
             data["invite_code"] = invites->CodeOf(m.session);
-            Script::ObjectAt(data, "extra_fields")["personal"] = invites->PersonalOf(uid);
+            // The reply's own "personal" record, beside "basic", as the login message has it.
+            data["personal"] = invites->PersonalOf(uid);
             if (invites->IsInvited(uid)) Script::ObjectAt(data, "basic")["gifts_switch"] = true;
         }));
 }
@@ -230,8 +258,14 @@ Handler GuardFirstReward(std::shared_ptr<InviteBook> invites,
         std::move(store), [invites = std::move(invites), ledger = std::move(ledger),
                            update = std::move(update)](const ReceivedMessage& m) {
             const json::Json data = RequestData(m);
-            std::optional<std::string> refusal = invites->ClaimFirstReward(m.session, data);
-            if (!refusal || refusal->empty()) return update(m);
+            std::vector<ServerAction> paid;
+            std::optional<std::string> refusal = invites->ClaimFirstReward(m.session, data, [&] {
+                const SpecCoinLedger::Verdict verdict = ledger->Update(m.session, data);
+                paid = SpecCoinScript::Answer(ledger, verdict);
+                return verdict.err.empty();
+            });
+            if (!refusal) return update(m);
+            if (refusal->empty()) return paid;
             const double asked = Field::Read<double>(data, "change", 0);
             const std::string uid = invites->UidOf(m.session);
             json::Json reply = Reply("S2C_update_spec_coin", *refusal,

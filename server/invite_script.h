@@ -47,6 +47,8 @@ class InviteBook {
     static constexpr const char* kRecord = "invite";
 
     explicit InviteBook(std::shared_ptr<AccountBook> book);
+    // Waits for the commit of every change queued, so that no undo outlives the book.
+    ~InviteBook();
     InviteBook(const InviteBook&) = delete;
     InviteBook& operator=(const InviteBook&) = delete;
 
@@ -69,8 +71,11 @@ class InviteBook {
     // ("SpecialInviteReward_<index>_reward"). Tables without them add nothing.
     void SetFirstRewardSources(const json::Json& clientTables);
     // None: the change is not the first-invitation reward. Else the refusal, or empty when the
-    // account may have it, which then counts as paid.
-    std::optional<std::string> ClaimFirstReward(int session, const json::Json& data);
+    // account may have it: then `pay` runs (in the same entry), and only when it says the reward
+    // was paid does it count as paid (without `pay` it always does). One claim of an account at
+    // a time, so that two connections cannot both be paid.
+    std::optional<std::string> ClaimFirstReward(int session, const json::Json& data,
+                                                const std::function<bool()>& pay = {});
 
     std::string UidOf(int session) const { return book_->UidOf(session); }
     const std::shared_ptr<LedgerStore>& Store() const { return book_->Store(); }
@@ -90,9 +95,12 @@ class InviteBook {
   private:
     json::Json RecordOf(const std::string& uid) const;
     std::string MakeCode(const std::string& uid) const;  // mutex_ held
+    // After a failed commit: the code index as the account's stored record has it again.
+    void ResyncCode(const std::string& uid, const std::string& code);
 
     std::shared_ptr<AccountBook> book_;
     mutable std::mutex mutex_;
+    std::mutex claimMutex_;                        // held over a first-reward claim and its payment
     std::map<std::string, std::string> codes_;     // code -> uid
     std::map<std::string, std::string> uidCodes_;  // uid -> code
     std::map<std::string, float> rewardSources_;   // from -> amount
@@ -106,7 +114,7 @@ json::Json ReadClientTables(const std::filesystem::path& folder);
 namespace InviteScript {
 Handler Invited(std::shared_ptr<InviteBook> invites);
 // Wraps a login handler: its accepted reply carries the account's "invite_code", and its
-// invitation ("extra_fields" "personal" "invited"; the gifts switch on once invited).
+// invitation ("personal" "invited"; the gifts switch on once invited).
 Handler WithInvite(std::shared_ptr<InviteBook> invites, Handler login);
 // Wraps the C2S_update_spec_coin handler of `ledger`: a first-invitation reward the account may
 // not have is refused as that handler refuses (S2C_update_spec_coin with the change asked for,

@@ -1,5 +1,8 @@
 #include "server/ledger_store.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
 #include <future>
 #include <iostream>
 
@@ -72,25 +75,33 @@ LedgerStore::Ticket LedgerStore::Enqueue(Write write, Undo undo) {
     return ticket;
 }
 
-LedgerStore::Entry::Entry(const std::shared_ptr<LedgerStore>& store) {
+LedgerStore::Entry::Entry(const std::shared_ptr<LedgerStore>& store)
+    : exceptions_(std::uncaught_exceptions()) {
     if (!store) return;
     store_ = store.get();
     if (openEntry_.store == store_) return;  // nested: the outer scope seals
     outer_ = true;
-    openEntry_ = {store_, 0};
+    openEntry_ = {store_, 0, false};
 }
 
 LedgerStore::Entry::~Entry() {
+    if (!store_) return;
+    // Left by an exception: what the request queued is partial work, and its client is told
+    // "bad request", so none of it is committed.
+    if (std::uncaught_exceptions() > exceptions_) openEntry_.dropped = true;
     if (!outer_) return;
-    const Ticket ticket = openEntry_.ticket;
+    const OpenEntry entry = openEntry_;
     openEntry_ = {};
-    if (ticket != 0) store_->Seal(ticket);
+    if (entry.ticket != 0) store_->Seal(entry.ticket, entry.dropped);
 }
 
-void LedgerStore::Seal(Ticket ticket) {
+void LedgerStore::Seal(Ticket ticket, bool dropped) {
     std::lock_guard lock(mutex_);
     for (Queued& change : queue_)
-        if (change.ticket == ticket) change.open = false;
+        if (change.ticket == ticket) {
+            change.open = false;
+            change.dropped = dropped;
+        }
     if (FrontReady()) wake_.notify_one();
 }
 
@@ -110,25 +121,31 @@ void LedgerStore::SetCommitGate(CommitGate gate) {
 void LedgerStore::WriterLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        // Everything queued behind a failed commit was failed and undone: memory is what the
-        // database holds again.
-        if (queue_.empty()) recovering_ = false;
         wake_.wait(lock, [this] { return FrontReady() || (stopping_ && queue_.empty()); });
         if (queue_.empty()) return;  // stopping, and everything is committed
+        // One batch is either all behind a failure, or all after it: what was queued up to
+        // `doomedUpTo_` was made on top of memory a failed commit took back. A dropped entry goes
+        // alone, as a commit that failed.
         std::vector<Queued> batch;
-        while (FrontReady()) {
+        const bool behindFailure = queue_.front().ticket <= doomedUpTo_;
+        const bool dropped = !behindFailure && queue_.front().dropped;
+        while (FrontReady() && (queue_.front().ticket <= doomedUpTo_) == behindFailure &&
+               (batch.empty() || (!dropped && !queue_.front().dropped))) {
             batch.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
-        const bool behindFailure = recovering_;
         lock.unlock();
         const Ticket first = batch.front().ticket, last = batch.back().ticket;
-        bool saved = !behindFailure;
+        bool saved = !behindFailure && !dropped;
         {
             std::lock_guard db(dbMutex_);
             if (behindFailure) {
                 std::cerr << "game_server: " << batch.size()
                           << " changes queued behind a failed commit not saved in "
+                          << file_.string() << std::endl;
+            } else if (dropped) {
+                std::cerr << "game_server: a request that failed after it made changes: "
+                          << batch.front().writes.size() << " changes not saved in "
                           << file_.string() << std::endl;
             } else {
                 try {
@@ -149,19 +166,32 @@ void LedgerStore::WriterLoop() {
                     for (Undo& undo : change.undos) {
                         try {
                             undo(db_);
-                        } catch (const DatabaseError& e) {
+                        } catch (const std::exception& e) {
+                            // Memory would keep a change the database does not have, and the
+                            // next write of its key would store it: stop here, as for a
+                            // database that fails its check.
                             std::cerr << "game_server: cannot reread " << file_.string() << ": "
-                                      << e.what() << std::endl;
+                                      << e.what() << "; stopping" << std::endl;
+                            std::_Exit(kFailStopExit);
                         }
                     }
         }
         lock.lock();
         attempted_ = last;
         if (!saved) {
-            failed_.emplace_back(first, last);
-            recovering_ = true;
+            // Merged with the range before it when they touch, so that a run of failures is one.
+            if (!failed_.empty() && failed_.back().second + 1 == first)
+                failed_.back().second = last;
+            else
+                failed_.emplace_back(first, last);
+            // Every change queued until now may have been made on memory these undos just took
+            // back; those queued from here on see memory as the database holds it, unless they
+            // build on one of those, which the next round takes back in turn. Recovery ends with
+            // the first round that finds nothing more queued.
+            doomedUpTo_ = next_;
+            Prune();
         }
-        if (!behindFailure) ++commits_;
+        if (!behindFailure && !dropped) ++commits_;
         std::vector<Outcome> done;
         for (auto it = waiting_.begin(); it != waiting_.end();) {
             if (it->first <= last) {
@@ -179,7 +209,17 @@ void LedgerStore::WriterLoop() {
     }
 }
 
+void LedgerStore::Prune() {
+    // A ticket is asked about while its request is answered; one this far behind is asked about
+    // no more.
+    const Ticket horizon = attempted_ > kFailedHorizon ? attempted_ - kFailedHorizon : 0;
+    while (!failed_.empty() && failed_.front().second < horizon) failed_.erase(failed_.begin());
+    forgottenBelow_ = std::max(forgottenBelow_, horizon);
+}
+
 bool LedgerStore::SavedLocked(Ticket first, Ticket last) const {
+    // Forgotten: not known to be saved.
+    if (first < forgottenBelow_) return false;
     for (const auto& [from, to] : failed_)
         if (first <= to && last >= from) return false;
     return last <= attempted_;

@@ -15,11 +15,14 @@
 //
 // A commit that fails (a full disk) is logged, rolled back and reported to each of its changes'
 // waiters as not saved; each change's undo then runs on the writer's thread, so that its owner
-// reloads what the database holds for the keys it changed. The changes queued behind a failed
-// commit were made on top of the memory it took back, so they are not run either: until the
-// queue has once been found empty, every entry is failed and undone the same way. Owners queue a
-// change under the same lock as they make it, and an undo takes that lock, so when the queue is
-// found empty memory is what the database holds. What was committed before stays.
+// reloads what the database holds for the keys it changed. The changes queued before those undos
+// ended may have been made on top of the memory they took back, so they are not run either: they
+// are failed and undone the same way, in a round of their own, and so on until a round's undos
+// end with nothing more queued. Owners queue a change under the same lock as they make it, and an
+// undo takes that lock, so then memory is what the database holds. What was committed before
+// stays. An undo that cannot reread the database stops the process (memory would keep a change
+// the database has not). An entry whose scope is left by an exception is not committed: it is
+// failed and undone like a failed commit.
 // Connections' threads never wait on the database: they take their owner's short lock and the
 // queue's.
 #pragma once
@@ -80,6 +83,7 @@ class LedgerStore {
       private:
         LedgerStore* store_ = nullptr;
         bool outer_ = false;
+        int exceptions_ = 0;
     };
     // `handler` run inside one Entry of `store`.
     static Handler InOneEntry(std::shared_ptr<LedgerStore> store, Handler handler);
@@ -119,24 +123,38 @@ class LedgerStore {
     // account may hold in a ledger, and the error that refuses one more.
     static constexpr size_t kMaxKeysPerAccount = 1000;
     static constexpr const char* kTooManyKeys = "too many entries";
+    // How long a client-chosen text the ledgers keep may be, in bytes (device ids, counter names,
+    // countries; payout e-mails), and how large one of an account's records may grow as stored
+    // (its JSON text), so that no row can outgrow what the database takes and fail the commit
+    // it shares with other players' changes. More is refused with kTooLong before anything is
+    // changed or queued.
+    static constexpr size_t kMaxNameBytes = 128;
+    static constexpr size_t kMaxEmailBytes = 254;
+    static constexpr size_t kMaxRecordBytes = 256 * 1024;
+    static constexpr const char* kTooLong = "too long";
     // Changes queued and not yet attempted, above which a connection whose request has no reply
     // waits for its change's commit before its next message is read.
     static constexpr size_t kMaxBacklog = 4096;
     size_t Backlog() const;
+    // The exit code of a server stopped by an undo that could not reread the database.
+    static constexpr int kFailStopExit = 70;
 
   private:
     struct Queued {
         Ticket ticket;
         std::vector<Write> writes;
         std::vector<Undo> undos;
-        bool open = false;  // an Entry scope still adds to it
+        bool open = false;     // an Entry scope still adds to it
+        bool dropped = false;  // its scope was left by an exception
     };
     struct OpenEntry {
         LedgerStore* store = nullptr;
         Ticket ticket = 0;  // 0 until its first change
+        bool dropped = false;
     };
     static thread_local OpenEntry openEntry_;
-    void Seal(Ticket ticket);
+    void Seal(Ticket ticket, bool dropped);
+    void Prune();  // mutex_ held
     bool FrontReady() const { return !queue_.empty() && !queue_.front().open; }
     void WriterLoop();
     bool SavedLocked(Ticket first, Ticket last) const;
@@ -149,11 +167,16 @@ class LedgerStore {
     std::condition_variable wake_;
     std::deque<Queued> queue_;
     Ticket next_ = 0;
-    // Set by a failed commit, cleared when the queue is next found empty (see above).
-    bool recovering_ = false;
+    // The last ticket queued when the undos of a failed commit (or of a round behind one) ended:
+    // the changes up to it are failed and undone (see above).
+    Ticket doomedUpTo_ = 0;
     CommitGate gate_;
     Ticket attempted_ = 0;
-    std::vector<std::pair<Ticket, Ticket>> failed_;  // ranges of tickets whose commit failed
+    // Ranges of tickets whose commit failed, merged where they touch, kept for the tickets of the
+    // last kFailedHorizon; an older ticket counts as not saved.
+    static constexpr Ticket kFailedHorizon = Ticket{1} << 20;
+    std::vector<std::pair<Ticket, Ticket>> failed_;
+    Ticket forgottenBelow_ = 0;
     uint64_t commits_ = 0;
     std::vector<std::pair<Ticket, Outcome>> waiting_;
     bool stopping_ = false;

@@ -148,7 +148,7 @@ std::string AccountBook::NewUid() {
 
 AccountBook::Login AccountBook::LogIn(const json::Json& request) {
     Login login = BeginLogIn(request);
-    login.saved = WaitDurable(login.ticket);
+    if (login.err.empty()) login.saved = WaitDurable(login.ticket);
     return login;
 }
 
@@ -156,6 +156,12 @@ AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int sessio
     const json::Json crypt = Field::Object(request, "crypt_info");
     std::string uid = crypt.is_object() ? Text(crypt, "uid") : std::string();
     const std::string device = crypt.is_object() ? DeviceKey(crypt) : std::string();
+    if (device.size() > LedgerStore::kMaxNameBytes) {
+        Login refused;
+        refused.saved = false;
+        refused.err = LedgerStore::kTooLong;
+        return refused;
+    }
     std::lock_guard lock(mutex_);
     std::optional<uint64_t> counter;
     if (uid.empty() || !logins_.count(uid)) {
@@ -175,7 +181,7 @@ AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int sessio
             boundBefore = bound->second;
         sessions_[session] = uid;
     }
-    if (!store_) return {uid, count, true, 0};
+    if (!store_) return {uid, count, true, 0, {}};
     // Queued under the lock, so that the writes of one account go in the order they were made.
     const Ticket ticket = store_->Enqueue(
         [uid, device, count, counter](Database& db) {
@@ -202,7 +208,7 @@ AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int sessio
         [this, uid, device, session, boundBefore](Database& db) {
             Reread(db, uid, device, session, boundBefore);
         });
-    return {uid, count, true, ticket};
+    return {uid, count, true, ticket, {}};
 }
 
 void AccountBook::Reread(Database& db, const std::string& uid, const std::string& device,
@@ -282,19 +288,27 @@ std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
     auto found = sessions_.find(session);
     if (found == sessions_.end()) return std::nullopt;
     const std::string uid = found->second;
-    json::Json& record = records_[uid][name];
-    if (!record.is_object()) record = json::Json::object();
+    auto& records = records_[uid];
+    auto known = records.find(name);
+    json::Json record =
+        known != records.end() && known->second.is_object() ? known->second : json::Json::object();
     size_t added = 0;
     for (auto it = fields.begin(); it != fields.end(); ++it) added += !record.contains(it.key());
-    if (record.size() + added > LedgerStore::kMaxKeysPerAccount) {
-        if (record.empty()) records_[uid].erase(name);
-        if (err) *err = LedgerStore::kTooManyKeys;
+    auto refuse = [&](const char* why) -> std::optional<Ticket> {
+        if (records.empty()) records_.erase(uid);
+        if (err) *err = why;
         return std::nullopt;
-    }
+    };
+    if (record.size() + added > LedgerStore::kMaxKeysPerAccount)
+        return refuse(LedgerStore::kTooManyKeys);
     for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = *it;
+    // The whole record is written again with each upload: it is bounded as stored.
+    std::string data = record.dump();
+    if (data.size() > LedgerStore::kMaxRecordBytes) return refuse(LedgerStore::kTooLong);
+    records[name] = std::move(record);
     if (!store_) return Ticket{0};
     return store_->Enqueue(
-        [uid, name, data = record.dump()](Database& db) {
+        [uid, name, data = std::move(data)](Database& db) {
             db.Prepare(
                   "INSERT INTO records (uid, name, data) VALUES (?, ?, ?) ON CONFLICT (uid, "
                   "name) DO UPDATE SET data = excluded.data")
@@ -373,6 +387,11 @@ Handler Accept(std::shared_ptr<AccountBook> book, json::Json extra, Clock now) {
         json::Json request = json::Json::parse(m.json, nullptr, false);
         AccountBook::Login login = book->BeginLogIn(
             request.is_object() ? request.value("data", json::Json()) : json::Json(), m.session);
+        if (!login.err.empty())
+            return std::vector{ServerAction::Send(json::Json{
+                {"type", "S2C_reg_login"},
+                {"err", login.err},
+                {"data", nullptr}}.dump())};
         json::Json data = {{"uid", login.uid},
                            {"login_cnt", login.loginCount},
                            {"login_days", 1},

@@ -39,6 +39,9 @@ class AccountBook {
         bool saved = true;
         // The change's ticket, for AwaitDurable; 0 for a book kept in memory only.
         Ticket ticket = 0;
+        // Not empty: refused before anything changed (a device id over
+        // LedgerStore::kMaxNameBytes gives LedgerStore::kTooLong); uid and ticket are empty.
+        std::string err;
     };
     using DurableCallback = LedgerStore::Outcome;
 
@@ -78,8 +81,9 @@ class AccountBook {
     // False when the connection has not logged in or `fields` is not an object. MergeRecord
     // waits for its commit like LogIn; BeginMergeRecord gives the ticket.
     bool MergeRecord(int session, const std::string& name, const json::Json& fields);
-    // Also false when the record would hold more than kMaxKeysPerAccount fields (`err`, when
-    // given, is then LedgerStore::kTooManyKeys).
+    // Also false when the record would hold more than kMaxKeysPerAccount fields or its text
+    // would be longer than kMaxRecordBytes (`err`, when given, is then LedgerStore::kTooManyKeys
+    // or LedgerStore::kTooLong); the record is then as it was.
     std::optional<Ticket> BeginMergeRecord(int session, const std::string& name,
                                            const json::Json& fields, std::string* err = nullptr);
     // The stored record, or null.

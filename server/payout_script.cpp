@@ -58,6 +58,7 @@ std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data,
     const int32_t id = Field::IfValid<int32_t>(data, "id").value_or(0);
     const std::string email = Field::IfValid<std::string>(data, "redeem_email").value_or("");
     if (id <= 0 || email.empty()) return kBadRequest;
+    if (email.size() > LedgerStore::kMaxEmailBytes) return LedgerStore::kTooLong;
     std::lock_guard lock(mutex_);
     auto [it, added] = paid_[uid].try_emplace({kind, id}, email);
     if (!added) return kAlreadyPaid;

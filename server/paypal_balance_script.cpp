@@ -28,15 +28,17 @@ SpecCoinLedger::SpecCoinLedger(std::shared_ptr<AccountBook> book)
     table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
 }
 
-LedgerStore::Ticket SpecCoinLedger::Save(const std::string& uid) {
+LedgerStore::Ticket SpecCoinLedger::Save(const std::string& uid, std::function<void()> alsoUndo) {
     json::Json row = {{"balance", BalanceOf(uid)}, {"rewarded", json::Json::array()}};
     if (auto it = rewarded_.find(uid); it != rewarded_.end())
         for (const std::string& name : it->second) row["rewarded"].push_back(name);
-    return table_.Put(uid, std::move(row),
-                      [this](const std::string& key, const json::Json& stored) {
-                          std::lock_guard lock(mutex_);
-                          Restore(key, stored);
-                      });
+    return table_.Put(
+        uid, std::move(row),
+        [this, alsoUndo = std::move(alsoUndo)](const std::string& key, const json::Json& stored) {
+            std::lock_guard lock(mutex_);
+            Restore(key, stored);
+            if (alsoUndo) alsoUndo();
+        });
 }
 
 void SpecCoinLedger::Restore(const std::string& uid, const json::Json& stored) {
@@ -103,7 +105,12 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
     } else {
         balance -= amount;
         verdict.balance = balance;
-        verdict.ticket = Save(uid);
+        // A redeem that was not saved owes no difference.
+        verdict.ticket = Save(uid, [this, uid, item] {
+            if (auto owed = lastRedeemedCard_.find(uid);
+                item && owed != lastRedeemedCard_.end() && owed->second == *item)
+                lastRedeemedCard_.erase(owed);
+        });
         if (item) lastRedeemedCard_[uid] = *item;
     }
     return verdict;
@@ -185,22 +192,25 @@ Handler Redeem(std::shared_ptr<SpecCoinLedger> ledger) {
     };
 }
 
+std::vector<ServerAction> Answer(const std::shared_ptr<SpecCoinLedger>& ledger,
+                                 const SpecCoinLedger::Verdict& verdict) {
+    auto reply = [&verdict](const std::string& err, float balance) {
+        return ServerAction::Send(json::Json{{"type", "S2C_update_spec_coin"},
+                                             {"err", err},
+                                             {"data",
+                                              {{"type", "PP"},
+                                               {"change", verdict.change},
+                                               {"spec_coin", balance},
+                                               {"switch_open", false}}}}
+                                      .dump());
+    };
+    return ledger->Acknowledge(verdict, {reply(verdict.err, verdict.balance)},
+                               {reply(LedgerStore::kNotSaved, verdict.balance - verdict.change)});
+}
+
 Handler Update(std::shared_ptr<SpecCoinLedger> ledger) {
     return [ledger = std::move(ledger)](const ReceivedMessage& m) {
-        const SpecCoinLedger::Verdict verdict = ledger->Update(m.session, RequestData(m));
-        auto reply = [&verdict](const std::string& err, float balance) {
-            return ServerAction::Send(json::Json{{"type", "S2C_update_spec_coin"},
-                                                 {"err", err},
-                                                 {"data",
-                                                  {{"type", "PP"},
-                                                   {"change", verdict.change},
-                                                   {"spec_coin", balance},
-                                                   {"switch_open", false}}}}
-                                          .dump());
-        };
-        return ledger->Acknowledge(
-            verdict, {reply(verdict.err, verdict.balance)},
-            {reply(LedgerStore::kNotSaved, verdict.balance - verdict.change)});
+        return Answer(ledger, ledger->Update(m.session, RequestData(m)));
     };
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -84,7 +85,9 @@ class SpecCoinLedger {
   private:
     float& BalanceOf(const std::string& uid);
     // Queues the account's balance and rewards (mutex_ held).
-    LedgerStore::Ticket Save(const std::string& uid);
+    // Queues the account's row; `alsoUndo` runs (mutex_ held) after its reread when the commit
+    // fails.
+    LedgerStore::Ticket Save(const std::string& uid, std::function<void()> alsoUndo = {});
     void Restore(const std::string& uid, const json::Json& stored);
     std::optional<std::string> CardSpendRefusal(const std::string& uid, const json::Json& data,
                                                 float change);
@@ -105,6 +108,9 @@ class SpecCoinLedger {
 namespace SpecCoinScript {
 Handler Redeem(std::shared_ptr<SpecCoinLedger> ledger);
 Handler Update(std::shared_ptr<SpecCoinLedger> ledger);
+// The S2C_update_spec_coin reply actions of a verdict of `ledger->Update`.
+std::vector<ServerAction> Answer(const std::shared_ptr<SpecCoinLedger>& ledger,
+                                 const SpecCoinLedger::Verdict& verdict);
 // Wraps a login handler: its accepted reply carries the account's balance in basic.SPEC_COIN.PP.
 Handler WithBalance(std::shared_ptr<SpecCoinLedger> ledger, Handler login);
 

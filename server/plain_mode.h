@@ -4,6 +4,7 @@
 // anything else with `On`.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/core/json_record.h"
@@ -20,11 +21,18 @@
 
 namespace pelorim::server {
 
+// What the operator sets of the plain mode.
+struct PlainModeSettings {
+    // Diamonds per gift unit (one dollar) of a conversion, announced in the login reply as
+    // "gifts_credit_exchange_rate"; 0 refuses every conversion.
+    int32_t giftsCreditExchangeRate = 1000;
+};
+
 // `clientTables` are the shipped client tables (ReadClientTables), which set the first-invitation
 // reward.
 template <class Server>
 void InstallPlainMode(Server& server, std::shared_ptr<AccountBook> book,
-                      const json::Json& clientTables) {
+                      const json::Json& clientTables, const PlainModeSettings& settings = {}) {
     LoginScript::InstallPlain(server, book);
     // A closed connection's login is forgotten (a server that reports its closes).
     if constexpr (requires { server.OnClosed([](int) {}); })
@@ -47,11 +55,12 @@ void InstallPlainMode(Server& server, std::shared_ptr<AccountBook> book,
     auto trial = std::make_shared<PayPalTrialBook>(book);
     PayPalTrialScript::Install(server, trial);
     server.On("C2S_heartbeat", PayPalTrialScript::CountOnline(trial, LoginScript::Heartbeat()));
-    // The redeem store's cash and records, on the same diamonds as the spends; no cash amounts
-    // are configured, so every cash redeem is refused. One C2S_info answers both scripts'
-    // sections.
+    // The redeem store's cash and records, on the same diamonds as the spends, converted at the
+    // rate the login reply announces; no cash amounts are configured, so every cash redeem is
+    // refused. One C2S_info answers both scripts' sections.
     auto redeems = std::make_shared<RedeemBook>(book);
     redeems->UseCreditLedger(credits);
+    redeems->SetGiftExchangeRate(settings.giftsCreditExchangeRate);
     RedeemScript::Install(server, redeems, PayPalTrialScript::Info(trial));
     // The gift-card and invitation-reward redeems, each paid once.
     PayoutScript::Install(server, std::make_shared<PayoutBook>(book));
@@ -64,11 +73,12 @@ void InstallPlainMode(Server& server, std::shared_ptr<AccountBook> book,
     });
     InviteScript::Install(server, invites);
     // The login reply carries each script's account state.
-    server.On(
-        "C2S_reg_login",
-        InviteScript::WithInvite(
-            invites, CreditScript::WithCredit(credits, SpecCoinScript::WithBalance(
-                                                           balances, LoginScript::Accept(book)))));
+    server.On("C2S_reg_login",
+              InviteScript::WithInvite(
+                  invites, CreditScript::WithCredit(
+                               credits, SpecCoinScript::WithBalance(
+                                            balances, RedeemScript::WithExchangeRate(
+                                                          redeems, LoginScript::Accept(book))))));
     server.On("C2S_update_spec_coin",
               InviteScript::GuardFirstReward(invites, balances, SpecCoinScript::Update(balances)));
 }

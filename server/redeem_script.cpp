@@ -1,5 +1,6 @@
 #include "server/redeem_script.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -138,9 +139,14 @@ void RedeemBook::SetCashAmounts(std::vector<double> amounts) {
     cashAmounts_ = std::move(amounts);
 }
 
-void RedeemBook::SetDiamondRate(double dollarsPerDiamond) {
+void RedeemBook::SetGiftExchangeRate(int32_t diamondsPerUnit) {
     std::lock_guard lock(mutex_);
-    diamondRate_ = dollarsPerDiamond;
+    giftExchangeRate_ = std::max(diamondsPerUnit, 0);
+}
+
+int32_t RedeemBook::GiftExchangeRate() const {
+    std::lock_guard lock(mutex_);
+    return giftExchangeRate_;
 }
 
 void RedeemBook::SetSection(const std::string& uid, const std::string& name, json::Json value) {
@@ -167,6 +173,10 @@ RedeemBook::Verdict RedeemBook::RedeemCash(int session, const json::Json& data) 
     }
     const double amount = Field::IfValid<double>(data, "amount").value_or(NAN);
     const std::string country = Text(data, "country");
+    if (country.size() > LedgerStore::kMaxNameBytes) {
+        verdict.err = LedgerStore::kTooLong;
+        return verdict;
+    }
     std::lock_guard lock(mutex_);
     Account& account = AccountOf(uid);
     if (!std::isfinite(amount) || amount <= 0) {
@@ -213,6 +223,15 @@ RedeemBook::Verdict RedeemBook::Credit2Usd(int session, const json::Json& data) 
         return verdict;
     }
     const auto diamonds = static_cast<int32_t>(credit);
+    // Refused before anything is spent: the diamonds stay.
+    if (giftExchangeRate_ <= 0) {
+        verdict.err = kNoExchangeRate;
+        return verdict;
+    }
+    if (diamonds % giftExchangeRate_ != 0) {
+        verdict.err = kNotWholeUnits;
+        return verdict;
+    }
     if (credits_) {
         const CreditLedger::Verdict spent = credits_->Apply(uid, -int64_t{diamonds});
         if (!spent.err.empty()) {
@@ -227,7 +246,7 @@ RedeemBook::Verdict RedeemBook::Credit2Usd(int session, const json::Json& data) 
         }
         account.diamonds -= diamonds;
     }
-    account.cash += diamonds * diamondRate_;
+    account.cash += double(diamonds / giftExchangeRate_) * kDollarsPerGiftUnit;
     verdict.data = {{"USD", account.cash}};
     verdict.last = Save(uid);
     if (verdict.first == 0) verdict.first = verdict.last;
@@ -333,6 +352,14 @@ Handler WithBalances(std::shared_ptr<RedeemBook> book, Handler login) {
                                   json::Json& basic = Script::ObjectAt(data, "basic");
                                   basic["USD"] = book->Cash(uid);
                                   basic["credit"] = book->Diamonds(uid);
+                              });
+}
+
+Handler WithExchangeRate(std::shared_ptr<RedeemBook> book, Handler login) {
+    return Script::AmendLogin(std::move(login),
+                              [book = std::move(book)](const ReceivedMessage&, json::Json& data) {
+                                  if (const int32_t rate = book->GiftExchangeRate(); rate > 0)
+                                      data["gifts_credit_exchange_rate"] = double(rate);
                               });
 }
 

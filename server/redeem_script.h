@@ -4,8 +4,11 @@
 //
 // C2S_redeem_cash pays `amount` out of the cash balance (S2C_redeem_cash, "err" empty on
 // acceptance) and lists it under "redeem_cashes"; it is refused above the balance and for an
-// amount unlike every configured one. C2S_credit2USD turns `credit` diamonds into cash at the
-// diamond rate (S2C_credit2USD with the new `USD`), refused above the diamonds. C2S_redeem_history
+// amount unlike every configured one. C2S_credit2USD turns `credit` diamonds into cash at the gift
+// exchange rate the login reply announces ("gifts_credit_exchange_rate", diamonds per gift unit of
+// one dollar), so that a gift lot's diamonds credit the lot's dollars (S2C_credit2USD with the new
+// `USD`); it is refused, the diamonds kept, above the diamonds, without a rate, and for an amount
+// that is not a whole number of gift units. C2S_redeem_history
 // answers the account's PayPal-balance cash-outs of its `type`. C2S_info answers the sections
 // "gifts", "redeem_cashes", "SPEC_COINs" and "SPEC_COIN_records" among those asked for; its handler
 // wraps another one that answers the other sections, and adds its own to that reply, so that
@@ -36,6 +39,10 @@ class RedeemBook {
     static constexpr const char* kNotOffered = "amount not offered";
     static constexpr const char* kTooLow = "balance too low";
     static constexpr const char* kNotEnoughDiamonds = "not enough diamonds";
+    static constexpr const char* kNoExchangeRate = "no exchange rate";
+    static constexpr const char* kNotWholeUnits = "not a whole number of gift units";
+    // What one gift unit is worth.
+    static constexpr double kDollarsPerGiftUnit = 1.0;
     // Two cash amounts closer than this are the same amount.
     static constexpr double kCashEpsilon = 1e-6;
 
@@ -63,8 +70,9 @@ class RedeemBook {
     int32_t Diamonds(const std::string& uid) const;
     // The amounts a cash redeem may ask for (none: every cash redeem is refused).
     void SetCashAmounts(std::vector<double> amounts);
-    // Dollars per diamond of a conversion.
-    void SetDiamondRate(double dollarsPerDiamond);
+    // Diamonds per gift unit of a conversion (0: none, every conversion is refused).
+    void SetGiftExchangeRate(int32_t diamondsPerUnit);
+    int32_t GiftExchangeRate() const;
     // Replaces one of the account's info sections ("gifts", "redeem_cashes", "SPEC_COINs",
     // "SPEC_COIN_records").
     void SetSection(const std::string& uid, const std::string& name, json::Json value);
@@ -102,7 +110,7 @@ class RedeemBook {
     std::shared_ptr<CreditLedger> credits_;
     double startCash_ = 0;
     int32_t startDiamonds_ = 0;
-    double diamondRate_ = 0;
+    int32_t giftExchangeRate_ = 0;
     std::vector<double> cashAmounts_;
     std::map<std::string, Account> accounts_;
     // Last: it waits for its queued changes before the members above go.
@@ -120,6 +128,9 @@ Handler Info(std::shared_ptr<RedeemBook> book, Handler others = {});
 // Wraps a login handler: its accepted reply carries the account's cash in basic.USD and its
 // diamonds in basic.credit.
 Handler WithBalances(std::shared_ptr<RedeemBook> book, Handler login);
+// Wraps a login handler: its accepted reply announces the conversions' rate as
+// "gifts_credit_exchange_rate" (none while no rate is set).
+Handler WithExchangeRate(std::shared_ptr<RedeemBook> book, Handler login);
 
 template <class Server>
 void Install(Server& server, std::shared_ptr<RedeemBook> book, Handler otherInfo = {}) {

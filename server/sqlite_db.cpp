@@ -97,23 +97,29 @@ void Statement::Reset() {
 }
 
 Database::Database(const std::filesystem::path& file) : file_(file) {
-    // One server per database: an exclusive lock on a file beside it, held while this connection
-    // is open. The kernel drops it when the process ends, however it ends, so a killed server
-    // leaves nothing to clean up.
-    const std::string lockFile = file.string() + ".lock";
-    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lockFd_ < 0)
-        throw DatabaseError(
-            "cannot lock " + file.string() + ": " + lockFile + ": " + std::strerror(errno),
-            SQLITE_CANTOPEN);
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        Close();
-        throw DatabaseError(error == EWOULDBLOCK
-                                ? file.string() + " is held by another server (" + lockFile +
-                                      " is locked): stop that server first"
-                                : "cannot lock " + file.string() + ": " + std::strerror(error),
-                            SQLITE_BUSY);
+    // One server per database file: an exclusive lock on the file itself, held while this
+    // connection is open, so that another name of it (a symbolic or hard link, a path through
+    // another folder) finds it taken too. flock() locks are the open file's, apart from the
+    // POSIX record locks SQLite takes on the same file, and the kernel drops them when the process
+    // ends, however it ends, so a killed server leaves nothing to clean up. ":memory:" is no file.
+    if (file.native() != ":memory:") {
+        lockFd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd_ < 0)
+            throw DatabaseError("cannot lock " + file.string() + ": " + std::strerror(errno),
+                                SQLITE_CANTOPEN);
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            Close();
+            std::error_code ec;
+            const std::filesystem::path real = std::filesystem::canonical(file, ec);
+            const std::string named =
+                ec || real == file ? std::string() : " (the file " + real.string() + ")";
+            throw DatabaseError(error == EWOULDBLOCK
+                                    ? file.string() + " is held by another server" + named +
+                                          ": stop that server first"
+                                    : "cannot lock " + file.string() + ": " + std::strerror(error),
+                                SQLITE_BUSY);
+        }
     }
     const int rc = sqlite3_open_v2(
         file.c_str(), &db_,

@@ -57,9 +57,9 @@ class Database {
     // How long a statement waits for a lock that another connection holds before it fails.
     static constexpr int kBusyTimeoutMs = 5000;
 
-    // Opens (creating it when absent) the database at `file`, holding an exclusive lock on
-    // `file` + ".lock" until it is closed; throws, naming the file, when another server holds
-    // that lock or the file opens read-only.
+    // Opens (creating it when absent) the database at `file`, holding an exclusive lock on the
+    // file itself (whatever name it is opened by) until it is closed; throws, naming the file,
+    // when another server holds that lock or the file opens read-only.
     explicit Database(const std::filesystem::path& file);
     ~Database();
     Database(const Database&) = delete;

@@ -16,6 +16,7 @@
 #include "server/game_server.h"
 #include "server/ledger_store.h"
 #include "server/login_script.h"
+#include "server/redeem_script.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/server_program.h"
 
@@ -110,9 +111,11 @@ void FillDisk(server::LedgerStore& store, bool full) {
     });
 }
 
-// A device id long enough that each login needs a page of its own.
+// A login with a device id as long as the server keeps.
 json::Json BigLogin(const std::string& name) {
-    return {{"crypt_info", {{"aid", name + std::string(3000, 'x')}}}};
+    return {
+        {"crypt_info",
+         {{"aid", name + std::string(server::LedgerStore::kMaxNameBytes - 4 - name.size(), 'x')}}}};
 }
 
 TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhatItDid) {
@@ -126,9 +129,13 @@ TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhat
     ASSERT_TRUE(book->WaitDurable(credits->Apply(first.uid, 30).ticket));
 
     FillDisk(*book->Store(), true);
+    // The pages' room left is taken first; then no login fits any more.
+    for (int i = 0; i < 500 && book->LogIn(BigLogin("fill-" + std::to_string(i))).saved; ++i) {
+    }
+    const size_t kept = book->Count();
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(book->LogIn(BigLogin("dev-new-" + std::to_string(i))).saved);
-    EXPECT_EQ(book->Count(), 1u) << "a login that was not saved did not happen";
+    EXPECT_EQ(book->Count(), kept) << "a login that was not saved did not happen";
     EXPECT_TRUE(book->MergeRecord(1, "preferences", {{"blob", std::string(8000, 'p')}}));
     EXPECT_TRUE(book->Record(first.uid, "preferences").is_null())
         << "a record that was not saved is not kept";
@@ -168,7 +175,7 @@ TEST(LocalServerAccounts, AFullDiskAcknowledgesNothingItDidNotCommitAndKeepsWhat
     credits.reset();
     book.reset();
     auto again = std::make_shared<server::AccountBook>(file);
-    EXPECT_EQ(again->Count(), 1u);
+    EXPECT_EQ(again->Count(), kept);
     EXPECT_EQ(server::CreditLedger(again).Balance(first.uid), 35);
     EXPECT_EQ(again->LogIn({{"crypt_info", {{"aid", "dev-1"}}}}).loginCount, 3)
         << "the two saved logins, not the refused ones";
@@ -304,6 +311,38 @@ TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAK
     EXPECT_EQ(data.at("preferences"), (json::Json{{"highScore", 77}}));
 }
 
+// The client prices a gift lot at the login's rate times the lot's units, and shows it worth that
+// many dollars (no conf: one dollar a unit).
+TEST(LocalServerAccounts, TheServerProgramConvertsALotOfDiamondsAtTheRateItsLoginAnnounces) {
+    TempDir dir;
+    const json::Json login = {{"type", "C2S_reg_login"},
+                              {"data", {{"crypt_info", {{"aid", "dev-rate"}}}}}};
+    ServerProgram server(dir.path());
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    SyncClient client(server.Port());
+    client.Send(login);
+    const json::Json accepted = client.Read();
+    ASSERT_EQ(accepted.at("err"), "");
+    const double rate = accepted.at("data").value("gifts_credit_exchange_rate", 0.0);
+    ASSERT_GT(rate, 0) << accepted.dump();
+    const int lot = static_cast<int>(rate);  // one unit: the lot below 50 units
+    const double shown = 1.0;
+    client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", lot + 7}}}});
+    ASSERT_EQ(client.Read().at("data").at("credit"), lot + 7);
+    // Not a whole number of units: refused, the diamonds kept.
+    client.Send({{"type", "C2S_credit2USD"}, {"data", {{"credit", lot + 7}}}});
+    const json::Json refused = client.Read();
+    EXPECT_EQ(refused.at("err"), server::RedeemBook::kNotWholeUnits);
+    EXPECT_EQ(refused.at("data").at("USD"), 0.0);
+    client.Send({{"type", "C2S_credit2USD"}, {"data", {{"credit", lot}}}});
+    const json::Json converted = client.Read();
+    EXPECT_EQ(converted.at("err"), "");
+    EXPECT_DOUBLE_EQ(converted.at("data").at("USD").get<double>(), shown);
+    SyncClient again(server.Port());
+    again.Send(login);
+    EXPECT_EQ(again.Read().at("data").at("basic").at("credit"), 7) << "one lot spent";
+}
+
 TEST(LocalServerAccounts, ASecondServerOnTheSameDatabaseStopsAtStartUntilTheFirstIsGone) {
     TempDir dir;
     const std::string file = (dir.path() / "pelorim.db").string();
@@ -326,6 +365,36 @@ TEST(LocalServerAccounts, ASecondServerOnTheSameDatabaseStopsAtStartUntilTheFirs
     EXPECT_NE(again.Port(), 0) << again.Log();
 }
 
+// Two servers on one file, each writing whole rows from its own memory, would lose updates; a
+// hard link would also give each its own WAL.
+TEST(LocalServerAccounts, ASecondServerOnAnotherNameOfTheDatabaseStopsAtStart) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    const auto other = dir.path() / "other";
+    std::filesystem::create_directories(other);
+    ServerProgram first(dir.path());
+    ASSERT_NE(first.Port(), 0) << first.Log();
+    // A lock file beside the database, as an earlier version kept, counts for nothing.
+    std::ofstream(file.string() + ".lock") << "";
+    std::filesystem::remove(file.string() + ".lock");
+    std::filesystem::create_symlink(file, other / "symbolic.db");
+    std::filesystem::create_hard_link(file, other / "hard.db");
+    for (const char* name : {"symbolic.db", "hard.db"}) {
+        SCOPED_TRACE(name);
+        const std::string link = (other / name).string();
+        ServerProgram second(other, {link});
+        EXPECT_EQ(second.ExitCode(), 1) << second.Log();
+        EXPECT_NE(second.Log().find(link + " is held by another server"), std::string::npos)
+            << second.Log();
+    }
+    EXPECT_NE(FileText(other / "game_server.log").find("(the file " + file.string() + ")"),
+              std::string::npos)
+        << "the symbolic link's message names the file it leads to";
+    SyncClient client(first.Port());
+    client.Send({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
+    EXPECT_EQ(client.Read().at("err"), "") << "the first server serves on";
+}
+
 TEST(LocalServerAccounts, ADatabaseOpenedReadOnlyOrWithoutWalStopsTheServerAtStart) {
     TempDir dir;
     const auto file = dir.path() / "pelorim.db";
@@ -334,7 +403,6 @@ TEST(LocalServerAccounts, ADatabaseOpenedReadOnlyOrWithoutWalStopsTheServerAtSta
     std::filesystem::permissions(file, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
-    std::filesystem::permissions(file.string() + ".lock", std::filesystem::perms::all);
     struct Case {
         ServerProgram::Options options;
         std::string message;

@@ -85,7 +85,7 @@ struct Ledgers {
           invites(std::make_shared<server::InviteBook>(book)) {
         raffle->SetShop({{10, 3}}, 0, 0);
         redeems->UseCreditLedger(credits);
-        redeems->SetDiamondRate(0.01);
+        redeems->SetGiftExchangeRate(50);
         invites->SetFirstRewardSource("first", 0.5f);
     }
     const std::shared_ptr<LedgerStore>& Store() const { return book->Store(); }
@@ -144,53 +144,51 @@ TEST(ServerCommits, TheWritesOfOneRequestAreCommittedTogetherOrNotAtAll) {
                                               record.is_object() && record.contains("reward_paid"));
          }},
     };
-    // Run often enough that a request queued as two entries would, somewhere, have its first
-    // write committed alone and its second failed.
-    constexpr int kPlayers = 40;
+    // The request's writes are one entry under one ticket, so one commit holds both of them:
+    // failed, neither is kept; let through, both are.
     for (const TwoWrites& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const auto file = dir.path() / "pelorim.db";
-        std::vector<std::string> uids;
-        std::vector<std::string> errs;
-        std::vector<std::pair<double, double>> before;
-        {
-            Ledgers l(file);
-            const server::Handler handler = c.handler(l);
-            for (int i = 0; i < kPlayers; ++i) {
-                const int session = i + 1;
-                const std::string uid = LogInAs(*l.book, session, "dev-" + std::to_string(i));
-                uids.push_back(uid);
+        for (const bool fail : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fail ? ", commit failed" : ", committed"));
+            TempDir dir;
+            const auto file = dir.path() / "pelorim.db";
+            std::string uid;
+            std::pair<double, double> before;
+            {
+                Ledgers l(file);
+                const server::Handler handler = c.handler(l);
+                uid = LogInAs(*l.book, 1, "dev-1");
                 l.credits->SetBalance(uid, 100);
                 l.raffle->SetWonCredit(uid, 25);
                 // Invited, so that the first reward may be claimed.
-                l.book->BeginMergeRecord(session, server::InviteBook::kRecord,
+                l.book->BeginMergeRecord(1, server::InviteBook::kRecord,
                                          {{"invited", 1}, {"invited_by", "u900001"}});
                 l.Store()->Drain();
-                before.push_back(c.state(l, uid, session));
-                // The next commit goes through, every later one fails.
-                auto commits = std::make_shared<std::atomic<int>>(0);
-                l.Store()->SetCommitGate([commits](auto, auto) { return (*commits)++ == 0; });
-                const std::vector<json::Json> replies = Replies(handler(c.request(session)));
+                before = c.state(l, uid, 1);
+                auto noop = [&l] { return l.Store()->Enqueue([](server::Database&) {}); };
+                const LedgerStore::Ticket from = noop() + 1;
+                auto gate = [fail, from](LedgerStore::Ticket, LedgerStore::Ticket last) {
+                    return !fail || last < from;
+                };
+                l.Store()->SetCommitGate(gate);
+                std::vector<ServerAction> actions = handler(c.request(1));
+                const LedgerStore::Ticket after = noop();
+                EXPECT_EQ(after, from + 1) << "the request's writes share one ticket";
+                const std::vector<json::Json> replies = Replies(std::move(actions));
                 l.Store()->Drain();
                 l.Store()->SetCommitGate({});
                 ASSERT_FALSE(replies.empty());
-                errs.push_back(replies.front().value("err", ""));
-                const auto after = c.state(l, uid, session);
-                if (errs.back() == LedgerStore::kNotSaved)
-                    EXPECT_EQ(after, before.back()) << "a request not saved changed nothing";
+                EXPECT_EQ(replies.front().value("err", ""), fail ? LedgerStore::kNotSaved : "");
+                if (fail)
+                    EXPECT_EQ(c.state(l, uid, 1), before) << "a request not saved changed nothing";
                 else
-                    EXPECT_EQ(errs.back(), "");
+                    EXPECT_NE(c.state(l, uid, 1), before);
             }
-        }
-        Ledgers again(file);
-        for (int i = 0; i < kPlayers; ++i) {
-            const std::string& uid = uids[size_t(i)];
-            again.book->BindSession(i + 1, uid);
-            if (errs[size_t(i)] == LedgerStore::kNotSaved)
-                EXPECT_EQ(c.state(again, uid, i + 1), before[size_t(i)]) << "player " << i;
+            Ledgers again(file);
+            again.book->BindSession(1, uid);
+            if (fail)
+                EXPECT_EQ(c.state(again, uid, 1), before);
             else
-                EXPECT_NE(c.state(again, uid, i + 1), before[size_t(i)]) << "player " << i;
+                EXPECT_NE(c.state(again, uid, 1), before);
         }
     }
 }
@@ -260,6 +258,138 @@ TEST(ServerCommits, AfterAFailedCommitNoChangeQueuedBehindItIsAcknowledgedAndMem
     }
     Ledgers again(file);
     EXPECT_EQ(again.credits->Balance(uid), 10);
+}
+
+// A client answered "not saved" sends its next request at once: that one was made on memory the
+// failure had already taken back, and is saved.
+TEST(ServerCommits, ARequestSentAfterTheReplyToAFailedOneIsSaved) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    std::string uid;
+    {
+        Ledgers l(file);
+        uid = LogInAs(*l.book, 1, "dev-1");
+        l.credits->SetBalance(uid, 100);
+        l.Store()->Drain();
+        auto commits = std::make_shared<std::atomic<int>>(0);
+        l.Store()->SetCommitGate([commits](auto, auto) { return (*commits)++ != 0; });
+        const LedgerStore::Ticket failed = l.credits->Apply(uid, -10).ticket;
+        // Queued by the failed change's waiter, as a connection answered on the writer's thread
+        // does, before the writer looks at its queue again.
+        std::promise<LedgerStore::Ticket> next;
+        l.Store()->WhenDurable(failed, [&](bool saved) {
+            EXPECT_FALSE(saved);
+            next.set_value(l.credits->Apply(uid, -20).ticket);
+        });
+        const LedgerStore::Ticket retried = next.get_future().get();
+        EXPECT_TRUE(l.Store()->WaitDurable(retried));
+        EXPECT_EQ(l.credits->Balance(uid), 80);
+    }
+    Ledgers again(file);
+    EXPECT_EQ(again.credits->Balance(uid), 80);
+}
+
+// A handler that throws after it queued a change is answered "bad request": none of its changes
+// is kept, in memory or on disk.
+TEST(ServerCommits, ARequestThatThrowsAfterItsChangesWereQueuedKeepsNoneOfThem) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    std::string uid;
+    {
+        Ledgers l(file);
+        uid = LogInAs(*l.book, 1, "dev-1");
+        l.credits->SetBalance(uid, 100);
+        l.Store()->Drain();
+        const server::Handler late = LedgerStore::InOneEntry(
+            l.Store(), [&l, uid](const server::ReceivedMessage&) -> std::vector<ServerAction> {
+                l.credits->Apply(uid, 40);
+                l.balances->SetBalance(uid, 7);
+                throw std::runtime_error("failed after its changes");
+            });
+        const auto replies = Replies(server::Script::Handle(late, Request(1, "C2S_late")));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].at("err"), server::Script::kBadRequest);
+        l.Store()->Drain();
+        EXPECT_EQ(l.credits->Balance(uid), 100);
+        EXPECT_EQ(l.balances->Balance(uid), 0);
+        // The next request commits as usual.
+        EXPECT_TRUE(l.Store()->WaitDurable(l.credits->Apply(uid, 1).ticket));
+    }
+    Ledgers again(file);
+    EXPECT_EQ(again.credits->Balance(uid), 101);
+    EXPECT_EQ(again.balances->Balance(uid), 0);
+}
+
+// Memory that cannot be made what the database holds again must not be written on.
+TEST(ServerCommitsDeathTest, AnUndoThatCannotRereadTheDatabaseStopsTheServer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            LedgerStore store(dir.path() / "pelorim.db");
+            store.SetCommitGate([](auto, auto) { return false; });
+            store.Enqueue(
+                [](server::Database&) {},
+                [](server::Database&) { throw server::DatabaseError("disk I/O error", 10); });
+            store.Drain();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(LedgerStore::kFailStopExit), "cannot reread .*disk I/O error");
+}
+
+// The state a failed commit takes back includes what the scripts index beside their rows.
+TEST(ServerCommits, AFailedCommitTakesBackTheInviteCodeAndTheCardDifferenceItOwed) {
+    TempDir dir;
+    Ledgers l(dir.path() / "pelorim.db");
+    const std::string uid = LogInAs(*l.book, 1, "dev-1");
+    l.balances->SetBalance(uid, 2000);
+    l.Store()->Drain();
+    const server::Handler login =
+        server::InviteScript::WithInvite(l.invites, server::LoginScript::Accept(l.book));
+    l.Store()->SetCommitGate([](auto, auto) { return false; });
+    std::vector<ServerAction> actions =
+        login(Request(2, "C2S_reg_login", {{"crypt_info", {{"aid", "dev-2"}}}}));
+    std::string code;
+    for (const ServerAction& action : actions)
+        if (action.kind == ServerAction::Kind::Send)
+            code = json::Json::parse(action.json).at("data").value("invite_code", "");
+    ASSERT_EQ(code.size(), server::InviteBook::kCodeLength);
+    EXPECT_EQ(Replies(std::move(actions)).at(0).at("err"), LedgerStore::kNotSaved);
+
+    // A server card's redeem that was not saved owes no difference.
+    l.balances->SetFastCards({{0, 1, true, 5, 500, 250}});
+    const auto redeemed = Replies(server::SpecCoinScript::Redeem(l.balances)(
+        Request(1, "C2S_redeem_spec_coin", {{"amount", 5}, {"item_id", 1}})));
+    EXPECT_EQ(redeemed.at(0).at("err"), LedgerStore::kNotSaved);
+    l.Store()->SetCommitGate({});
+    EXPECT_FLOAT_EQ(l.balances->Balance(uid), 2000);
+
+    EXPECT_EQ(l.invites->Invite(1, {{"code", code}}).err, server::InviteBook::kBadCode)
+        << "the code of a login that did not happen is nobody's";
+    const json::Json difference = {
+        {"change", -495}, {"from", "FastCard_0_CardValue"}, {"conf_pos", {"FastCard", 0, "x"}}};
+    EXPECT_EQ(l.balances->Update(1, difference).err, server::SpecCoinLedger::kNotTheCardsSpend);
+    EXPECT_FLOAT_EQ(l.balances->Balance(uid), 2000);
+}
+
+// A reward its ledger refuses (past the balance bound) leaves the account free to claim it.
+TEST(ServerCommits, TheFirstInvitationRewardIsMarkedOnlyWithItsPayment) {
+    TempDir dir;
+    Ledgers l(dir.path() / "pelorim.db");
+    const std::string uid = LogInAs(*l.book, 1, "dev-1");
+    l.book->BeginMergeRecord(1, server::InviteBook::kRecord,
+                             {{"invited", 1}, {"invited_by", "u900001"}});
+    const server::Handler claim = server::InviteScript::GuardFirstReward(
+        l.invites, l.balances, server::SpecCoinScript::Update(l.balances));
+    const server::ReceivedMessage reward =
+        Request(1, "C2S_update_spec_coin", {{"from", "first"}, {"change", 0.5}});
+    l.balances->SetBalance(uid, 99999.75f);
+    EXPECT_EQ(Replies(claim(reward)).at(0).at("err"), server::SpecCoinLedger::kBadAmount);
+    EXPECT_FALSE(l.book->Record(uid, server::InviteBook::kRecord).contains("reward_paid"));
+    l.balances->SetBalance(uid, 10);
+    EXPECT_EQ(Replies(claim(reward)).at(0).at("err"), "");
+    EXPECT_FLOAT_EQ(l.balances->Balance(uid), 10.5f);
+    EXPECT_EQ(Replies(claim(reward)).at(0).at("err"), server::InviteBook::kAlreadyRewarded);
 }
 
 TEST(ServerCommits, ALoginThatWasNotSavedLeavesItsConnectionLoggedOutAcrossRestarts) {
@@ -411,6 +541,54 @@ TEST(ServerCommits, ClientChosenKeysPerAccountAreCappedWithAnErrorReply) {
     EXPECT_EQ(refused[0].at("type"), "S2C_preferences");
     EXPECT_EQ(refused[0].at("err"), LedgerStore::kTooManyKeys);
     EXPECT_EQ(l.book->Record(l.book->UidOf(1), "preferences").size(), kCap);
+}
+
+// What a client names is kept: each text is bounded in bytes, and so is a record that every
+// upload writes again whole. A refusal queues nothing, so no row too large for the database can
+// fail the commit other players' changes share.
+TEST(ServerCommits, ClientChosenTextsAndRecordsAreBoundedInBytesBeforeAnythingIsQueued) {
+    TempDir dir;
+    Ledgers l(dir.path() / "pelorim.db");
+    LogInAs(*l.book, 1, "dev-1");
+    auto counters = std::make_shared<server::CounterBook>(l.book);
+    auto payouts = std::make_shared<server::PayoutBook>(l.book);
+    const std::string name(LedgerStore::kMaxNameBytes, 'n');
+    const std::string email = std::string(LedgerStore::kMaxEmailBytes - 4, 'e') + "@b.c";
+    const std::string half(LedgerStore::kMaxRecordBytes / 2, 'v');
+    struct Case {
+        const char* what;
+        server::Handler handler;
+        server::ReceivedMessage fits, over;
+    };
+    const std::vector<Case> cases = {
+        {"device id", server::LoginScript::Accept(l.book),
+         Request(2, "C2S_reg_login", {{"crypt_info", {{"aid", name.substr(4)}}}}),
+         Request(3, "C2S_reg_login", {{"crypt_info", {{"aid", name}}}})},
+        {"counter name", server::CounterScript::AddCounter(counters),
+         Request(1, "C2S_add_counter", {{"name", name}, {"cnt", 1}}),
+         Request(1, "C2S_add_counter", {{"name", name + "x"}, {"cnt", 1}})},
+        {"payout e-mail", server::PayoutScript::Gift(payouts),
+         Request(1, "C2S_redeem", {{"id", 1}, {"redeem_email", email}}),
+         Request(1, "C2S_redeem", {{"id", 2}, {"redeem_email", "x" + email}})},
+        {"record", server::LoginScript::StoreRecord(l.book, "game_data"),
+         Request(1, "C2S_game_data", {{"a", half}}),
+         // Each upload fits a frame; the record they make together does not fit the bound.
+         Request(1, "C2S_game_data", {{"b", half}})},
+    };
+    auto probe = [&] { return l.Store()->Enqueue([](server::Database&) {}); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const json::Json& reply : Replies(c.handler(c.fits)))
+            EXPECT_EQ(reply.value("err", ""), "") << reply.dump();
+        const auto before = probe();
+        const std::vector<json::Json> refused = Replies(c.handler(c.over));
+        EXPECT_EQ(probe(), before + 1) << "nothing queued";
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].at("err"), LedgerStore::kTooLong);
+    }
+    EXPECT_EQ(l.book->UidOf(3), "") << "the refused login bound nothing";
+    EXPECT_EQ(l.book->Record(l.book->UidOf(1), "game_data"), (json::Json{{"a", half}}));
+    EXPECT_FALSE(payouts->IsPaid(l.book->UidOf(1), server::PayoutBook::Kind::Gift, 2));
 }
 
 TEST(ServerCommits, ACountFloodWaitsWhenTheWriteQueueIsFull) {

@@ -116,6 +116,21 @@ TEST_F(InviteBookTest, TheInvitationsRepliesCarryTheWholePersonalRecord) {
     EXPECT_EQ(info["data"]["personal"], (json::Json{{"mobile", "+8613812345678"}, {"invited", 1}}));
     EXPECT_EQ(invites_->PersonalOf(book_->UidOf(1)),
               (json::Json{{"mobile", "+8613812345678"}, {"invited", 0}}));
+
+    // The login reply has it beside "basic", where the login message keeps it.
+    const Handler login = InviteScript::WithInvite(invites_, LoginScript::Accept(book_));
+    std::vector<ServerAction> logged = login(ReceivedMessage{
+        2, false,
+        json::Json{{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "player"}}}}}}
+            .dump(),
+        "C2S_reg_login"});
+    std::erase_if(logged,
+                  [](const ServerAction& a) { return a.kind == ServerAction::Kind::Await; });
+    ASSERT_EQ(logged.size(), 1u);
+    const json::Json data = json::Json::parse(logged[0].json).at("data");
+    EXPECT_EQ(data.value("personal", json::Json()),
+              (json::Json{{"mobile", "+8613812345678"}, {"invited", 1}}));
+    EXPECT_FALSE(data.value("extra_fields", json::Json::object()).contains("personal"));
 }
 
 TEST_F(InviteBookTest, TheFirstRewardIsPaidOnlyToAnInvitedAccountOnceAndForItsAmount) {

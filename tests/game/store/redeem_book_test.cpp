@@ -24,7 +24,7 @@ class RedeemBookTest : public ::testing::Test {
         store_->SetCash(uid_, 2.5);
         store_->SetDiamonds(uid_, 300);
         store_->SetCashAmounts({1.5, 2.5, 5});
-        store_->SetDiamondRate(0.01);
+        store_->SetGiftExchangeRate(100);
     }
     static json::Json Ask(const Handler& handler, const json::Json& request, int session = 1) {
         ReceivedMessage m;
@@ -71,12 +71,20 @@ TEST_F(RedeemBookTest, ACashRedeemMustMatchAConfiguredAmountAndFitTheBalance) {
 
 TEST_F(RedeemBookTest, DiamondsTurnIntoCashAtTheRateAndNeverBeyondTheDiamonds) {
     const Handler convert = RedeemScript::Credit2Usd(store_);
-    json::Json reply = Ask(convert, {{"type", "C2S_credit2USD"}, {"data", {{"credit", 301}}}});
+    json::Json reply = Ask(convert, {{"type", "C2S_credit2USD"}, {"data", {{"credit", 400}}}});
     EXPECT_EQ(reply["err"], RedeemBook::kNotEnoughDiamonds);
     EXPECT_EQ(store_->Diamonds(uid_), 300);
     EXPECT_EQ(store_->Credit2Usd(1, {{"credit", 0}}).err, RedeemBook::kBadAmount);
+    EXPECT_EQ(store_->Credit2Usd(1, {{"credit", 150}}).err, RedeemBook::kNotWholeUnits);
+    EXPECT_EQ(store_->Diamonds(uid_), 300);
     reply = Ask(convert, {{"type", "C2S_credit2USD"}, {"data", {{"credit", 100}}}});
     EXPECT_EQ(reply["err"], "");
+    EXPECT_DOUBLE_EQ(reply["data"]["USD"].get<double>(), 3.5);
+    EXPECT_EQ(store_->Diamonds(uid_), 200);
+    // Without a rate nothing converts, and the diamonds stay.
+    store_->SetGiftExchangeRate(0);
+    reply = Ask(convert, {{"type", "C2S_credit2USD"}, {"data", {{"credit", 100}}}});
+    EXPECT_EQ(reply["err"], RedeemBook::kNoExchangeRate);
     EXPECT_DOUBLE_EQ(reply["data"]["USD"].get<double>(), 3.5);
     EXPECT_EQ(store_->Diamonds(uid_), 200);
 }
@@ -86,7 +94,7 @@ TEST_F(RedeemBookTest, WithACreditLedgerConversionsDrawOnTheDiamondsSpendsUse) {
     credits->SetBalance(uid_, 150);
     store_->UseCreditLedger(credits);
     EXPECT_EQ(store_->Diamonds(uid_), 150) << "the ledger's, not the store's 300";
-    EXPECT_EQ(store_->Credit2Usd(1, {{"credit", 151}}).err, RedeemBook::kNotEnoughDiamonds);
+    EXPECT_EQ(store_->Credit2Usd(1, {{"credit", 200}}).err, RedeemBook::kNotEnoughDiamonds);
     EXPECT_EQ(store_->Credit2Usd(1, {{"credit", 100}}).err, "");
     EXPECT_EQ(credits->Balance(uid_), 50);
     EXPECT_DOUBLE_EQ(store_->Cash(uid_), 3.5);

@@ -292,7 +292,7 @@ TEST_F(RedeemCtrlTest, TheStoreAndTheCountersEachFallBackOnlyOnTheirOwnCatalogue
 
 TEST_F(RedeemCtrlTest, AConversionReplyClearsOnlyItsFlagAndPostsNothing) {
     store_->SetStartDiamonds(1000);
-    store_->SetDiamondRate(0.01);
+    store_->SetGiftExchangeRate(100);
     Enter();
     server_->On("C2S_redeem", server::PurchaseScript::Record());
     RedeemGift();
@@ -302,7 +302,15 @@ TEST_F(RedeemCtrlTest, AConversionReplyClearsOnlyItsFlagAndPostsNothing) {
     ASSERT_TRUE(Received("C2S_credit2USD", 1));
     const int32_t credit = ReceivedData("C2S_credit2USD").at(0)["credit"];
     EXPECT_EQ(credit, static_cast<int32_t>(PlayerFacade::Instance()->GetGiftExchangeCost()));
+    EXPECT_EQ(credit, 100) << "a lot of one unit at the login's rate of 100";
+    // In the conf's currency.
+    const double shown = PlayerFacade::Instance()->GetGiftExchangeCashValue();
+    const double usdRate = PlayerFacade::Instance()->GetUsdRate();
     ASSERT_TRUE(Settle([&] { return !redeem_->IsBusy(RedeemCtrl::Kind::Convert); }));
+    const std::string uid = book_->UidOf(1);
+    EXPECT_DOUBLE_EQ(store_->Cash(uid) * usdRate, shown)
+        << "the lot's diamonds credit the lot's dollars";
+    EXPECT_EQ(store_->Diamonds(uid), 900);
     EXPECT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
     Seconds(3);
     EXPECT_TRUE(results_.empty());

@@ -42,9 +42,11 @@ class RedeemStoreTest : public CashOutTest {
         server_->On("C2S_redeem", server::Script::Reply(json::Json::object()));
         // The login answers with the configuration of conf_ as it is when the player logs in.
         server_->On("C2S_reg_login", [this, clock](const server::ReceivedMessage& m) {
-            auto login = server::RedeemScript::WithBalances(
-                store_, server::SpecCoinScript::WithBalance(
-                            spec_, server::LoginScript::Accept(book_, {{"conf", conf_}}, clock)));
+            auto login = server::RedeemScript::WithExchangeRate(
+                store_, server::RedeemScript::WithBalances(
+                            store_, server::SpecCoinScript::WithBalance(
+                                        spec_, server::LoginScript::Accept(book_, {{"conf", conf_}},
+                                                                           clock))));
             return login(m);
         });
         if (switchesOn_) {

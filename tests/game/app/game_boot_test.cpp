@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "framework/app/global_mgr.h"
+#include "framework/core/app_const.h"
 #include "framework/core/app_paths.h"
 #include "framework/core/frame_objects.h"
 #include "framework/core/prefs_util.h"
@@ -155,6 +156,15 @@ TEST_F(GameBoot, RegistriesHoldTheirCountsAndASecondRegistrationKeepsTheFirst) {
     EXPECT_NE(ModuleMgr::Instance()->GetCtrl("LanguageCtrl"), nullptr);
     EXPECT_NE(ModuleMgr::Instance()->GetUICtrl("LoadingUICtrl"), nullptr);
     EXPECT_TRUE(log_.ContainsSubstring("[ModuleSetup]Not yet present: "));
+}
+
+TEST_F(GameBoot, WithTheEarlyConfigSwitchTheClientPassRunsOnceAtInit) {
+    AppConst().IsParseConfigOnInit = true;
+    ASSERT_TRUE(BootToLobby());
+    EXPECT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30, 60, 70, 80, 100}));
+    EXPECT_EQ(ConfigMgr::Instance()->ClientList().size(), 27u);
+    EXPECT_EQ(ConfigMgr::Instance()->ClientParsedCount(), 27);
+    EXPECT_EQ(log_.Count("[ConfigMgr]Client Config Parse End"), 1u) << "the modules read once";
 }
 
 TEST_F(GameBoot, ALateSecondLoginDoesNotRestartTheChain) {

@@ -9,6 +9,7 @@
 #include "game/board_ui/board_ui_common.h"
 #include "game/cashout/iap_exchange_ctrl.h"
 #include "game/cashout/large_card_rules.h"
+#include "game/data/preferences_mgr.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/lobby/main_feature_queries.h"
 #include "game/lobby/statistic_ctrl.h"
@@ -16,6 +17,7 @@
 #include "game/platform/iap_ctrl.h"
 #include "game/platform/interstitial_ctrl.h"
 #include "game/platform/user_session_ctrl.h"
+#include "game/platform/user_session_reports.h"
 #include "game/store/paypal_trial_model.h"
 #include "game/store/redeem_ctrl.h"
 
@@ -60,6 +62,12 @@ void FeatureWiring::Install() {
         if (trial == nullptr || !trial->CanRedeem()) return std::nullopt;
         return trial->GetFirstRedeemUsd();
     });
+
+    // A credit spend of the save-record manager goes out as the standard spent-credits event.
+    PreferencesMgr::Instance()->SetSpentCreditsReporter(
+        [](const std::string& from, int32_t change) {
+            ReportSink::Current().LogSpentCredits("Credit", from, change);
+        });
 
     ChannelMgr::Instance()->SetUserStatusReporter(
         [](const std::string& name, const std::string& value) {

@@ -173,9 +173,9 @@ TEST_F(VersionUpdateTest, FourFilesAreAskedForFetchedCheckedAndInstalled) {
     Run();
     ASSERT_TRUE(box_);
     EXPECT_EQ(done_, 0);
-    EXPECT_EQ(box_->title, "检测到有1K资源更新，是否更新？");  // 1518 bytes
-    EXPECT_EQ(box_->content, "更新");
-    EXPECT_EQ(box_->buttonText, "退出");
+    EXPECT_EQ(box_->text, "检测到有1K资源更新，是否更新？");  // 1518 bytes
+    EXPECT_EQ(box_->confirmText, "更新");
+    EXPECT_EQ(box_->cancelText, "退出");
     EXPECT_EQ(VersionUpdateMgr::Instance()->UpdateList().size(), 4u);
 
     auto confirm = box_->onConfirm;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
+#include "engine/asset_bundle.h"
+#include "engine/asset_types.h"
 #include "engine/debug.h"
 #include "engine/resources.h"
 #include "engine/ui/ui_runtime.h"
@@ -191,6 +194,20 @@ UiPackage* UiPackage::AddPackageFromResource(const std::string& resourcePath) {
         return nullptr;
     }
     return AddPackageFromDescriptor(*text, name);
+}
+
+UiPackage* UiPackage::AddPackage(AssetBundle& bundle) {
+    constexpr std::string_view kSuffix = "_fui";
+    for (const std::string& asset : bundle.GetAllAssetNames()) {
+        if (asset.size() <= kSuffix.size() || !asset.ends_with(kSuffix)) continue;
+        std::string name = asset.substr(0, asset.size() - kSuffix.size());
+        if (UiPackage* loaded = GetByName(name)) return loaded;
+        std::shared_ptr<TextAsset> text = bundle.LoadAsset<TextAsset>(asset);
+        if (!text) break;
+        return AddPackageFromDescriptor(text->text, name);
+    }
+    Debug::LogError("[UiPackage]No package descriptor in bundle: " + bundle.path().string());
+    return nullptr;
 }
 
 UiPackage* UiPackage::AddPackageFromDescriptor(const std::string& text,

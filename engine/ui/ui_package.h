@@ -32,6 +32,10 @@
 
 #include "engine/ui/ui_object.h"
 
+namespace engine {
+class AssetBundle;
+}
+
 namespace engine::ui {
 
 class UiPackage {
@@ -53,6 +57,11 @@ class UiPackage {
     // already added under the path's last segment is returned as it is. Null, with an error line,
     // when the resource is missing or is no valid descriptor.
     static UiPackage* AddPackageFromResource(const std::string& resourcePath);
+    // The package whose descriptor is the loaded bundle's text asset named after the package
+    // with "_fui" after it ("G001_main_fui", as the build tools name it); one already added under
+    // that name is returned as it is. Null, with an error line, when the bundle holds no such
+    // asset (or is unloaded) or the descriptor is not valid.
+    static UiPackage* AddPackage(AssetBundle& bundle);
     // Reads a descriptor; null with an error line when it is not valid.
     static UiPackage* AddPackageFromDescriptor(const std::string& text,
                                                const std::string& fallbackName);

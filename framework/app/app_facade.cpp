@@ -183,11 +183,11 @@ void AppFacade::ShowChannelToast(const std::string& text) {
     Send(AppMsg::ShowChannelToast, text);
 }
 
-void AppFacade::ShowMessageBox(const std::string& title, const std::string& content,
-                               const std::string& buttonText, std::function<void()> onConfirm,
+void AppFacade::ShowMessageBox(const std::string& text, const std::string& confirmText,
+                               const std::string& cancelText, std::function<void()> onConfirm,
                                std::function<void()> onCancel) {
-    Send(AppMsg::ShowMessageBox,
-         MessageBoxRequest{title, content, buttonText, std::move(onConfirm), std::move(onCancel)});
+    Send(AppMsg::ShowMessageBox, MessageBoxRequest{text, confirmText, cancelText,
+                                                   std::move(onConfirm), std::move(onCancel)});
 }
 
 }  // namespace pelorim

@@ -44,11 +44,12 @@ struct DelayedAction {
     std::function<void()> action;
 };
 
-// Argument of AppMsg ShowMessageBox.
+// Argument of AppMsg ShowMessageBox: a question with a confirm and a cancel button; the box runs
+// the action of the button pressed.
 struct MessageBoxRequest {
-    std::string title;
-    std::string content;
-    std::string buttonText;
+    std::string text;
+    std::string confirmText;
+    std::string cancelText;
     std::function<void()> onConfirm;
     std::function<void()> onCancel;
 };
@@ -98,8 +99,8 @@ class AppFacade {
     static void HideGameLoadingUI();
     static void ShowTips(const std::string& text);
     static void ShowChannelToast(const std::string& text);
-    static void ShowMessageBox(const std::string& title, const std::string& content,
-                               const std::string& buttonText, std::function<void()> onConfirm,
+    static void ShowMessageBox(const std::string& text, const std::string& confirmText,
+                               const std::string& cancelText, std::function<void()> onConfirm,
                                std::function<void()> onCancel);
 };
 

@@ -103,7 +103,8 @@ void HeartBeatCtrl::OnHeartbeatResp(const NetMessage& message) {
     if (!reply || !reply->err.empty()) return;
     ChannelMgr::Instance()->EndTimedEvent("networkavailable_delay", kRoundTripLimitMs, false);
     isAnswered = true;
-    ApplyServerTime(reply->data ? reply->data->time : 0);
+    // A reply without its data carries no time: the clock keeps what it learned last.
+    if (reply->data) ApplyServerTime(reply->data->time);
 }
 
 void HeartBeatCtrl::StopHeartbeat(const std::any&) {

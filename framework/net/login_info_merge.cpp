@@ -20,6 +20,10 @@ void LoginInfoMerge::Install(Merge merge) {
 void LoginInfoMerge::Run(InfoModel& model, const proto::S2C_reg_login& reply) {
     if (!reply.data) return;
     if (const Merge& merge = Installed()) {
+        // The reply's own personal record comes first; the installed merge then takes the other
+        // sections (and an extra_fields copy of personal, when the server sends one there). The
+        // basics are left to it: it copies only the fields the raw reply names.
+        if (reply.data->personal) model.infoData.personal = reply.data->personal;
         merge(model, reply);
         return;
     }

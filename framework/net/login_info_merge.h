@@ -1,7 +1,8 @@
 // How a login reply's account sections reach InfoModel. The game's account-info controller
 // installs its own merge (it tests the raw reply for the keys it copies and announces what
-// changed); until one is installed the login takes the reply's basic and personal sections as
-// they are and the extra sections that are present. The installed merge belongs to the engine.
+// changed); the reply's top-level personal section is taken before it runs. Until one is
+// installed the login takes the reply's basic and personal sections as they are and the extra
+// sections that are present. The installed merge belongs to the engine.
 #pragma once
 
 #include <functional>

@@ -129,6 +129,10 @@ engine::ui::UiPackage* ResMgr::AddUIPackage(const std::string& path) {
     return engine::ui::UiPackage::AddPackageFromResource(path);
 }
 
+engine::ui::UiPackage* ResMgr::AddUIPackage(engine::AssetBundle& bundle) {
+    return engine::ui::UiPackage::AddPackage(bundle);
+}
+
 std::shared_ptr<engine::AsyncOperation> ResMgr::UnloadUnusedAssets(bool collectFirst) {
     if (collectFirst) engine::GarbageCollector::Collect();
     return engine::Resources::UnloadUnusedAssets();

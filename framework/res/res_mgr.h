@@ -129,6 +129,8 @@ class ResMgr : public BaseMgr<ResMgr> {
 
     // The UI package kept in the built-in resources at that path, as the toolkit adds it.
     engine::ui::UiPackage* AddUIPackage(const std::string& path);
+    // The UI package held by an already loaded bundle, as the toolkit adds it.
+    engine::ui::UiPackage* AddUIPackage(engine::AssetBundle& bundle);
     // The engine's unload of unused assets; with collectFirst a full collection runs first.
     std::shared_ptr<engine::AsyncOperation> UnloadUnusedAssets(bool collectFirst);
     // Starts the unload of unused assets (not awaited), then collects.

@@ -14,7 +14,6 @@
 #include "framework/app/game_mgr.h"
 #include "framework/components/wait_for_thread_task.h"
 #include "framework/core/app_const.h"
-#include "framework/core/crypto_util.h"
 #include "framework/core/log_util.h"
 #include "framework/core/net_const.h"
 #include "framework/core/path_util.h"
@@ -35,6 +34,8 @@ namespace {
 // A version file is one short line; a file list is one line per bundle.
 constexpr size_t kMaxVersionBytes = 64u << 10;
 constexpr size_t kMaxFileListBytes = 16u << 20;
+// A bundle listed without a size.
+constexpr size_t kMaxBundleBytes = 256u << 20;
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -82,12 +83,6 @@ std::vector<std::string> Split(const std::string& text, char sep) {
         if (at == std::string::npos) return out;
         start = at + 1;
     }
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
 }
 
 // An archive entry may be the bundle folder's parents ("www/", "www/Windows/") or lie inside it.
@@ -216,7 +211,6 @@ void VersionUpdateMgr::AskForUpdate() {
         return;
     }
     engine::Ref<VersionUpdateMgr> self(this);
-    // The box's three texts: the question, the confirm button and the cancel button.
     AppFacade::ShowMessageBox(
         engine::Format("检测到有{0}资源更新，是否更新？", FormatSize(total)), "更新", "退出",
         [self] {
@@ -432,14 +426,16 @@ engine::Routine VersionUpdateMgr::CheckAssetVersion() {
         FinishUpdate();
         co_return;
     }
-    auto listed = std::make_shared<bool>(false);
-    engine::RoutineHandle h = StartRoutine(CompareAbFiles(listed));
+    auto refused = std::make_shared<bool>(false);
+    engine::RoutineHandle h = StartRoutine(CompareAbFiles(refused));
     while (IsRunning(h)) co_await engine::WaitForNextFrame();
-    // Without the server's list the step stops: nothing may pass as up to date.
-    if (*listed) AskForUpdate();
+    // A list that could not be fetched lists nothing, so the question is skipped and the player
+    // goes on with the local bundles (the local version file and list stay as they were). A list
+    // refused for its names stops the step.
+    if (!*refused) AskForUpdate();
 }
 
-engine::Routine VersionUpdateMgr::CompareAbFiles(std::shared_ptr<bool> ok) {
+engine::Routine VersionUpdateMgr::CompareAbFiles(std::shared_ptr<bool> refused) {
     LogUtil::Log("[VersionUpdateMgr]Downing:" + paths_.serverFileList);
     auto fetch = Get(paths_.serverFileList, kMaxFileListBytes);
     PELORIM_AWAIT_FETCH(fetch)
@@ -455,12 +451,12 @@ engine::Routine VersionUpdateMgr::CompareAbFiles(std::shared_ptr<bool> ok) {
     auto list =
         BuildUpdateList(paths_.serverBundleDir, paths_.localBundleDir, serverLines, localLines);
     if (!list) {
+        *refused = true;
         AppFacade::SetLoadingText(kFailedText);
         co_return;
     }
     updateList_.insert(updateList_.end(), list->begin(), list->end());
     co_await YieldCache::WaitForEndOfFrame();
-    *ok = true;
 }
 
 engine::Routine VersionUpdateMgr::DownloadAll() {
@@ -474,18 +470,18 @@ engine::Routine VersionUpdateMgr::DownloadAll() {
         const std::string localPath = record.localDir + record.name;
         const std::string url = record.serverDir + record.name;
         LogUtil::Log("[VersionUpdateMgr]Hot Downing " + url);
-        auto fetch = Get(url, static_cast<size_t>(std::max<int64_t>(record.size, 0)));
+        // A listed size caps the download and must be met; a size that was no number (0) says
+        // nothing. The hash is the build's change mark, compared only with the local list.
+        const bool sized = record.size > 0;
+        auto fetch = Get(url, sized ? static_cast<size_t>(record.size) : kMaxBundleBytes);
         PELORIM_AWAIT_FETCH(fetch)
         if (fetch->failed) {
             Fail(*fetch);
             co_return;
         }
-        // Only a file of the listed size and MD5 replaces the one in place.
         const std::string& body = fetch->body;
-        const auto md5 = Md5Util::GetTextMD5(body);
-        if (static_cast<int64_t>(body.size()) != record.size || !md5 ||
-            *md5 != Upper(record.hash)) {
-            OnDownloadFailed(url, "the file does not match its size and MD5", fetch->code, "");
+        if (sized && static_cast<int64_t>(body.size()) != record.size) {
+            OnDownloadFailed(url, "the file does not have its listed size", fetch->code, "");
             co_return;
         }
         if (!WriteFileAtomic(localPath, body)) {

@@ -8,11 +8,12 @@
 // What comes from outside is checked before it touches a file: the update server's address must
 // be https (its certificate is verified); every name in "abfiles.txt" and every entry of the
 // archive must be a relative path inside the bundle folder, or the whole list or archive is
-// refused; each download must have the size and MD5 its line lists, is written to a temporary
-// file and renamed into place, and a mismatch is a failed download. A failed fetch of the file
-// list stops the step like any other failed fetch, so the local version never moves past files
-// that were not fetched. A "version.txt" without "=" or without three parts counts as a server
-// version that needs an update, or as no local version.
+// refused (the step stops); a download must have the size its line lists when that is a number
+// (the hash is only the build's change mark, compared with the local list), is written to a
+// temporary file and renamed into place, and a mismatch is a failed download. A failed fetch of
+// the file list lists nothing: the question is skipped and the step ends, with the local version
+// file and list as they were, so the next start asks again. A "version.txt" without "=" or
+// without three parts counts as a server version that needs an update, or as no local version.
 //
 // Its routines run on its object under "[MonoManager]"; the unzip runs on one worker thread.
 #pragma once
@@ -31,7 +32,7 @@ namespace pelorim {
 
 struct UpdateFileRecord {
     std::string name;  // relative to the bundle directory
-    std::string hash;  // MD5 of the file, hexadecimal
+    std::string hash;  // the build's mark of the file's content, compared as text
     int64_t size = 0;
     std::string serverDir;
     std::string localDir;
@@ -97,7 +98,8 @@ class VersionUpdateMgr final : public BaseMonoMgr<VersionUpdateMgr> {
     engine::Routine ExtractAll();
     engine::Routine CheckHotUpdate();
     engine::Routine CheckAssetVersion();
-    engine::Routine CompareAbFiles(std::shared_ptr<bool> ok);
+    // Sets `refused` when the server's list names a file outside the bundle folder.
+    engine::Routine CompareAbFiles(std::shared_ptr<bool> refused);
     engine::Routine DownloadAll();
 
     Paths paths_;

@@ -98,6 +98,7 @@ void LoadingUICtrl::Dispose() {
 
 void LoadingUICtrl::OnDispose() {
     StopSettingsWatchdog();
+    boxes_.Close();
     if (view_) {
         view_->Close();
         view_.reset();
@@ -118,6 +119,10 @@ void LoadingUICtrl::AddListener() {
                            AnyListener(this, [this](const std::any& a) { OnProgress(a); }));
     subs += app->Subscribe(AppMsg::HideLoadingUI,
                            AnyListener(this, [this](const std::any& a) { OnCloseUI(a); }));
+    subs += app->Subscribe(AppMsg::ShowMessageBox, AnyListener(this, [this](const std::any& a) {
+                               if (const auto* request = std::any_cast<MessageBoxRequest>(&a))
+                                   boxes_.Show(*request);
+                           }));
     subs += app->Subscribe(AppMsg::GameSettingsRequest,
                            AnyListener(this, [this](const std::any&) { StartSettingsWatchdog(); }));
     subs += app->Subscribe(AppMsg::PreferencesParseError,

@@ -2,7 +2,8 @@
 // debug builds, a "TestServer" mark. Its controller opens and closes it on the framework's
 // loading-screen messages and watches the start-up connection: when the game settings were asked
 // for and no login succeeded within 5 s, or the configuration or an early server message could
-// not be parsed, it asks for the reconnect window (which decides whether it really opens).
+// not be parsed, it asks for the reconnect window (which decides whether it really opens). It
+// also shows the start-up's message box (AppMsg ShowMessageBox) above the screen.
 #pragma once
 
 #include <any>
@@ -12,6 +13,7 @@
 
 #include "framework/ui/base_ui.h"
 #include "framework/ui/base_ui_ctrl.h"
+#include "game/app/message_box_ui.h"
 
 namespace pelorim {
 
@@ -71,6 +73,8 @@ class LoadingUICtrl final : public BaseUICtrl {
 
     // The open view, or null.
     LoadingUIImpl* View() const { return view_.get(); }
+    // The message box showing, or null.
+    MessageBoxUI* MessageBox() const { return boxes_.View(); }
 
     void Init() override;
     void Dispose() override;
@@ -90,6 +94,7 @@ class LoadingUICtrl final : public BaseUICtrl {
     static void RequestReconnect();
 
     std::shared_ptr<LoadingUIImpl> view_;
+    MessageBoxPresenter boxes_{this};
 };
 
 }  // namespace pelorim

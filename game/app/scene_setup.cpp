@@ -181,9 +181,15 @@ void MainScene::PreferencesInit() {
 
 void MainScene::ConfigInit() {
     StopListening();
+    SetStage(LaunchStage::ConfigInit);
+    // The early switch ran the client pass at the managers' Init: a second one would read every
+    // table and every module's data again.
+    if (AppConst().IsParseConfigOnInit && ConfigMgr::Instance()->IsClientPassStarted()) {
+        PreloadStart();
+        return;
+    }
     step_ += AppMsgDispatcher::Instance()->Subscribe(
         AppMsg::ClientConfigParsed, AnyListener(this, [this](const std::any&) { PreloadStart(); }));
-    SetStage(LaunchStage::ConfigInit);
     ConfigMgr::Instance()->ParseClientConfigs();
 }
 

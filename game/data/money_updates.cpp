@@ -103,10 +103,9 @@ PendingReply PreferencesMgr::SendCreditChange(int32_t change, const std::string&
     message.data->change = change;
     message.data->times = times;
     message.data->from = from;
-    PendingReply reply = WSNetMgr::Instance()->SendExpecting(
+    // This form reports no spend event: only the main form knows the configuration position.
+    return WSNetMgr::Instance()->SendExpecting(
         message, std::string(proto::S2C_update_credit::TypeName), std::move(handlers));
-    if (reply) ReportSpentCredits(spentCredits_, from, change);
-    return reply;
 }
 
 PendingReply PreferencesMgr::SendSpecCoinChange(float change, const MoneyConfRow& row,

@@ -8,11 +8,11 @@ PendingUploadQueue::PendingUploadQueue(json::Json& data, BeforeInit beforeInit, 
     : data_(data), beforeInit_(beforeInit), reader_(std::move(reader)) {}
 
 void PendingUploadQueue::Init() {
-    ClearData();
+    // What was queued or written through before this point is a change like any later one: it
+    // stays for the first drain and send.
+    if (!data_.is_object()) ClearData();
     pool_ = std::make_unique<ObjectPool<PendingChange>>(
         ObjectPool<PendingChange>::Action{}, [](PendingChange& entry) { entry.Reset(); });
-    slow_.clear();
-    fast_.clear();
 }
 
 void PendingUploadQueue::StartTimers(float slowSeconds, float fastSeconds,

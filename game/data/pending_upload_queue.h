@@ -30,7 +30,7 @@ class PendingUploadQueue {
     PendingUploadQueue(const PendingUploadQueue&) = delete;
     PendingUploadQueue& operator=(const PendingUploadQueue&) = delete;
 
-    // An empty upload data, a new pool and empty lists.
+    // A new pool; changes queued or written before it keep their place in the lists and data.
     void Init();
     // Starts the two loop timers on the framework's timer: each drains its list, then `send`
     // sends what the upload data holds.

@@ -147,8 +147,9 @@ class PreferencesMgr final : public BaseMgr<PreferencesMgr>, public PreferencesS
     static json::Json MakeConfPos(const MoneyConfRow& row, const std::string& tag) {
         return MakeMoneyConfPos(row, tag);
     }
-    // Reports a credit spend sent by either SendCreditChange (the "from" text and the negative
-    // change) to the analytics; the game's start-up installs it. Without one the spend is logged.
+    // Reports a credit spend of SendCreditChange with its row (the "from" text and the negative
+    // change) to the analytics; the application installs the spent-credits app event at start-up
+    // (the analytics sit above this layer). Without one the spend is logged.
     using SpentCreditsReporter = std::function<void(const std::string& from, int32_t change)>;
     void SetSpentCreditsReporter(SpentCreditsReporter reporter) {
         spentCredits_ = std::move(reporter);

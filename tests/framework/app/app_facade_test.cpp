@@ -93,9 +93,9 @@ TEST_F(AppFacadeTest, OverlayTipsToastsAndMessageBoxesBecomeMessages) {
     AppFacade::ShowGameLoadingUIFor(2.5f, [&] { ++called; });
     AppFacade::ShowTips("tip");
     AppFacade::ShowChannelToast("toast");
-    bool confirmed = false;
+    bool confirmed = false, cancelled = false;
     AppFacade::ShowMessageBox(
-        "T", "C", "OK", [&] { confirmed = true; }, nullptr);
+        "Update?", "Yes", "No", [&] { confirmed = true; }, [&] { cancelled = true; });
     ASSERT_EQ(heard_.size(), 4u);
     auto record = std::any_cast<DelayedAction>(heard_[0].arg);
     EXPECT_EQ(record.waitTime, 2.5f);
@@ -104,9 +104,14 @@ TEST_F(AppFacadeTest, OverlayTipsToastsAndMessageBoxesBecomeMessages) {
     EXPECT_EQ(std::any_cast<std::string>(heard_[1].arg), "tip");
     EXPECT_EQ(heard_[2].id, AppMsg::ShowChannelToast);
     auto box = std::any_cast<MessageBoxRequest>(heard_[3].arg);
-    EXPECT_EQ(box.buttonText, "OK");
+    EXPECT_EQ(box.text, "Update?");
+    EXPECT_EQ(box.confirmText, "Yes");
+    EXPECT_EQ(box.cancelText, "No");
     box.onConfirm();
     EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(cancelled);
+    box.onCancel();
+    EXPECT_TRUE(cancelled);
 }
 
 TEST_F(AppFacadeTest, DelayedHideComesHalfASecondLater) {

@@ -104,6 +104,22 @@ TEST_F(HeartBeatCtrlTest, AnErrorReplyIsNoAnswerAndLeavesTheServerTimeAlone) {
     EXPECT_EQ(TimeMgr::Instance()->GetSyncedServerSeconds(), kServerNow + 5000);
 }
 
+TEST_F(HeartBeatCtrlTest, AReplyWithoutDataIsAnAnswerThatLeavesTheServerTimeAlone) {
+    server_->On(kHeartbeat,
+                [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
+    LogIn();
+    const int64_t before = TimeMgr::Instance()->GetSyncedServerSeconds();
+    ASSERT_GT(before, kServerNow - 10) << "the login set the clock";
+    const size_t synced = CtrlCount(CtrlMsg::HeartbeatNotice);
+    auto reply = std::make_shared<proto::S2C_heartbeat>();
+    reply->ReadEnvelope(json::Json{{"type", "S2C_heartbeat"}, {"err", ""}});
+    ASSERT_FALSE(reply->data);
+    Ctrl().OnHeartbeatResp(reply);
+    EXPECT_TRUE(Ctrl().isAnswered);
+    EXPECT_EQ(TimeMgr::Instance()->GetSyncedServerSeconds(), before) << "not 1970";
+    EXPECT_EQ(CtrlCount(CtrlMsg::HeartbeatNotice), synced);
+}
+
 TEST_F(HeartBeatCtrlTest, NetClosedStopsTheLoopAndTheNextConnectionStartsANewOne) {
     LogIn();
     ASSERT_TRUE(Ctrl().IsLoopRunning());

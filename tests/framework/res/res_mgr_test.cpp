@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/application.h"
+#include "engine/asset_bundle.h"
 #include "engine/garbage_collector.h"
 #include "engine/ui/ui_package.h"
 #include "framework/core/dispatchers.h"
@@ -135,6 +136,36 @@ TEST_F(ResourceFacade, UIPackagesAreAddedFromTheirResourcePath) {
     auto* pkg = engine::ui::UiPackage::AddPackage("G001_main", "p1");
     EXPECT_EQ(mgr().AddUIPackage("UI/G001_main"), pkg);
     EXPECT_EQ(mgr().AddUIPackage("UI/G999_none"), nullptr);
+}
+
+TEST_F(ResourceFacade, AUIPackageIsAddedFromALoadedBundle) {
+    const auto file = dir_.path() / "ui_shop.bytes";
+    ASSERT_TRUE(engine::AssetBundleBuilder()
+                    .AddText("atlas0", "not a descriptor")
+                    .AddText("G002_shop_fui",
+                             R"({"id": "shp1", "items": [{"id": "0", "name": "com_shop",
+                                 "kind": "component",
+                                 "children": [{"name": "title", "kind": "text"}]}]})")
+                    .Write(file));
+    auto bundle = engine::AssetBundle::LoadFromFile(file);
+    ASSERT_TRUE(bundle);
+    engine::ui::UiPackage* pkg = mgr().AddUIPackage(*bundle);
+    ASSERT_NE(pkg, nullptr);
+    EXPECT_EQ(pkg->name(), "G002_shop");
+    EXPECT_EQ(engine::ui::UiPackage::GetByName("G002_shop"), pkg);
+    EXPECT_TRUE(engine::ui::UiPackage::CreateObject("G002_shop", "com_shop"));
+    EXPECT_EQ(mgr().AddUIPackage(*bundle), pkg) << "added once";
+
+    // A bundle without a descriptor, and one that was unloaded, add nothing.
+    const auto plain = dir_.path() / "atlas.bytes";
+    ASSERT_TRUE(engine::AssetBundleBuilder().AddText("atlas0", "x").Write(plain));
+    auto atlas = engine::AssetBundle::LoadFromFile(plain);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(mgr().AddUIPackage(*atlas), nullptr);
+    engine::ui::UiPackage::RemovePackage("G002_shop");
+    bundle->Unload(false);
+    EXPECT_EQ(mgr().AddUIPackage(*bundle), nullptr);
+    EXPECT_EQ(engine::ui::UiPackage::GetByName("G002_shop"), nullptr);
 }
 
 TEST_F(ResourceFacade, FindAllObjectsListsLoadedAssetsAndSceneObjects) {

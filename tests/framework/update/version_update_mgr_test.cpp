@@ -173,9 +173,9 @@ TEST_F(VersionUpdateTest, FourFilesAreAskedForFetchedCheckedAndInstalled) {
     Run();
     ASSERT_TRUE(box_);
     EXPECT_EQ(done_, 0);
-    EXPECT_EQ(box_->title, "检测到有1K资源更新，是否更新？");  // 1518 bytes
-    EXPECT_EQ(box_->content, "更新");
-    EXPECT_EQ(box_->buttonText, "退出");
+    EXPECT_EQ(box_->text, "检测到有1K资源更新，是否更新？");  // 1518 bytes
+    EXPECT_EQ(box_->confirmText, "更新");
+    EXPECT_EQ(box_->cancelText, "退出");
     EXPECT_EQ(VersionUpdateMgr::Instance()->UpdateList().size(), 4u);
 
     auto confirm = box_->onConfirm;
@@ -212,9 +212,6 @@ TEST_F(VersionUpdateTest, FailuresShowTheFailureTextAndNeverMoveTheLocalVersion)
     };
     const std::vector<Case> cases = {
         {"version fetch", {}, "[VersionUpdateMgr]WebRequest Failed: "},
-        {"file list fetch",
-         {{"/version.txt", {200, "res=1.0.4"}}},
-         "abfiles.txt Error:  Code: 404 Text: missing"},
         {"name outside the folder",
          {{"/version.txt", {200, "res=1.0.4"}},
           {"/www/Windows/abfiles.txt", {200, Line("../../version.txt", good)}}},
@@ -223,17 +220,18 @@ TEST_F(VersionUpdateTest, FailuresShowTheFailureTextAndNeverMoveTheLocalVersion)
          {{"/version.txt", {200, "res=1.0.4"}},
           {"/www/Windows/abfiles.txt", {200, Line("/etc/x", good)}}},
          "[VersionUpdateMgr]File list refused, bad name: /etc/x"},
-        {"wrong MD5",
-         {{"/version.txt", {200, "res=1.0.4"}},
-          {"/www/Windows/abfiles.txt", {200, Line("ui/main.bytes", good)}},
-          {"/www/Windows/ui/main.bytes", {200, "new mayn"}}},
-         "the file does not match its size and MD5"},
-        {"wrong size",
+        {"short of its listed size",
          {{"/version.txt", {200, "res=1.0.4"}},
           {"/www/Windows/abfiles.txt",
            {200, "ui/main.bytes=" + Md5(good) + "=" + std::to_string(good.size() + 1)}},
           {"/www/Windows/ui/main.bytes", {200, good}}},
-         "the file does not match its size and MD5"},
+         "the file does not have its listed size"},
+        {"over its listed size",
+         {{"/version.txt", {200, "res=1.0.4"}},
+          {"/www/Windows/abfiles.txt",
+           {200, "ui/main.bytes=" + Md5(good) + "=" + std::to_string(good.size() - 1)}},
+          {"/www/Windows/ui/main.bytes", {200, good}}},
+         "ui/main.bytes Error: response larger than"},
         {"bundle fetch",
          {{"/version.txt", {200, "res=1.0.4"}},
           {"/www/Windows/abfiles.txt", {200, Line("ui/main.bytes", good)}}},
@@ -261,6 +259,45 @@ TEST_F(VersionUpdateTest, FailuresShowTheFailureTextAndNeverMoveTheLocalVersion)
         EXPECT_FALSE(fs::exists(bundles_ / "ui/main.bytes.download"));
         EXPECT_FALSE(fs::exists(dir_.path() / "version.txt"));
     }
+}
+
+TEST_F(VersionUpdateTest, AFileListThatCannotBeFetchedEndsTheStepWithTheLocalBundles) {
+    Serve({{"/version.txt", {200, "res=1.0.4"}}});
+    Run();  // stops at the failure text, which the step shows before it ends
+    for (int i = 0; i < 10 && !done_; ++i) Frame();
+    EXPECT_EQ(done_, 1) << "the step ends, so the start-up goes on";
+    EXPECT_FALSE(box_);
+    EXPECT_TRUE(Failed());
+    EXPECT_TRUE(log_.ContainsSubstring("abfiles.txt Error:  Code: 404 Text: missing"));
+    EXPECT_TRUE(log_.Contains("[VersionUpdateMgr]Hot Update Complete"));
+    // Nothing on disk moved, so the next start asks again.
+    EXPECT_EQ(ReadAll(root_ / "version.txt"), "res=1.0.3");
+    EXPECT_EQ(ReadAll(bundles_ / "abfiles.txt"), Line("ui/main.bytes", "old main") + "\n");
+    EXPECT_EQ(ReadAll(bundles_ / "ui/main.bytes"), "old main");
+}
+
+TEST_F(VersionUpdateTest, TheListedHashIsOnlyAChangeMarkAndASizeThatIsNoNumberSaysNothing) {
+    // The build's tools may write any hash; a size that is no number reads as 0.
+    const std::string body = "new main";
+    const std::string list =
+        "ui/main.bytes=5d1c0ffee5d1c0ffee5d1c0ffee5d1c0=8\n"
+        "atlas/a.bytes=build-42=unknown\n";
+    Serve({{"/version.txt", {200, "res=1.0.4"}},
+           {"/www/Windows/abfiles.txt", {200, list}},
+           {"/www/Windows/ui/main.bytes", {200, body}},
+           {"/www/Windows/atlas/a.bytes", {200, "atlas"}}});
+    Run();
+    ASSERT_TRUE(box_);
+    EXPECT_EQ(box_->text, "检测到有8B资源更新，是否更新？");
+    auto confirm = box_->onConfirm;
+    box_.reset();
+    confirm();
+    Pump();
+    ASSERT_EQ(done_, 1);
+    EXPECT_FALSE(Failed());
+    EXPECT_EQ(ReadAll(bundles_ / "ui/main.bytes"), body);
+    EXPECT_EQ(ReadAll(bundles_ / "atlas/a.bytes"), "atlas");
+    EXPECT_EQ(ReadAll(bundles_ / "abfiles.txt"), list);
 }
 
 TEST_F(VersionUpdateTest, APlainHttpServerIsNeverAsked) {

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "framework/app/global_mgr.h"
+#include "framework/core/app_const.h"
 #include "framework/core/app_paths.h"
 #include "framework/core/frame_objects.h"
 #include "framework/core/prefs_util.h"
@@ -182,6 +183,15 @@ TEST_F(GameBoot, RegistriesHoldTheirCountsAndASecondRegistrationKeepsTheFirst) {
     EXPECT_FALSE(log_.ContainsSubstring("[ModuleSetup]Not yet present: "));
 }
 
+TEST_F(GameBoot, WithTheEarlyConfigSwitchTheClientPassRunsOnceAtInit) {
+    AppConst().IsParseConfigOnInit = true;
+    ASSERT_TRUE(BootToLobby());
+    EXPECT_EQ(percents_, (std::vector<int32_t>{0, 20, 25, 30, 60, 70, 80, 100}));
+    EXPECT_EQ(ConfigMgr::Instance()->ClientList().size(), 27u);
+    EXPECT_EQ(ConfigMgr::Instance()->ClientParsedCount(), 27);
+    EXPECT_EQ(log_.Count("[ConfigMgr]Client Config Parse End"), 1u) << "the modules read once";
+}
+
 TEST_F(GameBoot, ALateSecondLoginDoesNotRestartTheChain) {
     ASSERT_TRUE(BootToLobby());
     const auto percents = percents_;
@@ -260,11 +270,11 @@ TEST_F(GameBoot, ACreditSpendIsReportedAsTheSpentCreditsAppEvent) {
     std::vector<std::string> events;
     for (const std::string& call : channel_->calls)
         if (call.rfind("fb(fb_mobile_spent_credits,", 0) == 0) events.push_back(call);
+    // Only the form that names the configuration position reports; a gain reports nothing.
     EXPECT_EQ(
         events,
         (std::vector<std::string>{
-            R"(fb(fb_mobile_spent_credits,-5,{"fb_content_type":"Credit","fb_content_id":"Paid_3_diamondsCost"}))",
-            R"(fb(fb_mobile_spent_credits,-7,{"fb_content_type":"Credit","fb_content_id":"shop"}))"}));
+            R"(fb(fb_mobile_spent_credits,-5,{"fb_content_type":"Credit","fb_content_id":"Paid_3_diamondsCost"}))"}));
     EXPECT_FALSE(log_.ContainsSubstring("[PreferencesMgr]Spent credits"));
 }
 

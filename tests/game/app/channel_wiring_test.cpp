@@ -1,7 +1,9 @@
-// The framework's questions to the channel, as the game's own start-up wires them.
+// The framework's questions to the channel and the audio manager's clips, as the game's own
+// start-up wires them.
 #include <gtest/gtest.h>
 
 #include "engine/application.h"
+#include "framework/components/audio_mgr.h"
 #include "framework/components/vibration_setting.h"
 #include "framework/core/app_const.h"
 #include "framework/core/net_const.h"
@@ -35,6 +37,20 @@ TEST_F(ChannelWiring, ReachabilityLanguageAndVibrationAreTheChannelsAnswers) {
     VibrationSetting::SetEnabled(true);
     EXPECT_TRUE(channel_->Called("vibrate(40,3)"));
     EXPECT_FALSE(channel_->Called("vibrate(50,3)"));
+}
+
+TEST_F(ChannelWiring, MusicAndEffectsFindTheirClipsThroughTheCurrentStage) {
+    ASSERT_TRUE(BootToLobby());
+    AudioMgr* audio = AudioMgr::Instance();
+    ASSERT_NE(audio->bgmSource()->clip(), nullptr);
+    EXPECT_EQ(audio->bgmSource()->clip()->name, "bgm_MainScene");
+    EXPECT_TRUE(audio->bgmSource()->isPlaying());
+    // Not a permanent clip: the lobby stage's loader finds it.
+    ASSERT_EQ(audio->PermanentClips().count("Audio/ui_ButtonDefault"), 0u);
+    audio->PlayOnceEffect("ui_ButtonDefault");
+    ASSERT_NE(audio->effectSource()->clip(), nullptr);
+    EXPECT_EQ(audio->effectSource()->clip()->name, "ui_ButtonDefault");
+    EXPECT_TRUE(audio->effectSource()->isPlaying());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class AudioMgr : public BaseMonoMgr<AudioMgr> {
     static constexpr const char* NewEffectRootName = "NewEffectSources";
     static constexpr const char* DynamicEffectRootName = "DynamicEffectSources";
 
-    // Where the clips of the current stage come from; the stage manager installs it.
+    // Where the clips of the current stage come from; the stage manager installs it at its Init.
     using SceneLoaderSource = std::function<AssetLoader*()>;
     static void SetCurrSceneAssetLoaderSource(SceneLoaderSource source);
 

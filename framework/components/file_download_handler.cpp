@@ -1,5 +1,6 @@
 #include "framework/components/file_download_handler.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -13,8 +14,8 @@ FileDownloadHandler::FileDownloadHandler(size_t receiveBufferSize, std::string f
 }
 
 void FileDownloadHandler::ReceiveContentLengthHeader(uint64_t contentLength) {
-    constexpr uint64_t kMax = std::numeric_limits<int32_t>::max();
-    expected_ = static_cast<int32_t>(std::min(contentLength, kMax));
+    constexpr uint64_t kMax = std::numeric_limits<int64_t>::max();
+    expected_ = static_cast<int64_t>(std::min(contentLength, kMax));
 }
 
 bool FileDownloadHandler::ReceiveData(const uint8_t* data, int dataLength) {
@@ -26,7 +27,7 @@ bool FileDownloadHandler::ReceiveData(const uint8_t* data, int dataLength) {
 
 float FileDownloadHandler::GetProgress() const {
     if (expected_ <= 0) return 0;
-    return static_cast<float>(received_) / static_cast<float>(expected_);
+    return static_cast<float>(static_cast<double>(received_) / static_cast<double>(expected_));
 }
 
 void FileDownloadHandler::CompleteContent() {

@@ -30,14 +30,15 @@ class FileDownloadHandler {
     const uint8_t* GetData() const { return nullptr; }
 
     size_t receiveBufferSize() const { return bufferSize_; }
-    int32_t expectedLength() const { return expected_; }
-    int32_t receivedLength() const { return received_; }
+    // Byte counts in 64 bits: a download may pass 2 GiB.
+    int64_t expectedLength() const { return expected_; }
+    int64_t receivedLength() const { return received_; }
     bool isCancelled() const { return cancelled_; }
 
   private:
     size_t bufferSize_;
-    int32_t expected_ = -1;
-    int32_t received_ = 0;
+    int64_t expected_ = -1;
+    int64_t received_ = 0;
     std::string path_;
     std::ofstream file_;
     bool cancelled_ = false;

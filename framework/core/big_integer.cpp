@@ -5,6 +5,11 @@
 
 namespace pelorim {
 
+std::string_view BigInteger::NonNull(const char* text) {
+    if (text == nullptr) throw std::invalid_argument("digits");
+    return text;
+}
+
 BigInteger::BigInteger(std::string_view text) {
     constexpr int kRadix = 10;
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))

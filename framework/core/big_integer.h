@@ -15,7 +15,8 @@ class BigInteger {
     // "digits" for any other character (letters count as digits of higher radices, 12a fails).
     // A text without digits reads as 0.
     BigInteger(std::string_view text);
-    BigInteger(const char* text) : BigInteger(std::string_view(text)) {}
+    // Throws std::invalid_argument naming "digits" for a null pointer.
+    BigInteger(const char* text) : BigInteger(NonNull(text)) {}
     BigInteger(const std::string& text) : BigInteger(std::string_view(text)) {}
 
     // "-" before a negative number, "0" for zero.
@@ -28,6 +29,8 @@ class BigInteger {
     }
 
   private:
+    static std::string_view NonNull(const char* text);
+
     bool negative_ = false;
     std::string magnitude_ = "0";  // decimal digits without leading zeros
 };

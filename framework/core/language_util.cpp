@@ -3,11 +3,18 @@
 #include <algorithm>
 
 #include "framework/core/app_const.h"
+#include "framework/core/engine_state.h"
 #include "framework/core/log_util.h"
 
 namespace pelorim {
 
 namespace {
+LanguageUtil::ChannelLanguage& ChannelAnswer() {
+    struct Holder {
+        LanguageUtil::ChannelLanguage value{};
+    };
+    return PerEngine<Holder>().value;
+}
 std::string Underscored(std::string code) {
     std::replace(code.begin(), code.end(), '-', '_');
     return code;
@@ -59,7 +66,12 @@ std::string LanguageUtil::GetLanguage(const std::vector<std::string>& supported,
 }
 
 std::string LanguageUtil::GetLanguage(const std::vector<std::string>& supported) {
-    return GetLanguage(supported, AppConst().CurLanguage);
+    const ChannelLanguage& answer = ChannelAnswer();
+    return GetLanguage(supported, answer ? std::optional<std::string>(answer()) : std::nullopt);
+}
+
+void LanguageUtil::SetChannelLanguage(ChannelLanguage answer) {
+    ChannelAnswer() = std::move(answer);
 }
 
 }  // namespace pelorim

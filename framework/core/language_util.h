@@ -1,6 +1,7 @@
 // Choosing the display language from the device's language code.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,11 @@ struct LanguageUtil {
     // AppConst().CurLanguage; AppConst().CurLanguage when nothing matches. Never fails.
     static std::string GetLanguage(const std::vector<std::string>& supported,
                                    const std::optional<std::string>& channelLang);
-    // With the desktop channel's answer, AppConst().CurLanguage.
+    // With the channel's "lang" answer (none while no channel answers: AppConst().CurLanguage).
     static std::string GetLanguage(const std::vector<std::string>& supported);
+    // The channel's "lang" answer, installed where the platform bridge starts.
+    using ChannelLanguage = std::function<std::string()>;
+    static void SetChannelLanguage(ChannelLanguage answer);
     // The answer with "-" read as "_", cut before its first "_".
     static std::optional<std::string> ShortCode(const std::optional<std::string>& channelLang);
 };

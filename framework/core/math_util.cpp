@@ -1,7 +1,10 @@
 #include "framework/core/math_util.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/engine.h"
@@ -129,11 +132,16 @@ float MathUtil::RandomInRange(std::span<const float> range) {
 }
 
 int32_t MathUtil::RandomInRangeInclusive(int32_t min, int32_t max) {
-    if (max == std::numeric_limits<int32_t>::max()) {
-        // max + 1 does not fit: shift the range down by one instead.
-        return min == max ? min : RandomInRange(min - 1, max) + 1;
-    }
-    return RandomInRange(min, max + 1);
+    if (max < std::numeric_limits<int32_t>::max()) return RandomInRange(min, max + 1);
+    if (min == max) return min;
+    // max + 1 does not fit: shift the range down by one instead.
+    if (min > std::numeric_limits<int32_t>::min()) return RandomInRange(min - 1, max) + 1;
+    // Every int32 value: no half-open int32 range holds them all, so four random bytes.
+    std::array<uint8_t, 4> bytes{};
+    RandomSource::Shared().Fill(bytes);
+    uint32_t value = 0;
+    for (uint8_t b : bytes) value = (value << 8) | b;
+    return std::bit_cast<int32_t>(value);
 }
 
 int32_t MathUtil::RandomInRangeInclusive(std::span<const int32_t> range) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/life_token.h"
 #include "framework/res/named_loads.h"
 #include "framework/res/res_mgr.h"
 
@@ -106,6 +107,8 @@ class AssetLoader {
     void Release() { loadedPaths_.clear(); }
     void Dispose();
     bool isDisposed() const { return disposed_; }
+    // Reads alive while this loader object exists (disposed or not).
+    LifeToken::Watch LifeWatch() const { return life_.watch(); }
 
   protected:
     // The cached entry that serves a load of the path, when a cache holds one.
@@ -116,6 +119,7 @@ class AssetLoader {
   private:
     std::vector<std::string> loadedPaths_;
     bool disposed_ = false;
+    LifeToken life_;
 };
 
 }  // namespace pelorim

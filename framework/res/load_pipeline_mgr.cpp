@@ -40,14 +40,16 @@ void LoadPipelineMgr::PreLoad(int id, AssetLoader* loader, const AssetTable* tab
     currentTable_ = *table;
     total_ = static_cast<int>(table->size());
     progress_ = std::move(progress);
-    loaders_[id] = loader;
-    StartRoutine(WalkTable(loader, currentTable_, loadsPerFrame_, false));
+    addedPaths_.clear();
+    HeldLoader held{loader, loader ? loader->LifeWatch() : LifeToken::Watch{}};
+    loaders_[id] = held;
+    StartRoutine(WalkTable(held, currentTable_, loadsPerFrame_, ++serial_));
 }
 
 void LoadPipelineMgr::Release(int id) {
     auto it = loaders_.find(id);
     if (it == loaders_.end()) return;
-    if (AssetLoader* loader = it->second) {
+    if (AssetLoader* loader = it->second.Live()) {
         loader->ReleaseCache();
         loader->Release();
     }
@@ -62,27 +64,32 @@ void LoadPipelineMgr::LoadPermanentAssets(const AssetTable& table, std::function
         OnAllLoadPermanentComplete();
         return;
     }
-    StartRoutine(WalkTable(nullptr, table, loadsPerFrame_, true));
+    StartRoutine(WalkTable(HeldLoader{}, table, loadsPerFrame_, 0));
 }
 
 void LoadPipelineMgr::StartRoutine(engine::Routine routine) {
     if (auto* routines = CoroutineMgr::Instance()) routines->StartRoutine(std::move(routine));
 }
 
-engine::Routine LoadPipelineMgr::WalkTable(AssetLoader* loader, AssetTable table, int loadsPerFrame,
-                                           bool permanent) {
+engine::Routine LoadPipelineMgr::WalkTable(HeldLoader loader, AssetTable table, int loadsPerFrame,
+                                           int serial) {
     const size_t perFrame = loadsPerFrame > 0 ? static_cast<size_t>(loadsPerFrame) : 1;
     co_await YieldCache::WaitForEndOfFrame();
     for (size_t i = 0; i < table.size(); ++i) {
         if (i % perFrame == 0) co_await YieldCache::WaitForEndOfFrame();
+        AssetLoader* own = loader.Live();
+        if (loader.loader && (!own || own->isDisposed())) {
+            if (LoadPipelineMgr* mgr = Existing()) mgr->EndWithLoader(serial);
+            co_return;
+        }
         const std::string path = table[i].first;
-        auto onLoaded = [path, permanent](const engine::Asset& asset) {
+        auto onLoaded = [path, serial](const engine::Asset& asset) {
             LoadPipelineMgr* mgr = Existing();
             if (!mgr) return;
-            if (permanent) {
+            if (serial == 0) {
                 mgr->OnPermanentAsset(path, asset);
             } else {
-                mgr->OnPreLoadAsset(path, asset);
+                mgr->OnPreLoadAsset(serial, path, asset);
             }
         };
         if (!IsLoadableAssetType(table[i].second)) {
@@ -92,22 +99,41 @@ engine::Routine LoadPipelineMgr::WalkTable(AssetLoader* loader, AssetTable table
             onLoaded(nullptr);
             continue;
         }
-        AssetLoader* target = loader ? loader : ResMgr::GetAssetLoader();
+        AssetLoader* target = own ? own : ResMgr::GetAssetLoader();
         target->LoadTypeAsset(path, table[i].second, onLoaded, false);
     }
 }
 
-void LoadPipelineMgr::OnPreLoadAsset(const std::string& path, const engine::Asset& asset) {
+void LoadPipelineMgr::OnPreLoadAsset(int serial, const std::string& path,
+                                     const engine::Asset& asset) {
+    if (!preloading_ || serial != serial_) return;
     ++loaded_;
-    ResMgr::Instance()->AddCacheAsset(path, asset);
+    ResMgr* res = ResMgr::Instance();
+    if (!res->HasCacheAsset(path)) addedPaths_.push_back(path);
+    res->AddCacheAsset(path, asset);
     if (progress_) progress_(loaded_, total_);
     if (loaded_ == total_) OnAllPreLoadComplete();
+}
+
+void LoadPipelineMgr::EndWithLoader(int serial) {
+    if (!preloading_ || serial != serial_) return;
+    LogUtil::LogError("[LoadPipelineMgr]Error:PreLoad Ended With Its Loader " +
+                      std::to_string(currentPreLoadId_));
+    preloading_ = false;
+    loaded_ = 0;
+    done_ = nullptr;
+    progress_ = nullptr;
+    ResMgr* res = ResMgr::Instance();
+    for (const std::string& path : addedPaths_) res->DelCacheAsset(path);
+    addedPaths_.clear();
+    loaders_.erase(currentPreLoadId_);
 }
 
 void LoadPipelineMgr::OnAllPreLoadComplete() {
     LogUtil::Log("[LoadPipelineMgr]AllPreLoadComplete: " + std::to_string(currentPreLoadId_));
     preloading_ = false;
     loaded_ = 0;
+    addedPaths_.clear();
     auto done = std::move(done_);
     done_ = nullptr;
     if (done) done();

@@ -8,14 +8,18 @@
 // load's callback counts it and stores its asset in the preload cache (a failed load as null; an
 // entry already present stays); the preload completes when every entry has called back.
 //
-// The loader given to a preload must outlive it until Release. Main thread only.
+// A preload whose loader is disposed or freed before its walk has ended stops with it: nothing
+// more is loaded, `done` never runs, what it put into the preload cache leaves it and the id is
+// free again. Main thread only.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/routine.h"
+#include "framework/core/life_token.h"
 #include "framework/core/mgr.h"
 #include "framework/res/asset_type.h"
 
@@ -48,16 +52,30 @@ class LoadPipelineMgr : public BaseMgr<LoadPipelineMgr> {
     void LoadPermanentAssets(const AssetTable& table, std::function<void()> done);
 
   private:
-    void OnPreLoadAsset(const std::string& path, const engine::Asset& asset);
+    // A preload's loader, watched: the pipeline never reaches one that is gone.
+    struct HeldLoader {
+        AssetLoader* loader = nullptr;
+        LifeToken::Watch alive;
+        AssetLoader* Live() const { return alive ? loader : nullptr; }
+    };
+
+    void OnPreLoadAsset(int serial, const std::string& path, const engine::Asset& asset);
     void OnAllPreLoadComplete();
+    // The running preload `serial` lost its loader.
+    void EndWithLoader(int serial);
     void OnPermanentAsset(const std::string& path, const engine::Asset& asset);
     void OnAllLoadPermanentComplete();
-    // The walk of both loads; a null loader means the facade's shared one.
-    static engine::Routine WalkTable(AssetLoader* loader, AssetTable table, int loadsPerFrame,
-                                     bool permanent);
+    // The walk of both loads; a null loader means the facade's shared one. A preload (serial
+    // above 0) ends when its loader is gone or disposed.
+    static engine::Routine WalkTable(HeldLoader loader, AssetTable table, int loadsPerFrame,
+                                     int serial);
     static void StartRoutine(engine::Routine routine);
 
-    std::map<int, AssetLoader*> loaders_;
+    std::map<int, HeldLoader> loaders_;
+    // Counts the preloads; callbacks of an ended one are ignored.
+    int serial_ = 0;
+    // The paths the running preload put into the preload cache.
+    std::vector<std::string> addedPaths_;
     bool preloading_ = false;
     AssetTable currentTable_;
     int total_ = 0;

@@ -133,8 +133,14 @@ void ModuleMgr::RestartAllModel() {
 }
 
 void ModuleMgr::DisposeAllModule() {
-    DisposeAllModel();
-    DisposeAllCtrl();
+    // Every module is disposed before any is freed: a controller's dispose may still read a
+    // model (through a reference it or a facade kept).
+    models_.ForEach([](auto& m) { m->Dispose(); });
+    ctrls_.ForEach([](auto& c) { c->Dispose(); });
+    uiCtrls_.ForEach([](auto& c) { c->Dispose(); });
+    models_.Clear();
+    ctrls_.Clear();
+    uiCtrls_.Clear();
 }
 
 void ModuleMgr::DisposeAllModel() {

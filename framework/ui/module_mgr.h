@@ -82,6 +82,7 @@ class ModuleMgr : public BaseMgr<ModuleMgr> {
     void SetUICtrlEnabled(const std::string& name, bool on);
     void RestartModel(const std::string& name);
     void RestartAllModel();
+    // Models, controllers, then view controllers are disposed; the tables are emptied after.
     void DisposeAllModule();
     void DisposeAllModel();
     void DisposeAllCtrl();

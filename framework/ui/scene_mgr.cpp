@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/garbage_collector.h"
 #include "engine/routine.h"
+#include "framework/components/audio_mgr.h"
 #include "framework/core/log_util.h"
 #include "framework/res/res_mgr.h"
 #include "framework/ui/ui_mgr.h"
@@ -114,8 +115,17 @@ AssetLoader* SceneMgr::GetCurrSceneAssetLoader() const {
     return current_ ? current_->GetAssetLoader() : nullptr;
 }
 
+void SceneMgr::Init() {
+    BaseMgr::Init();
+    AudioMgr::SetCurrSceneAssetLoaderSource([] {
+        SceneMgr* scenes = SceneMgr::Existing();
+        return scenes ? scenes->GetCurrSceneAssetLoader() : nullptr;
+    });
+}
+
 void SceneMgr::Dispose() {
     BaseMgr::Dispose();
+    AudioMgr::SetCurrSceneAssetLoaderSource(nullptr);
     for (int32_t id : order_)
         if (auto it = scenes_.find(id); it != scenes_.end()) it->second->Dispose();
     scenes_.clear();

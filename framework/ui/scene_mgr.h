@@ -65,6 +65,8 @@ class SceneMgr : public BaseMgr<SceneMgr> {
     AssetLoader* GetCurrSceneAssetLoader() const;
     int SceneCount() const { return static_cast<int>(order_.size()); }
 
+    // Hands the audio manager the current stage's loader for the clips it does not keep.
+    void Init() override;
     void Dispose() override;
 
   private:

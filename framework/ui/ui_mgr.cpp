@@ -379,10 +379,12 @@ void UIMgr::SetButtonsEffect(UiComponent* com) {
 
 void UIMgr::OnUICreated(const std::shared_ptr<BaseUI>& view, const std::any& arg) {
     openList_.push_back(view);
+    // A view that closed itself in one of its open steps is finished with: no later step runs.
     view->BindView();
+    if (!IsOpenListed(view.get())) return;
     view->OpenBefore(arg);
+    if (!IsOpenListed(view.get())) return;
     view->DoOpen(arg);
-    // A view that closed itself in one of its open steps is finished with.
     if (!IsOpenListed(view.get())) return;
     AddNormalBaseUI(view);
     DispatchUIEvent(AppMsg::UIOpened, view);

@@ -1,5 +1,8 @@
 #include "game/platform/sdk_bootstrap.h"
 
+#include "framework/components/vibration_setting.h"
+#include "framework/core/language_util.h"
+#include "framework/core/net_const.h"
 #include "framework/net/channel.h"
 #include "game/platform/channel_android.h"
 #include "game/platform/channel_ios.h"
@@ -32,6 +35,16 @@ void SDKBootstrap::Init() {
     PlatformOSMgr::Init(std::move(choice.platformOS));
     Channel::Init(choice.channel ? std::move(choice.channel) : std::make_shared<AndroidChannel>());
     CoreSDK::Init(choice.coreSdk ? std::move(choice.coreSdk) : std::make_shared<AndroidCoreSDK>());
+    InstallChannelAnswers();
+}
+
+void SDKBootstrap::InstallChannelAnswers() {
+    // Each asks the channel active at the moment of the question.
+    NetConst().NetAvailableAnswer = [] { return Channel::Current().isNetworkAvailable(); };
+    LanguageUtil::SetChannelLanguage([] { return Channel::Current().lang(); });
+    VibrationSetting::SetChannelVibrate([](int64_t milliseconds, int32_t amplitude) {
+        Channel::Current().vibrate(milliseconds, amplitude);
+    });
 }
 
 std::vector<std::shared_ptr<ISDK>> SDKBootstrap::IosSdkObjects() {

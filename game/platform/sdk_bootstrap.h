@@ -27,8 +27,12 @@ class SDKBootstrap {
     // Before the framework starts; the three holders have nothing to do yet.
     static void PreInit();
     // Sorts FrameworkAppConfig().SdkObjects, then initialises the platform OS, the channel and
-    // the core SDK with the choices (a missing one gets the holder's default).
+    // the core SDK with the choices (a missing one gets the holder's default), then installs the
+    // channel's answers.
     static void Init();
+    // The framework's questions to the channel: network reachability (NetConst), the device
+    // language (LanguageUtil) and the vibration (VibrationSetting).
+    static void InstallChannelAnswers();
     static Choice Sort(const std::vector<std::shared_ptr<ISDK>>& objects);
 
     // An iOS build: the iOS channel, platform OS and core SDK. (An Android build lists its

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -216,6 +217,20 @@ TEST_F(SceneComponentsTest, CancelledDownloadDeletesTheFileAndDropsTheRest) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_THROW(FileDownloadHandler(1024, (dir_.path() / "no" / "such" / "dir.bin").string()),
                  std::runtime_error);
+}
+
+TEST_F(SceneComponentsTest, DownloadCountsPastTwoGibibytes) {
+    FileDownloadHandler handler(1 << 20, (dir_.path() / "large.bin").string());
+    constexpr int64_t kAnnounced = int64_t{4} << 30;
+    handler.ReceiveContentLengthHeader(static_cast<uint64_t>(kAnnounced));
+    EXPECT_EQ(handler.expectedLength(), kAnnounced);
+    handler.Cancel();  // counted and dropped from here on: nothing is written to the disk
+    std::vector<uint8_t> block(1 << 20, 7);
+    constexpr int kBlocks = 2100;  // a little over 2 GiB
+    for (int i = 0; i < kBlocks; ++i)
+        ASSERT_TRUE(handler.ReceiveData(block.data(), static_cast<int>(block.size())));
+    EXPECT_EQ(handler.receivedLength(), int64_t{kBlocks} << 20);
+    EXPECT_FLOAT_EQ(handler.GetProgress(), kBlocks / 4096.0f);
 }
 
 }  // namespace

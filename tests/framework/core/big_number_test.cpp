@@ -186,6 +186,13 @@ TEST(BigInteger, ReadsDecimalTextAndComparesByValue) {
         EXPECT_STREQ(e.what(), "digits");
     }
     EXPECT_THROW(BigInteger("+5"), std::out_of_range);
+    try {
+        const char* none = nullptr;
+        BigInteger bad(none);
+        FAIL() << "a null text read as " << bad.ToString();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "digits");
+    }
     EXPECT_TRUE(BigInteger("007") == BigInteger("7"));
     EXPECT_FALSE(BigInteger("7") == BigInteger("-7"));
     EXPECT_TRUE(BigInteger("-0") == BigInteger("0"));

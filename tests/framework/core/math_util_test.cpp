@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -103,6 +104,24 @@ TEST(MathUtilRandom, RangesOverArraysExcludeOrIncludeTheUpperEnd) {
     float f = MathUtil::RandomInRange(std::vector<float>{0.5f, 1.5f});
     EXPECT_GE(f, 0.5f);
     EXPECT_LE(f, 1.5f);
+}
+
+TEST(MathUtilRandom, InclusiveRangesReachingTheTopOfInt32) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    RandomSource::SeedShared(11);
+    EXPECT_EQ(MathUtil::RandomInRangeInclusive(kMax, kMax), kMax);
+    std::set<int32_t> top;
+    bool negative = false, positive = false;
+    for (int i = 0; i < 200; ++i) {
+        top.insert(MathUtil::RandomInRangeInclusive(kMax - 1, kMax));
+        const int32_t any = MathUtil::RandomInRangeInclusive(kMin, kMax);
+        negative = negative || any < 0;
+        positive = positive || any > 0;
+    }
+    EXPECT_EQ(top, (std::set<int32_t>{kMax - 1, kMax}));
+    EXPECT_TRUE(negative);
+    EXPECT_TRUE(positive);
 }
 
 TEST(MathUtilRandom, ChanceOfZeroPercentIsNeverTrueAndHundredAlways) {

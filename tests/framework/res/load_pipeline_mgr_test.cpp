@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/res/asset_loader.h"
 #include "tests/framework/res/res_fixture.h"
 
@@ -70,6 +72,36 @@ TEST_F(Preload, ABusyOrRepeatedRequestIsRefusedAndItsDoneActionNeverRuns) {
     eng().StepFrames(10, 1.0f / 60);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(pipeline().CurrentPreLoadId(), 1);
+}
+
+TEST_F(Preload, APreloadEndsWithALoaderDisposedOrFreedDuringItsWalk) {
+    AssetTable table = Clips(13);
+    for (bool freed : {true, false}) {
+        auto loader = std::make_unique<AssetLoader>();
+        int progress = 0;
+        pipeline().PreLoad(
+            1, loader.get(), &table, [&](int, int) { ++progress; }, Done());
+        Frame();
+        Frame();
+        ASSERT_EQ(loader->loadedPaths().size(), 6u);
+        if (freed) {
+            loader.reset();
+        } else {
+            loader->Dispose();
+        }
+        eng().StepFrames(10, 1.0f / 60);
+        EXPECT_FALSE(pipeline().IsPreLoading()) << freed;
+        EXPECT_EQ(done_, 0) << freed;
+        EXPECT_LE(progress, 6) << freed;
+        EXPECT_TRUE(log_.Contains("[LoadPipelineMgr]Error:PreLoad Ended With Its Loader 1"));
+        for (const auto& [path, type] : table) EXPECT_FALSE(mgr().HasCacheAsset(path)) << path;
+        pipeline().Release(1);  // nothing left to reach
+        // The id is free again and a new preload runs to its end.
+        pipeline().PreLoad(1, &loader_, &table, nullptr, Done());
+        ASSERT_TRUE(eng().StepUntil([&] { return done_ == 1; }, 10, 1.0f / 60)) << freed;
+        pipeline().Release(1);
+        done_ = 0;
+    }
 }
 
 TEST_F(Preload, AnEmptyOrAbsentTableCompletesInsideTheCallAndHoldsNoId) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/prefs.h"
 #include "framework/app/app_facade.h"
 #include "framework/app/zc_application.h"
@@ -12,6 +13,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/red_dot_dispatcher.h"
 #include "framework/ui/base_ctrl.h"
+#include "framework/ui/base_loader_module.h"
 #include "framework/ui/base_model.h"
 #include "framework/ui/base_ui_ctrl.h"
 #include "framework/ui/module_mgr.h"
@@ -267,6 +269,56 @@ TEST_F(ModuleBasesTest, BadgeDispatcherMadeDuringTheQuitRestoresNoBadges) {
     ASSERT_TRUE(ZCApplication::IsAppQuit());
     ASSERT_EQ(RedDotDispatcher::Existing(), nullptr);
     EXPECT_FALSE(RedDotDispatcher::Instance()->GetNode(5)->isRed());
+}
+
+class TraceLoaderModule : public BaseLoaderModule {
+  public:
+    explicit TraceLoaderModule(Calls& calls) : calls_(calls) {}
+
+  protected:
+    void FetchRefs() override {
+        BaseLoaderModule::FetchRefs();
+        calls_.push_back(Refs().ctrlMsgDispatcher ? "FetchRefs" : "FetchRefs(none)");
+    }
+    void ReleaseRefs() override {
+        BaseLoaderModule::ReleaseRefs();
+        calls_.push_back(Refs().ctrlMsgDispatcher ? "ReleaseRefs(kept)" : "ReleaseRefs");
+    }
+    void AddListener() override {
+        calls_.push_back(Loader() ? "AddListener" : "AddListener(no loader)");
+        CtrlMsgDispatcher::Instance()->AddListener(kCtrlMsg, listener_);
+    }
+    void RemoveListener() override {
+        calls_.push_back("RemoveListener");
+        CtrlMsgDispatcher::Instance()->RemoveListener(kCtrlMsg, listener_);
+    }
+
+  private:
+    Calls& calls_;
+    Listener<std::any> listener_{this, [this](const std::any&) { calls_.push_back("heard"); }};
+};
+
+TEST_F(ModuleBasesTest, LoaderModuleOwnsItsLoaderFromInitToDispose) {
+    engine::AudioLibrary::Register("Audio/coin", 0.5f);
+    TraceLoaderModule module(calls_);
+    EXPECT_EQ(module.Loader(), nullptr);
+    module.Init();
+    std::shared_ptr<DynamicAssetLoader> loader = module.Loader();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(loader->SyncLoadAudioClip("Audio/coin"), nullptr);
+    EXPECT_EQ(loader->loadedPaths(), (std::vector<std::string>{"Audio/coin"}));
+    CtrlMsgDispatcher::Instance()->Dispatch(kCtrlMsg);
+    module.Dispose();
+    EXPECT_EQ(calls_,
+              (Calls{"FetchRefs", "AddListener", "heard", "RemoveListener", "ReleaseRefs"}));
+    EXPECT_EQ(module.Loader(), nullptr);
+    EXPECT_TRUE(loader->isDisposed());
+    EXPECT_TRUE(loader->loadedPaths().empty());
+    EXPECT_FALSE(CtrlMsgDispatcher::Instance()->HasListener(kCtrlMsg));
+    module.Init();  // a second life gets a loader of its own
+    EXPECT_NE(module.Loader(), loader);
+    EXPECT_FALSE(module.Loader()->isDisposed());
+    module.Dispose();
 }
 
 }  // namespace

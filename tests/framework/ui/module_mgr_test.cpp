@@ -179,4 +179,29 @@ TEST_F(Modules, AFailingStepEndsThePassAndReachesTheCaller) {
     EXPECT_FALSE(log_.Contains("[ModuleMgr]StartUpAllModule"));
 }
 
+// At its dispose, looks at the model it was given; the model must still be alive then.
+class ModelReader : public BaseCtrl {
+  public:
+    std::weak_ptr<BaseModel> model;
+    bool modelAliveAtDispose = false;
+
+  protected:
+    void OnInit() override {}
+    void OnDispose() override { modelAliveAtDispose = !model.expired(); }
+};
+
+TEST_F(Modules, ControllersAreDisposedWhileTheModelsStillLive) {
+    auto reader = std::make_shared<ModelReader>();
+    m->AddCtrl("Reader", reader);
+    {
+        auto owned = std::make_shared<TraceModel>();
+        reader->model = owned;
+        m->AddModel("M", std::move(owned));  // the table is the model's only owner
+    }
+    m->Init();
+    m->DisposeAllModule();
+    EXPECT_TRUE(reader->modelAliveAtDispose);
+    EXPECT_TRUE(reader->model.expired());  // freed once every module is disposed
+}
+
 }  // namespace

@@ -50,6 +50,8 @@ class TestView : public BaseUI {
     TestView(std::string name, Steps* steps, UIConfig config)
         : BaseUI(std::move(name)), steps_(steps), wanted_(std::move(config)) {}
     std::function<void()> onRefresh;
+    std::function<void()> onBindView;
+    std::function<void()> onOpenBefore;
     std::function<void()> onOpen;
     void OnRefresh() override {
         Push("Refresh");
@@ -58,8 +60,14 @@ class TestView : public BaseUI {
 
   protected:
     void OnConfig(UIConfig& config) override { config = wanted_; }
-    void OnBindView() override { Push("BindView"); }
-    void OnOpenBefore(const std::any&) override { Push("OpenBefore"); }
+    void OnBindView() override {
+        Push("BindView");
+        if (onBindView) onBindView();
+    }
+    void OnOpenBefore(const std::any&) override {
+        Push("OpenBefore");
+        if (onOpenBefore) onOpenBefore();
+    }
     void OnOpen(const std::any&) override {
         Push("Open");
         if (onOpen) onOpen();
@@ -287,6 +295,24 @@ TEST_F(UIManager, OpenRunsTheStepsNamesTheObjectAndPutsItOnTopOfItsLayer) {
         EXPECT_EQ(button->pivot(), (engine::Vector2{0.5f, 0.5f}));
         EXPECT_EQ(button->downEffect, "scale");
         EXPECT_FLOAT_EQ(button->downEffectValue, 0.9f);
+    }
+}
+
+TEST_F(UIManager, AViewThatClosesItselfBeforeItsOpenIsNeverOpened) {
+    for (bool inBindView : {true, false}) {
+        steps.clear();
+        auto view = Make("SelfUI", Config("com_a"));
+        std::weak_ptr<TestView> weak = view;
+        auto closeSelf = [weak] {
+            if (auto v = weak.lock()) v->Close();
+        };
+        (inBindView ? view->onBindView : view->onOpenBefore) = closeSelf;
+        view->Open();
+        EXPECT_FALSE(Has("SelfUI:Open")) << inBindView;
+        EXPECT_FALSE(Has("Opened SelfUI")) << inBindView;
+        EXPECT_EQ(Has("SelfUI:OpenBefore"), !inBindView);
+        EXPECT_FALSE(mgr->IsExistUI("SelfUI")) << inBindView;
+        EXPECT_FALSE(view->IsOpen()) << inBindView;
     }
 }
 

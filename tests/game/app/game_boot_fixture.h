@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,13 @@
 
 namespace pelorim::test {
 
-// The desktop channel, recording besides the analytics events the plain events and the splash.
+// The desktop channel, recording besides the analytics events the plain events, the splash and
+// the vibrations; its language and reachability answers can be changed.
 class BootChannel final : public RecordingChannel {
   public:
+    std::optional<std::string> langAnswer;
+    std::optional<bool> networkAnswer;
+
     void onEvent(const std::string& key) override { calls.push_back("event(" + key + ")"); }
     void hideSplashPage() override { calls.push_back("hideSplashPage"); }
     // Timed events sent with the log flag, and the app events with their value and parameters.
@@ -46,6 +51,14 @@ class BootChannel final : public RecordingChannel {
                         parametersJson + ")");
     }
     std::vector<std::string> logged;
+    std::string lang() override { return langAnswer ? *langAnswer : BaseChannel::lang(); }
+    bool isNetworkAvailable() override {
+        return networkAnswer ? *networkAnswer : BaseChannel::isNetworkAvailable();
+    }
+    void vibrate(int64_t milliseconds, int32_t amplitude) override {
+        calls.push_back("vibrate(" + std::to_string(milliseconds) + "," +
+                        std::to_string(amplitude) + ")");
+    }
     bool CalledWithPrefix(const std::string& prefix) const {
         for (const std::string& c : calls)
             if (c.rfind(prefix, 0) == 0) return true;

@@ -107,7 +107,7 @@ SpriteRenderer* DicesEny::TakeRenderer(DiceType type, PieceType piece, int32_t p
             break;
         }
     if (!found) {
-        GameObject* g = InstantiateTemplate(DicePath(type, style));
+        GameObject* g = InstantiateTemplate(*loader, DicePath(type, style));
         if (!g) throw std::runtime_error("no die template at " + DicePath(type, style));
         auto* checkboard = world->checkboardEny.get();
         g->transform()->SetParent(checkboard->pieceParents[piece][static_cast<size_t>(parentIndex)],

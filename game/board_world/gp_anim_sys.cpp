@@ -363,8 +363,8 @@ engine::GameObject* GpFlyIconSys::TakeIcon(FlyIconKind kind) {
             g->SetActive(true);
             return g;
         }
-    engine::GameObject* g =
-        InstantiateTemplate("Atlas/flyIcon/" + std::to_string(static_cast<int32_t>(kind)));
+    engine::GameObject* g = InstantiateTemplate(
+        world_->loader, "Atlas/flyIcon/" + std::to_string(static_cast<int32_t>(kind)));
     if (!g) throw std::runtime_error("no fly icon template");
     const int layer = engine::LayerMask::NameToLayer(GpWorld::AnimLayer);
     if (layer >= 0) g->set_layer(layer);
@@ -376,7 +376,7 @@ engine::GameObject* GpFlyIconSys::TakeIcon(FlyIconKind kind) {
 }
 
 engine::GameObject* GpFlyIconSys::CreateCard() {
-    return InstantiateTemplate("Atlas/PPCard/ppCard");
+    return InstantiateTemplate(world_->loader, "Atlas/PPCard/ppCard");
 }
 
 engine::MeshRenderer* GpFlyIconSys::TakeCardText() {
@@ -385,7 +385,7 @@ engine::MeshRenderer* GpFlyIconSys::TakeCardText() {
             text->gameObject()->SetActive(true);
             return text;
         }
-    engine::GameObject* g = InstantiateTemplate("Prefab/ppCardText");
+    engine::GameObject* g = InstantiateTemplate(world_->loader, "Prefab/ppCardText");
     auto* text = g ? g->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!text) return nullptr;
     g->transform()->SetParent(world_->checkboardEny->iconRoot, false);

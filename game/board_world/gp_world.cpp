@@ -11,9 +11,13 @@
 #include "engine/raycasters.h"
 #include "engine/resources.h"
 #include "framework/components/audio_mgr.h"
+#include "framework/components/camera_mgr.h"
+#include "framework/components/event_pass_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/res/res_mgr.h"
+#include "game/data/vo_common.gen.h"
 
 namespace pelorim {
 
@@ -164,7 +168,7 @@ std::shared_ptr<engine::Sprite> PropIcons::GetPropSprite(PropType type, bool gif
 
 CheckboardEny::CheckboardEny(GpWorld* w) : GpEntity(w) {
     entityType = EntityType::CheckerBoard;
-    boardObject = InstantiateTemplate("Prefab/checkerboard");
+    boardObject = InstantiateTemplate(*loader, "Prefab/checkerboard");
     if (!boardObject)
         throw std::runtime_error("the board template \"Prefab/checkerboard\" is missing");
     boardRoot = boardObject->transform();
@@ -335,7 +339,10 @@ SpriteRenderer* CheckboardEny::CreatePraiseWord(const std::string&) {
     BoardDraws* draws = world->services.draws;
     int32_t pick = draws ? draws->UniformIndex(3) : 0;
     if (pick < 0) pick = 0;
-    GameObject* g = InstantiateTemplate("Atlas/" + praiseWords[static_cast<size_t>(pick)]);
+    // The praise words come through the resource manager, not the world's loader: each is made
+    // once per praise and destroyed by its animation.
+    GameObject* g =
+        ResMgr::Instance()->SyncInstantiate("Atlas/" + praiseWords[static_cast<size_t>(pick)]);
     if (!g) return nullptr;
     g->transform()->SetParent(praiseRoot, false);
     g->transform()->set_localPosition({0, 0, 0});
@@ -357,10 +364,11 @@ void CheckboardEny::Dispose() {
 
 // ---- skeletons
 
-GameObject* InstantiateTemplate(const std::string& path, Transform* parent) {
-    auto tpl = engine::Resources::Load<GameObject>(path);
-    if (!tpl) return nullptr;
-    return GameObject::Instantiate(tpl.get(), parent, false);
+GameObject* InstantiateTemplate(DynamicAssetLoader& loader, const std::string& path,
+                                Transform* parent) {
+    GameObject* g = loader.SyncInstantiate(path);
+    if (g && parent) g->transform()->SetParent(parent, false);
+    return g;
 }
 
 GameObject* InstantiateSkeleton(const std::string& path, Transform* parent) {

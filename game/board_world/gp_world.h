@@ -231,8 +231,10 @@ class SkeletonEny final : public GpEntity {
     std::string effectPath = "Skeleton/boom";
 };
 
-// A new instance of the object template at `path` (null when there is none), under `parent`.
-engine::GameObject* InstantiateTemplate(const std::string& path,
+// A new instance of the object template at `path` through `loader` (null when there is none),
+// under `parent`: the template is loaded once per stage into the shared dynamic cache, and a
+// missing one is logged by the loader.
+engine::GameObject* InstantiateTemplate(DynamicAssetLoader& loader, const std::string& path,
                                         engine::Transform* parent = nullptr);
 
 // A skeletal effect from a data asset {"animations": [{"name", "duration"}]}: the template

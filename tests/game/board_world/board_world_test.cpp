@@ -14,11 +14,13 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/prefs_util.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/res/res_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/board/prop_model.h"
 #include "game/board_world/gp_world.h"
 #include "game/board_world/number_roll_tween.h"
 #include "game/data/preferences_mgr.h"
+#include "game/data/vo_common.gen.h"
 #include "tests/game/board/board_test_util.h"
 #include "tests/support/framework_fixture.h"
 
@@ -26,6 +28,7 @@ namespace pelorim::test {
 namespace {
 
 using engine::PointerInput;
+using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -509,6 +512,25 @@ TEST_F(BoardWorldTest, PropPicturesFollowTheGiftsSwitchAndStatesShowOneMark) {
         EXPECT_EQ(PropIcons::GetPropSprite(c.type, c.gifts)->name, c.big);
     }
     EXPECT_EQ(PropIcons::GetSmallPropSprite(static_cast<PropType>(9), true), nullptr);
+}
+
+TEST_F(BoardWorldTest, TheWorldsTemplatesComeThroughItsLoaderAndTheSharedCache) {
+    GpWorld* w = Play({"33..."}, {"3", "4", "5"});
+    ResMgr* res = ResMgr::Instance();
+    EXPECT_TRUE(res->HasDynamicAsset("Prefab/checkerboard"));
+    EXPECT_TRUE(res->HasDynamicAsset("Atlas/dice/dice_3_2x"));
+    const auto& paths = w->loader.loadedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Atlas/dice/dice_3_2x"), 1)
+        << "the die template is loaded once for all the dice";
+    ASSERT_NE(w->flyIconSys.CreateCard(), nullptr);
+    ASSERT_NE(w->flyIconSys.CreateCard(), nullptr);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Atlas/PPCard/ppCard"), 1);
+    // What the shared cache holds serves every dynamic loader: a path that failed to load in
+    // this stage (the cache keeps its empty entry) gives no object until the stage switch.
+    res->AddDynamicAsset("Prefab/ppCardText", engine::Asset());
+    EXPECT_EQ(w->flyIconSys.TakeCardText(), nullptr);
+    res->ClearDynamicAssets();
+    EXPECT_NE(w->flyIconSys.TakeCardText(), nullptr);
 }
 
 // A whole game through the world: drags and taps in screen coordinates, the engine clock, the

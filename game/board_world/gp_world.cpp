@@ -436,7 +436,12 @@ GpWorld* GpWorld::Create(GpWorldServices services) {
         cam->set_orthographic(true);
         cam->set_orthographicSize(6.4f);
     }
-    cam->gameObject()->GetOrAddComponent<engine::Physics2DRaycaster>();
+    // The board's objects take pointer events through the main camera's 2D raycaster; the camera
+    // manager holds it so that it can keep taps from the world while a blocking panel is open.
+    CameraMgr* cameras = CameraMgr::Instance();
+    engine::Physics2DRaycaster* raycaster = EventPassUtil::GetOrAddRaycaster2D(cam);
+    cameras->SetRaycaster2D(raycaster);
+    if (!cameras->IsRaycastEnabled()) EventPassUtil::SetRaycaster2DEnabled(raycaster, false);
     GameObject* g = GameObject::Create("[GpWorld]");
     g->transform()->set_position(WorldPos);
     auto* world = g->AddComponent<GpWorld>();

@@ -304,15 +304,18 @@ void DicesEny::OnHideWorld() {
     if (isCrushMode) GameMsgDispatcher::Instance()->Dispatch(GameMsg::CrushModeOff, std::any());
 }
 
+std::optional<std::array<int32_t, 2>> DicesEny::ScreenToCell(engine::Vector2 screen) const {
+    engine::Camera* cam = world->MainCamera();
+    if (!cam) return std::nullopt;
+    return WorldToCell(cam->ScreenToWorldPoint({screen.x, screen.y, 0}));
+}
+
 void DicesEny::Tick() {
     if (!isCrushMode || !TouchFreeOfUI()) return;
     if (engine::PointerInput::touchCount() != 1) return;
     const engine::Touch t = engine::PointerInput::GetTouch(0);
     if (t.phase != engine::TouchPhase::Began) return;
-    engine::Camera* cam = world->MainCamera();
-    if (!cam) return;
-    const Vector3 p = cam->ScreenToWorldPoint({t.position.x, t.position.y, 0});
-    auto cell = WorldToCell(p);
+    auto cell = ScreenToCell(t.position);
     if (cell && world->playSys.CrushDie((*cell)[0], (*cell)[1]))
         GameMsgDispatcher::Instance()->Dispatch(GameMsg::CrushModeOff, std::any());
 }

@@ -51,12 +51,14 @@ Listener<std::any> Call(void* owner, std::function<void()> fn) {
     return Listener<std::any>(owner, [fn = std::move(fn)](const std::any&) { fn(); });
 }
 
-// A plate's click: rotates slot 0.
+// A click on a board object (a plate, a prop button, the crush-mode exit area).
 class ClickListener2D final : public engine::Component, public engine::IPointerClickHandler {
   public:
     std::function<void()> onClick;
-    void OnPointerClick(engine::PointerEventData&) override {
+    std::function<void(const engine::PointerEventData&)> onClickAt;
+    void OnPointerClick(engine::PointerEventData& e) override {
         if (onClick) onClick();
+        if (onClickAt) onClickAt(e);
     }
 };
 
@@ -227,11 +229,16 @@ CheckboardEny::CheckboardEny(GpWorld* w) : GpEntity(w) {
         };
     }
     if (crushMask) {
+        // The exit area's sprite covers the whole screen, the board included: a tap on the board
+        // is the dice entity's (a die is bombed, an empty cell spends nothing and the bomb stays
+        // armed), so only a tap off the board leaves crush mode.
         EnsureCollider(crushMask->gameObject());
         GpWorld* wd = world;
-        crushMask->gameObject()->AddComponent<ClickListener2D>()->onClick = [wd] {
-            wd->playSys.OnCrushExitClick();
-        };
+        crushMask->gameObject()->AddComponent<ClickListener2D>()->onClickAt =
+            [wd](const engine::PointerEventData& e) {
+                if (wd->dicesEny && wd->dicesEny->IsOnBoard(e.pressPosition)) return;
+                wd->playSys.OnCrushExitClick();
+            };
     }
     Init();
     world->dicesRoot = boardBg;

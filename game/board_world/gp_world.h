@@ -182,6 +182,9 @@ class DicesEny final : public GpEntity {
     engine::SpriteRenderer* TakeAnimDie(DiceType type);
     engine::SpriteRenderer* TakeAnimDieAt(int32_t x, int32_t y, DiceType type);
     std::optional<std::array<int32_t, 2>> WorldToCell(engine::Vector3 p) const;
+    // The cell under a screen point, through the main camera; nothing off the board.
+    std::optional<std::array<int32_t, 2>> ScreenToCell(engine::Vector2 screen) const;
+    bool IsOnBoard(engine::Vector2 screen) const { return ScreenToCell(screen).has_value(); }
     // Every renderer of every pool, for the tests of reuse.
     size_t PooledCount() const;
 

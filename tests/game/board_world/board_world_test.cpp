@@ -514,6 +514,33 @@ TEST_F(BoardWorldTest, PropPicturesFollowTheGiftsSwitchAndStatesShowOneMark) {
     EXPECT_EQ(PropIcons::GetSmallPropSprite(static_cast<PropType>(9), true), nullptr);
 }
 
+TEST_F(BoardWorldTest, ABombTapOnAnEmptyCellSpendsNothingAndKeepsCrushMode) {
+    PreferencesMgr::Instance()->GetProps()[PropType::Bomb] = 2;
+    PreferencesMgr::Instance()->SaveProps();
+    GpWorld* w = Play({".....", ".....", ".....", ".....", "3...."}, {"36", "4", "5"});
+    CheckboardEny* b = w->checkboardEny.get();
+    w->playSys.OnBombClick();
+    ASSERT_TRUE(w->dicesEny->isCrushMode);
+    msgs_.clear();
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{4, 4}, std::pair{1, 0}}) {
+        Tap(b->CellWorldPosition(x, y));
+        EXPECT_TRUE(w->dicesEny->isCrushMode) << x << "," << y;
+    }
+    EXPECT_TRUE(b->crushMask->gameObject()->activeSelf());
+    EXPECT_TRUE(msgs_.empty()) << "no crush-mode message";
+    EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Bomb], 2);
+    Tap(b->CellWorldPosition(0, 0));
+    EXPECT_FALSE(Cell(w, 0, 0).has);
+    EXPECT_FALSE(w->dicesEny->isCrushMode);
+    EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Bomb], 1);
+    // A tap off the board, on the exit area, leaves crush mode without spending.
+    w->playSys.OnBombClick();
+    ASSERT_TRUE(w->dicesEny->isCrushMode);
+    Tap(b->boardBg->position() + Vector3{0, 4.5f, 0});
+    EXPECT_FALSE(w->dicesEny->isCrushMode);
+    EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Bomb], 1);
+}
+
 TEST_F(BoardWorldTest, TheWorldsTemplatesComeThroughItsLoaderAndTheSharedCache) {
     GpWorld* w = Play({"33..."}, {"3", "4", "5"});
     ResMgr* res = ResMgr::Instance();

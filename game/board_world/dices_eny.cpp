@@ -82,8 +82,7 @@ DicesEny::DicesEny(GpWorld* w) : GpEntity(w) {
 }
 
 int32_t DicesEny::Style() const {
-    const bool gifts = world->services.player && world->services.player->IsGiftsSwitchOn();
-    return gifts ? 1 : 0;
+    return PictureVariant(world->services.player && world->services.player->IsGiftsSwitchOn());
 }
 
 std::shared_ptr<engine::Sprite> DicesEny::SpriteOf(DiceType type, int32_t style) {

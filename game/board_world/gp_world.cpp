@@ -134,7 +134,7 @@ void PropUI::SetCount(int32_t count) {
 void PropUI::ApplyVariant() {
     if (!propIcon_ || !propui_) return;
     const bool gifts = player_ && player_->IsGiftsSwitchOn();
-    propIcon_->sprite = gifts ? propui_->whitelist : propui_->blacklist;
+    propIcon_->sprite = PictureVariant(gifts) != 0 ? propui_->whitelist : propui_->blacklist;
 }
 
 std::shared_ptr<engine::Sprite> PropUI::GetPropSprite(int32_t variant) {
@@ -142,10 +142,16 @@ std::shared_ptr<engine::Sprite> PropUI::GetPropSprite(int32_t variant) {
                         std::to_string(variant));
 }
 
+int32_t PictureVariant(bool gifts) {
+    const CommonVOStatic* common = CommonVOStatic::Instance();
+    return gifts ? common->whitelist : common->blacklist;
+}
+
 std::shared_ptr<engine::Sprite> PropIcons::GetSmallPropSprite(PropType type, bool gifts) {
+    const bool first = PictureVariant(gifts) != 0;
     switch (type) {
         case PropType::Universal:
-            return CachedSprite(gifts ? "Atlas/prop/props0_0" : "Atlas/prop/props0_1");
+            return CachedSprite(first ? "Atlas/prop/props0_0" : "Atlas/prop/props0_1");
         case PropType::Skip:
             return CachedSprite("Atlas/prop/props1_0");
         case PropType::Bomb:
@@ -155,9 +161,10 @@ std::shared_ptr<engine::Sprite> PropIcons::GetSmallPropSprite(PropType type, boo
 }
 
 std::shared_ptr<engine::Sprite> PropIcons::GetPropSprite(PropType type, bool gifts) {
+    const bool first = PictureVariant(gifts) != 0;
     switch (type) {
         case PropType::Universal:
-            return CachedSprite(gifts ? "Atlas/bigIcon/propBig_0_1" : "Atlas/bigIcon/propBig_0_2");
+            return CachedSprite(first ? "Atlas/bigIcon/propBig_0_1" : "Atlas/bigIcon/propBig_0_2");
         case PropType::Skip:
             return CachedSprite("Atlas/bigIcon/propBig_1_1");
         case PropType::Bomb:

@@ -100,6 +100,10 @@ class PropUI {
     std::vector<Subscription> subs_;
 };
 
+// The picture variant of the prop pictures and the dice: the Common table's `whitelist` while the
+// gifts switch is on, else its `blacklist`.
+int32_t PictureVariant(bool gifts);
+
 // The small and big prop icons of the current picture variant, made on first request and kept
 // for the engine's life; null for any other prop.
 struct PropIcons {

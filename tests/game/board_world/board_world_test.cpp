@@ -514,6 +514,25 @@ TEST_F(BoardWorldTest, PropPicturesFollowTheGiftsSwitchAndStatesShowOneMark) {
     EXPECT_EQ(PropIcons::GetSmallPropSprite(static_cast<PropType>(9), true), nullptr);
 }
 
+TEST_F(BoardWorldTest, TheCommonTablesVariantsChooseTheDiceAndThePropPictures) {
+    // The variant is the table's whitelist with the gifts switch on, its blacklist with it off;
+    // here both are swapped, so the switch's pictures swap too.
+    CommonVOStatic::Instance()->whitelist = 0;
+    CommonVOStatic::Instance()->blacklist = 1;
+    GpWorld* w = Play({"....3"}, {"3", "4", "5"});
+    PropUI& universal = w->checkboardEny->propButtons[0];
+    EXPECT_EQ(universal.PictureRenderer()->sprite->name, "props0_1");
+    EXPECT_EQ(w->dicesEny->BoardRenderer(4, 0)->sprite->name, "dice_3");
+    EXPECT_EQ(PropIcons::GetSmallPropSprite(PropType::Universal, true)->name, "props0_1");
+    EXPECT_EQ(PropIcons::GetPropSprite(PropType::Universal, true)->name, "propBig_0_2");
+    gifts_.on = false;
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::GiftsSwitchChanged, std::any());
+    EXPECT_EQ(universal.PictureRenderer()->sprite->name, "props0_0");
+    w->dicesEny->DrawDie(1, 1, DiceType::dice_3);
+    EXPECT_EQ(w->dicesEny->BoardRenderer(1, 1)->sprite->name, "dice_3_2x");
+    EXPECT_EQ(PropIcons::GetSmallPropSprite(PropType::Universal, false)->name, "props0_0");
+}
+
 TEST_F(BoardWorldTest, ABombTapOnAnEmptyCellSpendsNothingAndKeepsCrushMode) {
     PreferencesMgr::Instance()->GetProps()[PropType::Bomb] = 2;
     PreferencesMgr::Instance()->SaveProps();

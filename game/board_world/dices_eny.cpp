@@ -9,6 +9,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "game/board_world/gp_world.h"
+#include "game/data/vo_common.gen.h"
 
 namespace pelorim {
 
@@ -67,6 +68,8 @@ bool TouchFreeOfUI() {
 
 DicesEny::DicesEny(GpWorld* w) : GpEntity(w) {
     entityType = EntityType::dices;
+    const float scale = CommonVOStatic::Instance()->diceNormalScale;
+    normalScale = {scale, scale, scale};
     const auto slots = static_cast<size_t>(world->services.config.preselectionCnt);
     slotRenderers.assign(slots, {});
     for (int32_t p = 0; p <= static_cast<int32_t>(PieceType::smallanimPiece); ++p)
@@ -245,7 +248,7 @@ void DicesEny::FollowPointer(int32_t slot, const engine::PointerEventData& e) {
     engine::Transform* handle = b->dragHandles[static_cast<size_t>(slot)];
     Vector3 target = cam->ScreenToWorldPoint({e.position.x, e.position.y, 0});
     target.z = handle->position().z;
-    target = target + Vector3{0, 1.04f * 1.5f, 0};
+    target = target + Vector3{0, b->dice2x_h() / 100 * 1.5f, 0};
     const Vector3 delta = target - handle->position();
     handle->set_position(handle->position() + delta);
     for (SpriteRenderer* r : slotRenderers[static_cast<size_t>(slot)])
@@ -285,8 +288,9 @@ std::optional<std::array<int32_t, 2>> DicesEny::WorldToCell(Vector3 p) const {
     auto* b = world->checkboardEny.get();
     if (p.x < b->boardLeft || p.y < b->boardBottom || p.x >= b->boardRight || p.y >= b->boardTop)
         return std::nullopt;
-    return std::array<int32_t, 2>{static_cast<int32_t>((p.x - b->boardLeft) / 1.04f),
-                                  static_cast<int32_t>((p.y - b->boardBottom) / 1.04f)};
+    return std::array<int32_t, 2>{
+        static_cast<int32_t>((p.x - b->boardLeft) / (b->dice2x_w() / 100)),
+        static_cast<int32_t>((p.y - b->boardBottom) / (b->dice2x_h() / 100))};
 }
 
 void DicesEny::OnCrushOn() {

@@ -273,8 +273,9 @@ void CheckboardEny::Init() {
 void CheckboardEny::ComputeBounds() {
     const BoardConfig& c = world->services.config;
     const Vector3 centre = centreCell->position();
-    const float w = static_cast<float>(104 * c.chess_col) / 100.0f;
-    const float h = static_cast<float>(104 * c.chess_row) / 100.0f;
+    const CommonVOStatic* common = CommonVOStatic::Instance();
+    const float w = static_cast<float>(common->dice2x_w * c.chess_col) / 100.0f;
+    const float h = static_cast<float>(common->dice2x_h * c.chess_row) / 100.0f;
     boardLeft = centre.x - w * 0.5f;
     boardBottom = centre.y - h * 0.5f;
     boardTop = boardBottom + h;
@@ -320,19 +321,19 @@ std::vector<std::array<Vector3, 4>> CheckboardEny::SlotPoints(float w, float h) 
 }
 
 const std::vector<std::array<Vector3, 4>>& CheckboardEny::GetSmallSlotPositions() {
-    if (small_.empty()) small_ = SlotPoints(0.66f * 0.5f, 0.66f * 0.5f);
+    if (small_.empty()) small_ = SlotPoints(dice_w() / 100 * 0.5f, dice_h() / 100 * 0.5f);
     return small_;
 }
 
 const std::vector<std::array<Vector3, 4>>& CheckboardEny::GetBigSlotPositions() {
-    if (big_.empty()) big_ = SlotPoints(1.04f * 0.5f, 1.04f * 0.5f);
+    if (big_.empty()) big_ = SlotPoints(dice2x_w() / 100 * 0.5f, dice2x_h() / 100 * 0.5f);
     return big_;
 }
 
 const std::vector<std::vector<Vector3>>& CheckboardEny::GetCellOffsets() {
     if (cellOffsets_.empty()) {
         const BoardConfig& k = world->services.config;
-        const float c = 1.04f, r = 1.04f;
+        const float c = dice2x_w() / 100, r = dice2x_h() / 100;
         const Vector3 origin{-(c * static_cast<float>(k.chess_col - 1) * 0.5f),
                              -(r * static_cast<float>(k.chess_row - 1) * 0.5f), 0};
         cellOffsets_.assign(static_cast<size_t>(k.chess_col), {});
@@ -342,6 +343,19 @@ const std::vector<std::vector<Vector3>>& CheckboardEny::GetCellOffsets() {
                     origin + Vector3{c * static_cast<float>(i), r * static_cast<float>(j), 0});
     }
     return cellOffsets_;
+}
+
+float CheckboardEny::dice_w() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice_w);
+}
+float CheckboardEny::dice_h() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice_h);
+}
+float CheckboardEny::dice2x_w() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice2x_w);
+}
+float CheckboardEny::dice2x_h() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice2x_h);
 }
 
 Vector3 CheckboardEny::CellWorldPosition(int32_t x, int32_t y) {

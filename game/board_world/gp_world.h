@@ -122,6 +122,12 @@ class CheckboardEny final : public GpEntity {
     const std::vector<std::array<engine::Vector3, 4>>& GetBigSlotPositions();
     const std::vector<std::vector<engine::Vector3>>& GetCellOffsets();
     engine::Vector3 CellWorldPosition(int32_t x, int32_t y);
+    // The Common table's die sizes in design units (100 to a world unit): an offered piece's
+    // die, and a board cell or a full-size die.
+    float dice_w() const;
+    float dice_h() const;
+    float dice2x_w() const;
+    float dice2x_h() const;
     engine::SpriteRenderer* CreatePraiseWord(const std::string& unused);
     engine::GameObject* CreateCongratulations();
 
@@ -204,7 +210,8 @@ class DicesEny final : public GpEntity {
     void SetFlyingBack(int32_t slot, bool on) { flyingBack_[static_cast<size_t>(slot)] = on; }
 
     std::vector<std::vector<engine::SpriteRenderer*>> slotRenderers;
-    engine::Vector3 normalScale{0.62f, 0.62f, 0.62f};
+    // The resting scale of a die in a slot: the Common table's diceNormalScale on each axis.
+    engine::Vector3 normalScale{};
     engine::Vector3 fullScale{1, 1, 1};
     std::array<std::array<engine::SpriteRenderer*, 5>, 5> boardRenderers{};
     bool isCrushMode = false;

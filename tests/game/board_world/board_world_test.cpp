@@ -533,6 +533,39 @@ TEST_F(BoardWorldTest, TheCommonTablesVariantsChooseTheDiceAndThePropPictures) {
     EXPECT_EQ(PropIcons::GetSmallPropSprite(PropType::Universal, false)->name, "props0_0");
 }
 
+TEST_F(BoardWorldTest, TheDieSizesAndTheRestingScaleComeFromTheCommonTable) {
+    CommonVOStatic* common = CommonVOStatic::Instance();
+    common->dice_w = 50;
+    common->dice_h = 40;
+    common->dice2x_w = 100;
+    common->dice2x_h = 80;
+    common->diceNormalScale = 0.5f;
+    GpWorld* w = Play({"3...."}, {"36", "4", "5"});
+    CheckboardEny* b = w->checkboardEny.get();
+    EXPECT_NEAR(b->boardRight - b->boardLeft, 5.0f, 1e-4);
+    EXPECT_NEAR(b->boardTop - b->boardBottom, 4.0f, 1e-4);
+    const Vector3 step = b->CellWorldPosition(1, 1) - b->CellWorldPosition(0, 0);
+    EXPECT_NEAR(step.x, 1.0f, 1e-4);
+    EXPECT_NEAR(step.y, 0.8f, 1e-4);
+    const auto& small = b->GetSmallSlotPositions()[0];
+    EXPECT_NEAR(small[2].x - small[0].x, 0.5f, 1e-4);
+    EXPECT_NEAR(small[1].y - small[3].y, 0.4f, 1e-4);
+    const auto& big = b->GetBigSlotPositions()[0];
+    EXPECT_NEAR(big[2].x - big[0].x, 1.0f, 1e-4);
+    EXPECT_NEAR(big[1].y - big[3].y, 0.8f, 1e-4);
+    for (engine::SpriteRenderer* r : w->dicesEny->GetPieceRenderers(0))
+        EXPECT_EQ(r->transform()->localScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+    auto cell = w->dicesEny->WorldToCell({b->boardLeft + 4.5f, b->boardBottom + 3.5f, 0});
+    ASSERT_TRUE(cell.has_value());
+    EXPECT_EQ(*cell, (std::array<int32_t, 2>{4, 4}));
+    EXPECT_FALSE(w->dicesEny->WorldToCell({b->boardLeft + 5.0f, b->boardBottom, 0}));
+    // The dragged piece floats one and a half cells (1.2 units) above the finger; the helper
+    // puts the finger 1.56 below the end it is given.
+    Drag(w, 0, b->CellWorldPosition(2, 2) + Vector3{0.5f, 1.56f - 1.2f, 0});
+    EXPECT_TRUE(Cell(w, 2, 2).has);
+    EXPECT_TRUE(Cell(w, 3, 2).has);
+}
+
 TEST_F(BoardWorldTest, ABombTapOnAnEmptyCellSpendsNothingAndKeepsCrushMode) {
     PreferencesMgr::Instance()->GetProps()[PropType::Bomb] = 2;
     PreferencesMgr::Instance()->SaveProps();

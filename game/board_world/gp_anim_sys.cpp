@@ -186,14 +186,16 @@ void GpAnimSys::NoReward() {
     if (SpriteRenderer* word = board->CreatePraiseWord("")) {
         auto* t = word->transform();
         t->set_localScale({0.1f, 0.1f, 0.1f});
-        Tweens::Scale(t, {1, 1, 1}, 0.3f)->OnComplete([t] {
+        Tweens::Scale(t, {1, 1, 1}, 0.3f)->OnComplete([t, word] {
             const Vector3 p = t->position();
-            DelayCallMgr::Instance()->DelayCall(0.3f, [t, p] {
+            DelayCallMgr::Instance()->DelayCall(0.3f, [t, word, p] {
                 auto v = std::make_shared<float>(0.0f);
+                // The word rises and fades out as it goes.
                 Tweens::To([v] { return *v; },
-                           [v, t, p](float x) {
+                           [v, t, word, p](float x) {
                                *v = x;
                                t->set_position(Lerp(p, p + Vector3{0, 1.4f, 0}, x));
+                               word->color = {1, 1, 1, 1 - x};
                            },
                            1.0f, 1.0f)
                     ->OnComplete([t] { engine::Object::Destroy(t->gameObject()); });

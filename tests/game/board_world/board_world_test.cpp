@@ -593,6 +593,30 @@ TEST_F(BoardWorldTest, ABombTapOnAnEmptyCellSpendsNothingAndKeepsCrushMode) {
     EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Bomb], 1);
 }
 
+TEST_F(BoardWorldTest, ThePraiseWordRisesAndFadesToClearWhite) {
+    GpWorld* w = Play({}, {"3", "4", "5"});
+    w->NoReward();
+    Transform* praise = w->checkboardEny->praiseRoot;
+    ASSERT_EQ(praise->childCount(), 1);
+    auto* word = praise->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->color, engine::Color::white());
+    // It grows for 0.3 s and rests for 0.3 s, then rises 1.4 units as it fades over 1 s.
+    for (int i = 0; i < 45; ++i) Frame(0.01f);
+    const Vector3 start = word->transform()->position();
+    EXPECT_EQ(word->color, engine::Color::white());
+    for (int i = 0; i < 65; ++i) Frame(0.01f);
+    const float v = (word->transform()->position().y - start.y) / 1.4f;
+    EXPECT_GT(v, 0.1f);
+    EXPECT_LT(v, 0.9f);
+    EXPECT_EQ(word->color.r, 1.0f);
+    EXPECT_EQ(word->color.g, 1.0f);
+    EXPECT_EQ(word->color.b, 1.0f);
+    EXPECT_NEAR(word->color.a, 1.0f - v, 1e-3);
+    for (int i = 0; i < 70; ++i) Frame(0.01f);
+    EXPECT_EQ(praise->childCount(), 0) << "the word is destroyed at the end";
+}
+
 TEST_F(BoardWorldTest, TheWorldsTemplatesComeThroughItsLoaderAndTheSharedCache) {
     GpWorld* w = Play({"33..."}, {"3", "4", "5"});
     ResMgr* res = ResMgr::Instance();

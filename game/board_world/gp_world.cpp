@@ -593,16 +593,21 @@ void GpMgr::DisposeBefore() {
 void GpMgr::OnCreateWorld() {
     if (services_.configFromTables) services_.config = BoardConfig::FromModels();
     world = GpWorld::Create(services_);
+    RestoreSavedGame(world->playSys);
+}
+
+bool GpMgr::RestoreSavedGame(GpPlaySys& rules) {
     auto* d = GameMsgDispatcher::Instance();
-    if (world->playSys.HasSavedGame()) {
-        std::optional<ChessData> saved = world->playSys.LoadSavedGame();
-        if (saved && saved->dataVer == world->services.config.playDataVer) {
+    if (rules.HasSavedGame()) {
+        std::optional<ChessData> saved = rules.LoadSavedGame();
+        if (saved && saved->dataVer == rules.Config().playDataVer) {
             d->Dispatch(GameMsg::EnterGame, std::any());
-            world->playSys.SetData(std::move(*saved));
-            return;
+            rules.SetData(std::move(*saved));
+            return true;
         }
     }
     d->Dispatch(GameMsg::EnterLobby, std::any());
+    return false;
 }
 
 }  // namespace pelorim

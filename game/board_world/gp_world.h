@@ -403,6 +403,10 @@ class GpMgr {
     void Init();
     void DisposeBefore();
     void OnCreateWorld();
+    // The restore step of OnCreateWorld: a saved game of the configured data version is resumed
+    // (EnterGame, then the record is adopted; true); anything else leaves the saved text as it
+    // is and sends EnterLobby (false).
+    static bool RestoreSavedGame(GpPlaySys& rules);
     GpWorld* world = nullptr;
 
   private:

@@ -617,6 +617,17 @@ TEST_F(BoardWorldTest, ThePraiseWordRisesAndFadesToClearWhite) {
     EXPECT_EQ(praise->childCount(), 0) << "the word is destroyed at the end";
 }
 
+TEST_F(BoardWorldTest, ASaveOfAnotherDataVersionLeavesTheWorldHiddenAndTheTextAsItIs) {
+    ChessData old = MakeGame(BoardConfig::FromDocument(TestTables()), {"3...."}, {"1", "2", "3"});
+    old.dataVer = "20200101";
+    PrefsUtil::WriteString(GpPlaySys::PrefsKey, old.ToJson());
+    GpWorld* w = Create();
+    EXPECT_EQ(msgs_, (std::vector<uint32_t>{GameMsg::WorldCreated, GameMsg::EnterLobby}));
+    EXPECT_EQ(w->root->position(), (Vector3{-1000, -1000, 0}));
+    EXPECT_FALSE(w->playSys.Data().has_value()) << "the board is not redrawn";
+    EXPECT_EQ(PrefsUtil::ReadString(GpPlaySys::PrefsKey), old.ToJson());
+}
+
 TEST_F(BoardWorldTest, TheWorldsTemplatesComeThroughItsLoaderAndTheSharedCache) {
     GpWorld* w = Play({"33..."}, {"3", "4", "5"});
     ResMgr* res = ResMgr::Instance();

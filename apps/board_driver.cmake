@@ -2,7 +2,7 @@
 # the `pelorim_board` executable.
 file(GLOB board_driver_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/apps/board_driver/*.cpp)
 add_library(pelorim_board_driver STATIC ${board_driver_sources})
-target_link_libraries(pelorim_board_driver PUBLIC pelorim_game_board)
+target_link_libraries(pelorim_board_driver PUBLIC pelorim_game_board_world)
 pelorim_use_pch(pelorim_board_driver)
 
 add_executable(pelorim_board ${PROJECT_SOURCE_DIR}/apps/pelorim_board.cpp)

@@ -107,8 +107,12 @@ class Renderer : public Component {
 class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer> {
   public:
     std::shared_ptr<Sprite> sprite;
+    // The tint the sprite is drawn with; its alpha fades the sprite.
+    Color color = Color::white();
     SpriteRenderer() = default;
-    SpriteRenderer(const SpriteRenderer& o) : Cloneable(o), sprite(o.sprite) { CopyRenderer(o); }
+    SpriteRenderer(const SpriteRenderer& o) : Cloneable(o), sprite(o.sprite), color(o.color) {
+        CopyRenderer(o);
+    }
 
   protected:
     Bounds localBounds() const override {

@@ -16,6 +16,7 @@
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
 #include "game/board/prop_model.h"
+#include "game/board_world/gp_world.h"
 #include "game/data/preferences_mgr.h"
 
 namespace pelorim::board_driver {
@@ -613,15 +614,10 @@ std::vector<std::string> BoardDriver::Run(const std::vector<std::string>& words,
             throw DriverInputError("restore world or restore lobby");
         auto* game = GameMsgDispatcher::Instance();
         if (words[1] == "world") {
-            std::optional<ChessData> saved = rules_.FindResumableGame();
-            if (saved) {
-                Send("GpMgr", [game] { game->Dispatch(GameMsg::EnterGame); });
-                rules_.SetData(std::move(*saved));
-                status["result"] = "resumed";
-            } else {
-                Send("GpMgr", [game] { game->Dispatch(GameMsg::EnterLobby); });
-                status["result"] = "hidden";
-            }
+            // The board manager's own restore step, on the driver's rules.
+            bool resumed = false;
+            Send("GpMgr", [this, &resumed] { resumed = GpMgr::RestoreSavedGame(rules_); });
+            status["result"] = resumed ? "resumed" : "hidden";
         } else {
             Send("MainUI", [game] { game->Dispatch(GameMsg::EnterGame); });
             std::optional<ChessData> saved = rules_.FindResumableGame();

@@ -395,6 +395,10 @@ void UIMgr::OnUICreated(const std::shared_ptr<BaseUI>& view, const std::any& arg
         cameraHiders_.push_back(view.get());
         SetMainCameraActive(false);
     }
+    if (config.IsModal) {
+        raycastBlockers_.push_back(view.get());
+        SetWorldRaycastEnabled(false);
+    }
     if (UIAnimConst::isOpenAnim && config.IsOpenAnim) OpenUIAnim(view);
 }
 
@@ -456,6 +460,8 @@ void UIMgr::FinishCloseUI(const std::shared_ptr<BaseUI>& viewRef) {
     // next view that hides it.
     if (config.IsCloseMainCamera && std::erase(cameraHiders_, view.get()) != 0)
         SetMainCameraActive(true);
+    if (config.IsModal && std::erase(raycastBlockers_, view.get()) != 0)
+        SetWorldRaycastEnabled(true);
     CloseAllSubUI(view);
     RemoveUIFromLayer(view);
     view->Destroy();
@@ -555,6 +561,11 @@ void UIMgr::ReleaseUIMask(const std::shared_ptr<BaseUI>& view) {
 void UIMgr::SetMainCameraActive(bool on) {
     mainCameraCounter_ += on ? -1 : 1;
     CameraMgr::Instance()->SetMainCameraActive(mainCameraCounter_ <= 0);
+}
+
+void UIMgr::SetWorldRaycastEnabled(bool on) {
+    worldRaycastCounter_ += on ? -1 : 1;
+    CameraMgr::Instance()->SetRaycastEnabled(worldRaycastCounter_ <= 0);
 }
 
 // ---- history ----

@@ -184,6 +184,8 @@ class UIMgr : public BaseMonoMgr<UIMgr>, public IUIMgr {
     std::shared_ptr<engine::ui::UiGraph> GetUIMask(engine::Color color);
     void ReleaseUIMask(const std::shared_ptr<BaseUI>& view);
     void SetMainCameraActive(bool on);
+    // The count of open blocking (modal) panels: pointer events reach the world only at 0.
+    void SetWorldRaycastEnabled(bool on);
     void DispatchUIEvent(uint32_t id, const std::shared_ptr<BaseUI>& view);
     bool IsOpenListed(const BaseUI* view) const;
     bool LoadFont(const std::string& fontName, const std::string& registerAs);
@@ -208,9 +210,12 @@ class UIMgr : public BaseMonoMgr<UIMgr>, public IUIMgr {
     std::vector<std::shared_ptr<BaseUI>> closing_;
     // Open views that keep the main camera off (each counted once in the main-camera counter).
     std::vector<const BaseUI*> cameraHiders_;
+    // Open modal views that keep taps from the world (each counted once in the world counter).
+    std::vector<const BaseUI*> raycastBlockers_;
     engine::Vector2 maskCenter_;
     uint32_t openCounter_ = 0;
     int32_t mainCameraCounter_ = 0;
+    int32_t worldRaycastCounter_ = 0;
 };
 
 }  // namespace pelorim

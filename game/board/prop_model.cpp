@@ -3,6 +3,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "game/data/preferences_mgr.h"
+#include "game/data/vo_prop_name.gen.h"
 
 namespace pelorim {
 
@@ -53,8 +54,8 @@ int32_t PropModel::GetPropCount(PropType type) const {
 }
 
 std::string PropModel::GetPropName(PropType type) const {
-    for (const auto& [kind, name] : propNames_)
-        if (kind == static_cast<int32_t>(type)) return name;
+    for (const auto& row : PropNameVOModel::Instance()->GetVOList())
+        if (row->PropType == static_cast<int32_t>(type)) return row->Name;
     return "";
 }
 

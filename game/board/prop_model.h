@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "framework/core/subscription.h"
 #include "framework/ui/base_model.h"
@@ -27,12 +26,8 @@ class PropModel final : public BaseModel {
     // False at 0 or below; otherwise one fewer, saved.
     bool UseProp(PropType type);
     int32_t GetPropCount(PropType type) const;
-    // The Name of the prop in the PropName rows, or the empty text.
+    // The Name of the first row of the PropName table with that PropType, or the empty text.
     std::string GetPropName(PropType type) const;
-    // The PropName rows (PropType, Name) the names are read from.
-    void SetPropNames(std::vector<std::pair<int32_t, std::string>> rows) {
-        propNames_ = std::move(rows);
-    }
 
   protected:
     void OnInit() override {}
@@ -43,8 +38,6 @@ class PropModel final : public BaseModel {
 
   private:
     Subscription showScene_;
-    std::vector<std::pair<int32_t, std::string>> propNames_{
-        {1, "Universal"}, {2, "Skip"}, {3, "Bomb"}};
 };
 
 }  // namespace pelorim

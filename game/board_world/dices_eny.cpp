@@ -9,6 +9,7 @@
 #include "framework/core/dispatchers.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "game/board_world/gp_world.h"
+#include "game/data/vo_common.gen.h"
 
 namespace pelorim {
 
@@ -67,6 +68,8 @@ bool TouchFreeOfUI() {
 
 DicesEny::DicesEny(GpWorld* w) : GpEntity(w) {
     entityType = EntityType::dices;
+    const float scale = CommonVOStatic::Instance()->diceNormalScale;
+    normalScale = {scale, scale, scale};
     const auto slots = static_cast<size_t>(world->services.config.preselectionCnt);
     slotRenderers.assign(slots, {});
     for (int32_t p = 0; p <= static_cast<int32_t>(PieceType::smallanimPiece); ++p)
@@ -82,8 +85,7 @@ DicesEny::DicesEny(GpWorld* w) : GpEntity(w) {
 }
 
 int32_t DicesEny::Style() const {
-    const bool gifts = world->services.player && world->services.player->IsGiftsSwitchOn();
-    return gifts ? 1 : 0;
+    return PictureVariant(world->services.player && world->services.player->IsGiftsSwitchOn());
 }
 
 std::shared_ptr<engine::Sprite> DicesEny::SpriteOf(DiceType type, int32_t style) {
@@ -107,7 +109,7 @@ SpriteRenderer* DicesEny::TakeRenderer(DiceType type, PieceType piece, int32_t p
             break;
         }
     if (!found) {
-        GameObject* g = InstantiateTemplate(DicePath(type, style));
+        GameObject* g = InstantiateTemplate(*loader, DicePath(type, style));
         if (!g) throw std::runtime_error("no die template at " + DicePath(type, style));
         auto* checkboard = world->checkboardEny.get();
         g->transform()->SetParent(checkboard->pieceParents[piece][static_cast<size_t>(parentIndex)],
@@ -246,7 +248,7 @@ void DicesEny::FollowPointer(int32_t slot, const engine::PointerEventData& e) {
     engine::Transform* handle = b->dragHandles[static_cast<size_t>(slot)];
     Vector3 target = cam->ScreenToWorldPoint({e.position.x, e.position.y, 0});
     target.z = handle->position().z;
-    target = target + Vector3{0, 1.04f * 1.5f, 0};
+    target = target + Vector3{0, b->dice2x_h() / 100 * 1.5f, 0};
     const Vector3 delta = target - handle->position();
     handle->set_position(handle->position() + delta);
     for (SpriteRenderer* r : slotRenderers[static_cast<size_t>(slot)])
@@ -286,8 +288,9 @@ std::optional<std::array<int32_t, 2>> DicesEny::WorldToCell(Vector3 p) const {
     auto* b = world->checkboardEny.get();
     if (p.x < b->boardLeft || p.y < b->boardBottom || p.x >= b->boardRight || p.y >= b->boardTop)
         return std::nullopt;
-    return std::array<int32_t, 2>{static_cast<int32_t>((p.x - b->boardLeft) / 1.04f),
-                                  static_cast<int32_t>((p.y - b->boardBottom) / 1.04f)};
+    return std::array<int32_t, 2>{
+        static_cast<int32_t>((p.x - b->boardLeft) / (b->dice2x_w() / 100)),
+        static_cast<int32_t>((p.y - b->boardBottom) / (b->dice2x_h() / 100))};
 }
 
 void DicesEny::OnCrushOn() {
@@ -304,15 +307,18 @@ void DicesEny::OnHideWorld() {
     if (isCrushMode) GameMsgDispatcher::Instance()->Dispatch(GameMsg::CrushModeOff, std::any());
 }
 
+std::optional<std::array<int32_t, 2>> DicesEny::ScreenToCell(engine::Vector2 screen) const {
+    engine::Camera* cam = world->MainCamera();
+    if (!cam) return std::nullopt;
+    return WorldToCell(cam->ScreenToWorldPoint({screen.x, screen.y, 0}));
+}
+
 void DicesEny::Tick() {
     if (!isCrushMode || !TouchFreeOfUI()) return;
     if (engine::PointerInput::touchCount() != 1) return;
     const engine::Touch t = engine::PointerInput::GetTouch(0);
     if (t.phase != engine::TouchPhase::Began) return;
-    engine::Camera* cam = world->MainCamera();
-    if (!cam) return;
-    const Vector3 p = cam->ScreenToWorldPoint({t.position.x, t.position.y, 0});
-    auto cell = WorldToCell(p);
+    auto cell = ScreenToCell(t.position);
     if (cell && world->playSys.CrushDie((*cell)[0], (*cell)[1]))
         GameMsgDispatcher::Instance()->Dispatch(GameMsg::CrushModeOff, std::any());
 }

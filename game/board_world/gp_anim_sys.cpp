@@ -186,14 +186,16 @@ void GpAnimSys::NoReward() {
     if (SpriteRenderer* word = board->CreatePraiseWord("")) {
         auto* t = word->transform();
         t->set_localScale({0.1f, 0.1f, 0.1f});
-        Tweens::Scale(t, {1, 1, 1}, 0.3f)->OnComplete([t] {
+        Tweens::Scale(t, {1, 1, 1}, 0.3f)->OnComplete([t, word] {
             const Vector3 p = t->position();
-            DelayCallMgr::Instance()->DelayCall(0.3f, [t, p] {
+            DelayCallMgr::Instance()->DelayCall(0.3f, [t, word, p] {
                 auto v = std::make_shared<float>(0.0f);
+                // The word rises and fades out as it goes.
                 Tweens::To([v] { return *v; },
-                           [v, t, p](float x) {
+                           [v, t, word, p](float x) {
                                *v = x;
                                t->set_position(Lerp(p, p + Vector3{0, 1.4f, 0}, x));
+                               word->color = {1, 1, 1, 1 - x};
                            },
                            1.0f, 1.0f)
                     ->OnComplete([t] { engine::Object::Destroy(t->gameObject()); });
@@ -363,8 +365,8 @@ engine::GameObject* GpFlyIconSys::TakeIcon(FlyIconKind kind) {
             g->SetActive(true);
             return g;
         }
-    engine::GameObject* g =
-        InstantiateTemplate("Atlas/flyIcon/" + std::to_string(static_cast<int32_t>(kind)));
+    engine::GameObject* g = InstantiateTemplate(
+        world_->loader, "Atlas/flyIcon/" + std::to_string(static_cast<int32_t>(kind)));
     if (!g) throw std::runtime_error("no fly icon template");
     const int layer = engine::LayerMask::NameToLayer(GpWorld::AnimLayer);
     if (layer >= 0) g->set_layer(layer);
@@ -376,7 +378,7 @@ engine::GameObject* GpFlyIconSys::TakeIcon(FlyIconKind kind) {
 }
 
 engine::GameObject* GpFlyIconSys::CreateCard() {
-    return InstantiateTemplate("Atlas/PPCard/ppCard");
+    return InstantiateTemplate(world_->loader, "Atlas/PPCard/ppCard");
 }
 
 engine::MeshRenderer* GpFlyIconSys::TakeCardText() {
@@ -385,7 +387,7 @@ engine::MeshRenderer* GpFlyIconSys::TakeCardText() {
             text->gameObject()->SetActive(true);
             return text;
         }
-    engine::GameObject* g = InstantiateTemplate("Prefab/ppCardText");
+    engine::GameObject* g = InstantiateTemplate(world_->loader, "Prefab/ppCardText");
     auto* text = g ? g->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!text) return nullptr;
     g->transform()->SetParent(world_->checkboardEny->iconRoot, false);

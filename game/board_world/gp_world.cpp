@@ -11,9 +11,13 @@
 #include "engine/raycasters.h"
 #include "engine/resources.h"
 #include "framework/components/audio_mgr.h"
+#include "framework/components/camera_mgr.h"
+#include "framework/components/event_pass_util.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/engine_state.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/res/res_mgr.h"
+#include "game/data/vo_common.gen.h"
 
 namespace pelorim {
 
@@ -47,12 +51,14 @@ Listener<std::any> Call(void* owner, std::function<void()> fn) {
     return Listener<std::any>(owner, [fn = std::move(fn)](const std::any&) { fn(); });
 }
 
-// A plate's click: rotates slot 0.
+// A click on a board object (a plate, a prop button, the crush-mode exit area).
 class ClickListener2D final : public engine::Component, public engine::IPointerClickHandler {
   public:
     std::function<void()> onClick;
-    void OnPointerClick(engine::PointerEventData&) override {
+    std::function<void(const engine::PointerEventData&)> onClickAt;
+    void OnPointerClick(engine::PointerEventData& e) override {
         if (onClick) onClick();
+        if (onClickAt) onClickAt(e);
     }
 };
 
@@ -128,7 +134,7 @@ void PropUI::SetCount(int32_t count) {
 void PropUI::ApplyVariant() {
     if (!propIcon_ || !propui_) return;
     const bool gifts = player_ && player_->IsGiftsSwitchOn();
-    propIcon_->sprite = gifts ? propui_->whitelist : propui_->blacklist;
+    propIcon_->sprite = PictureVariant(gifts) != 0 ? propui_->whitelist : propui_->blacklist;
 }
 
 std::shared_ptr<engine::Sprite> PropUI::GetPropSprite(int32_t variant) {
@@ -136,10 +142,16 @@ std::shared_ptr<engine::Sprite> PropUI::GetPropSprite(int32_t variant) {
                         std::to_string(variant));
 }
 
+int32_t PictureVariant(bool gifts) {
+    const CommonVOStatic* common = CommonVOStatic::Instance();
+    return gifts ? common->whitelist : common->blacklist;
+}
+
 std::shared_ptr<engine::Sprite> PropIcons::GetSmallPropSprite(PropType type, bool gifts) {
+    const bool first = PictureVariant(gifts) != 0;
     switch (type) {
         case PropType::Universal:
-            return CachedSprite(gifts ? "Atlas/prop/props0_0" : "Atlas/prop/props0_1");
+            return CachedSprite(first ? "Atlas/prop/props0_0" : "Atlas/prop/props0_1");
         case PropType::Skip:
             return CachedSprite("Atlas/prop/props1_0");
         case PropType::Bomb:
@@ -149,9 +161,10 @@ std::shared_ptr<engine::Sprite> PropIcons::GetSmallPropSprite(PropType type, boo
 }
 
 std::shared_ptr<engine::Sprite> PropIcons::GetPropSprite(PropType type, bool gifts) {
+    const bool first = PictureVariant(gifts) != 0;
     switch (type) {
         case PropType::Universal:
-            return CachedSprite(gifts ? "Atlas/bigIcon/propBig_0_1" : "Atlas/bigIcon/propBig_0_2");
+            return CachedSprite(first ? "Atlas/bigIcon/propBig_0_1" : "Atlas/bigIcon/propBig_0_2");
         case PropType::Skip:
             return CachedSprite("Atlas/bigIcon/propBig_1_1");
         case PropType::Bomb:
@@ -164,7 +177,7 @@ std::shared_ptr<engine::Sprite> PropIcons::GetPropSprite(PropType type, bool gif
 
 CheckboardEny::CheckboardEny(GpWorld* w) : GpEntity(w) {
     entityType = EntityType::CheckerBoard;
-    boardObject = InstantiateTemplate("Prefab/checkerboard");
+    boardObject = InstantiateTemplate(*loader, "Prefab/checkerboard");
     if (!boardObject)
         throw std::runtime_error("the board template \"Prefab/checkerboard\" is missing");
     boardRoot = boardObject->transform();
@@ -223,11 +236,16 @@ CheckboardEny::CheckboardEny(GpWorld* w) : GpEntity(w) {
         };
     }
     if (crushMask) {
+        // The exit area's sprite covers the whole screen, the board included: a tap on the board
+        // is the dice entity's (a die is bombed, an empty cell spends nothing and the bomb stays
+        // armed), so only a tap off the board leaves crush mode.
         EnsureCollider(crushMask->gameObject());
         GpWorld* wd = world;
-        crushMask->gameObject()->AddComponent<ClickListener2D>()->onClick = [wd] {
-            wd->playSys.OnCrushExitClick();
-        };
+        crushMask->gameObject()->AddComponent<ClickListener2D>()->onClickAt =
+            [wd](const engine::PointerEventData& e) {
+                if (wd->dicesEny && wd->dicesEny->IsOnBoard(e.pressPosition)) return;
+                wd->playSys.OnCrushExitClick();
+            };
     }
     Init();
     world->dicesRoot = boardBg;
@@ -255,8 +273,9 @@ void CheckboardEny::Init() {
 void CheckboardEny::ComputeBounds() {
     const BoardConfig& c = world->services.config;
     const Vector3 centre = centreCell->position();
-    const float w = static_cast<float>(104 * c.chess_col) / 100.0f;
-    const float h = static_cast<float>(104 * c.chess_row) / 100.0f;
+    const CommonVOStatic* common = CommonVOStatic::Instance();
+    const float w = static_cast<float>(common->dice2x_w * c.chess_col) / 100.0f;
+    const float h = static_cast<float>(common->dice2x_h * c.chess_row) / 100.0f;
     boardLeft = centre.x - w * 0.5f;
     boardBottom = centre.y - h * 0.5f;
     boardTop = boardBottom + h;
@@ -302,19 +321,19 @@ std::vector<std::array<Vector3, 4>> CheckboardEny::SlotPoints(float w, float h) 
 }
 
 const std::vector<std::array<Vector3, 4>>& CheckboardEny::GetSmallSlotPositions() {
-    if (small_.empty()) small_ = SlotPoints(0.66f * 0.5f, 0.66f * 0.5f);
+    if (small_.empty()) small_ = SlotPoints(dice_w() / 100 * 0.5f, dice_h() / 100 * 0.5f);
     return small_;
 }
 
 const std::vector<std::array<Vector3, 4>>& CheckboardEny::GetBigSlotPositions() {
-    if (big_.empty()) big_ = SlotPoints(1.04f * 0.5f, 1.04f * 0.5f);
+    if (big_.empty()) big_ = SlotPoints(dice2x_w() / 100 * 0.5f, dice2x_h() / 100 * 0.5f);
     return big_;
 }
 
 const std::vector<std::vector<Vector3>>& CheckboardEny::GetCellOffsets() {
     if (cellOffsets_.empty()) {
         const BoardConfig& k = world->services.config;
-        const float c = 1.04f, r = 1.04f;
+        const float c = dice2x_w() / 100, r = dice2x_h() / 100;
         const Vector3 origin{-(c * static_cast<float>(k.chess_col - 1) * 0.5f),
                              -(r * static_cast<float>(k.chess_row - 1) * 0.5f), 0};
         cellOffsets_.assign(static_cast<size_t>(k.chess_col), {});
@@ -326,6 +345,19 @@ const std::vector<std::vector<Vector3>>& CheckboardEny::GetCellOffsets() {
     return cellOffsets_;
 }
 
+float CheckboardEny::dice_w() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice_w);
+}
+float CheckboardEny::dice_h() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice_h);
+}
+float CheckboardEny::dice2x_w() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice2x_w);
+}
+float CheckboardEny::dice2x_h() const {
+    return static_cast<float>(CommonVOStatic::Instance()->dice2x_h);
+}
+
 Vector3 CheckboardEny::CellWorldPosition(int32_t x, int32_t y) {
     return GetCellOffsets()[static_cast<size_t>(x)][static_cast<size_t>(y)] +
            centreCell->position();
@@ -335,7 +367,10 @@ SpriteRenderer* CheckboardEny::CreatePraiseWord(const std::string&) {
     BoardDraws* draws = world->services.draws;
     int32_t pick = draws ? draws->UniformIndex(3) : 0;
     if (pick < 0) pick = 0;
-    GameObject* g = InstantiateTemplate("Atlas/" + praiseWords[static_cast<size_t>(pick)]);
+    // The praise words come through the resource manager, not the world's loader: each is made
+    // once per praise and destroyed by its animation.
+    GameObject* g =
+        ResMgr::Instance()->SyncInstantiate("Atlas/" + praiseWords[static_cast<size_t>(pick)]);
     if (!g) return nullptr;
     g->transform()->SetParent(praiseRoot, false);
     g->transform()->set_localPosition({0, 0, 0});
@@ -357,10 +392,11 @@ void CheckboardEny::Dispose() {
 
 // ---- skeletons
 
-GameObject* InstantiateTemplate(const std::string& path, Transform* parent) {
-    auto tpl = engine::Resources::Load<GameObject>(path);
-    if (!tpl) return nullptr;
-    return GameObject::Instantiate(tpl.get(), parent, false);
+GameObject* InstantiateTemplate(DynamicAssetLoader& loader, const std::string& path,
+                                Transform* parent) {
+    GameObject* g = loader.SyncInstantiate(path);
+    if (g && parent) g->transform()->SetParent(parent, false);
+    return g;
 }
 
 GameObject* InstantiateSkeleton(const std::string& path, Transform* parent) {
@@ -428,7 +464,12 @@ GpWorld* GpWorld::Create(GpWorldServices services) {
         cam->set_orthographic(true);
         cam->set_orthographicSize(6.4f);
     }
-    cam->gameObject()->GetOrAddComponent<engine::Physics2DRaycaster>();
+    // The board's objects take pointer events through the main camera's 2D raycaster; the camera
+    // manager holds it so that it can keep taps from the world while a blocking panel is open.
+    CameraMgr* cameras = CameraMgr::Instance();
+    engine::Physics2DRaycaster* raycaster = EventPassUtil::GetOrAddRaycaster2D(cam);
+    cameras->SetRaycaster2D(raycaster);
+    if (!cameras->IsRaycastEnabled()) EventPassUtil::SetRaycaster2DEnabled(raycaster, false);
     GameObject* g = GameObject::Create("[GpWorld]");
     g->transform()->set_position(WorldPos);
     auto* world = g->AddComponent<GpWorld>();
@@ -552,16 +593,21 @@ void GpMgr::DisposeBefore() {
 void GpMgr::OnCreateWorld() {
     if (services_.configFromTables) services_.config = BoardConfig::FromModels();
     world = GpWorld::Create(services_);
+    RestoreSavedGame(world->playSys);
+}
+
+bool GpMgr::RestoreSavedGame(GpPlaySys& rules) {
     auto* d = GameMsgDispatcher::Instance();
-    if (world->playSys.HasSavedGame()) {
-        std::optional<ChessData> saved = world->playSys.LoadSavedGame();
-        if (saved && saved->dataVer == world->services.config.playDataVer) {
+    if (rules.HasSavedGame()) {
+        std::optional<ChessData> saved = rules.LoadSavedGame();
+        if (saved && saved->dataVer == rules.Config().playDataVer) {
             d->Dispatch(GameMsg::EnterGame, std::any());
-            world->playSys.SetData(std::move(*saved));
-            return;
+            rules.SetData(std::move(*saved));
+            return true;
         }
     }
     d->Dispatch(GameMsg::EnterLobby, std::any());
+    return false;
 }
 
 }  // namespace pelorim

@@ -100,6 +100,10 @@ class PropUI {
     std::vector<Subscription> subs_;
 };
 
+// The picture variant of the prop pictures and the dice: the Common table's `whitelist` while the
+// gifts switch is on, else its `blacklist`.
+int32_t PictureVariant(bool gifts);
+
 // The small and big prop icons of the current picture variant, made on first request and kept
 // for the engine's life; null for any other prop.
 struct PropIcons {
@@ -118,6 +122,12 @@ class CheckboardEny final : public GpEntity {
     const std::vector<std::array<engine::Vector3, 4>>& GetBigSlotPositions();
     const std::vector<std::vector<engine::Vector3>>& GetCellOffsets();
     engine::Vector3 CellWorldPosition(int32_t x, int32_t y);
+    // The Common table's die sizes in design units (100 to a world unit): an offered piece's
+    // die, and a board cell or a full-size die.
+    float dice_w() const;
+    float dice_h() const;
+    float dice2x_w() const;
+    float dice2x_h() const;
     engine::SpriteRenderer* CreatePraiseWord(const std::string& unused);
     engine::GameObject* CreateCongratulations();
 
@@ -182,6 +192,9 @@ class DicesEny final : public GpEntity {
     engine::SpriteRenderer* TakeAnimDie(DiceType type);
     engine::SpriteRenderer* TakeAnimDieAt(int32_t x, int32_t y, DiceType type);
     std::optional<std::array<int32_t, 2>> WorldToCell(engine::Vector3 p) const;
+    // The cell under a screen point, through the main camera; nothing off the board.
+    std::optional<std::array<int32_t, 2>> ScreenToCell(engine::Vector2 screen) const;
+    bool IsOnBoard(engine::Vector2 screen) const { return ScreenToCell(screen).has_value(); }
     // Every renderer of every pool, for the tests of reuse.
     size_t PooledCount() const;
 
@@ -197,7 +210,8 @@ class DicesEny final : public GpEntity {
     void SetFlyingBack(int32_t slot, bool on) { flyingBack_[static_cast<size_t>(slot)] = on; }
 
     std::vector<std::vector<engine::SpriteRenderer*>> slotRenderers;
-    engine::Vector3 normalScale{0.62f, 0.62f, 0.62f};
+    // The resting scale of a die in a slot: the Common table's diceNormalScale on each axis.
+    engine::Vector3 normalScale{};
     engine::Vector3 fullScale{1, 1, 1};
     std::array<std::array<engine::SpriteRenderer*, 5>, 5> boardRenderers{};
     bool isCrushMode = false;
@@ -231,8 +245,10 @@ class SkeletonEny final : public GpEntity {
     std::string effectPath = "Skeleton/boom";
 };
 
-// A new instance of the object template at `path` (null when there is none), under `parent`.
-engine::GameObject* InstantiateTemplate(const std::string& path,
+// A new instance of the object template at `path` through `loader` (null when there is none),
+// under `parent`: the template is loaded once per stage into the shared dynamic cache, and a
+// missing one is logged by the loader.
+engine::GameObject* InstantiateTemplate(DynamicAssetLoader& loader, const std::string& path,
                                         engine::Transform* parent = nullptr);
 
 // A skeletal effect from a data asset {"animations": [{"name", "duration"}]}: the template
@@ -387,6 +403,10 @@ class GpMgr {
     void Init();
     void DisposeBefore();
     void OnCreateWorld();
+    // The restore step of OnCreateWorld: a saved game of the configured data version is resumed
+    // (EnterGame, then the record is adopted; true); anything else leaves the saved text as it
+    // is and sends EnterLobby (false).
+    static bool RestoreSavedGame(GpPlaySys& rules);
     GpWorld* world = nullptr;
 
   private:

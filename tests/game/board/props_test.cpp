@@ -3,8 +3,11 @@
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/module_mgr.h"
 #include "game/board/prop_model.h"
+#include "game/data/config_mgr.h"
+#include "game/data/config_tables.gen.h"
 #include "game/data/preferences_mgr.h"
 #include "tests/game/board/board_test_util.h"
+#include "tests/support/config_documents.h"
 
 namespace pelorim::test {
 namespace {
@@ -111,7 +114,23 @@ TEST_F(PropsTest, TheModelGivesEveryPropAnEntryWhenTheSceneShows) {
     CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::LaunchShowScene);
     EXPECT_EQ(PreferencesMgr::Instance()->GetProps().size(), 3u);
     EXPECT_FALSE(model->UseProp(PropType::Skip));
-    EXPECT_EQ(model->GetPropName(PropType::Bomb), "Bomb");
+}
+
+TEST_F(PropsTest, APropsNameIsTheFirstPropNameRowOfItsType) {
+    Start();
+    auto* model = dynamic_cast<PropModel*>(ModuleMgr::Instance()->GetModel(PropModel::Name));
+    EXPECT_EQ(model->GetPropName(PropType::Bomb), "") << "no table read yet";
+    CryptoKeys::Set("DevOnlyAesKey016", "DevOnlyAesIv0016");
+    ConfigDocuments::Ship(driver_->Engine().resources(), json::Json::parse(R"({"PropName": [
+        {"id": 1, "PropType": 3, "Name": "Blast"},
+        {"id": 2, "PropType": 3, "Name": "Second"},
+        {"id": 3, "PropType": 1, "Name": "Joker"}]})"));
+    ConfigTableSetup::RegisterTables();
+    ConfigMgr::Instance()->Init();
+    ConfigMgr::Instance()->ParseClientConfigs();
+    EXPECT_EQ(model->GetPropName(PropType::Bomb), "Blast");
+    EXPECT_EQ(model->GetPropName(PropType::Universal), "Joker");
+    EXPECT_EQ(model->GetPropName(PropType::Skip), "") << "a type without a row";
 }
 
 }  // namespace

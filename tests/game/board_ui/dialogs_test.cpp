@@ -12,9 +12,23 @@
 #include "game/board_ui/setting_ui.h"
 #include "game/data/vo_tables.gen.h"
 #include "tests/game/board_ui/board_ui_fixture.h"
+#include "tests/support/no_view_ctrl.h"
 
 namespace pelorim::test {
 namespace {
+
+// A stand-in for the shop view, to see the pause dialog leave an open shop alone.
+class ShopStandIn final : public BaseUI {
+  public:
+    ShopStandIn() : BaseUI("ShopUI") {}
+
+  protected:
+    void OnConfig(UIConfig& config) override {
+        config.PackageName = "G002_pause";
+        config.AssetName = "com_pause";
+        config.Layer = UILayer::Normal;
+    }
+};
 
 int Page(engine::ui::UiObject* switchButton) {
     auto* com = dynamic_cast<engine::ui::UiComponent*>(switchButton);
@@ -168,13 +182,28 @@ TEST_F(PauseDialogTest, ABalanceChangeRedrawsTheVipOffer) {
 }
 
 TEST_F(PauseDialogTest, TheShopOpensOnlyWhenNoShopIsOpen) {
+    // While a shop is open the shop button does nothing and the dialog stays.
+    NoViewCtrl shopCtrl;
+    auto shop = BaseUI::Make<ShopStandIn>(&shopCtrl);
+    shop->Open();
+    Settle();
+    ASSERT_TRUE(IsOpen("ShopUI"));
     PauseUI* view = OpenPause();
     ASSERT_NE(view, nullptr);
     notes_.clear();
     view->View()->m_child4->FireClick();
     Settle();
+    EXPECT_TRUE(notes_.empty());
+    EXPECT_TRUE(IsOpen("PauseUI"));
+
+    shop->Close();
+    Settle();
+    ASSERT_FALSE(IsOpen("ShopUI"));
+    view->View()->m_child4->FireClick();
+    Settle();
     EXPECT_EQ(notes_,
               (std::vector<std::string>{Ui(UICtrlMsg::OpenShopUI), Ui(UICtrlMsg::ClosePauseUI)}));
+    EXPECT_FALSE(IsOpen("PauseUI"));
 }
 
 TEST_F(PauseDialogTest, TogglingSoundTwiceRestoresBothSwitchesAndStoresTheLastValue) {

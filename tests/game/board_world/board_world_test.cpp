@@ -14,11 +14,13 @@
 #include "framework/core/dispatchers.h"
 #include "framework/core/prefs_util.h"
 #include "framework/net/game_msg_ids.gen.h"
+#include "framework/res/res_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/board/prop_model.h"
 #include "game/board_world/gp_world.h"
 #include "game/board_world/number_roll_tween.h"
 #include "game/data/preferences_mgr.h"
+#include "game/data/vo_common.gen.h"
 #include "tests/game/board/board_test_util.h"
 #include "tests/support/framework_fixture.h"
 
@@ -26,6 +28,7 @@ namespace pelorim::test {
 namespace {
 
 using engine::PointerInput;
+using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -509,6 +512,139 @@ TEST_F(BoardWorldTest, PropPicturesFollowTheGiftsSwitchAndStatesShowOneMark) {
         EXPECT_EQ(PropIcons::GetPropSprite(c.type, c.gifts)->name, c.big);
     }
     EXPECT_EQ(PropIcons::GetSmallPropSprite(static_cast<PropType>(9), true), nullptr);
+}
+
+TEST_F(BoardWorldTest, TheCommonTablesVariantsChooseTheDiceAndThePropPictures) {
+    // The variant is the table's whitelist with the gifts switch on, its blacklist with it off;
+    // here both are swapped, so the switch's pictures swap too.
+    CommonVOStatic::Instance()->whitelist = 0;
+    CommonVOStatic::Instance()->blacklist = 1;
+    GpWorld* w = Play({"....3"}, {"3", "4", "5"});
+    PropUI& universal = w->checkboardEny->propButtons[0];
+    EXPECT_EQ(universal.PictureRenderer()->sprite->name, "props0_1");
+    EXPECT_EQ(w->dicesEny->BoardRenderer(4, 0)->sprite->name, "dice_3");
+    EXPECT_EQ(PropIcons::GetSmallPropSprite(PropType::Universal, true)->name, "props0_1");
+    EXPECT_EQ(PropIcons::GetPropSprite(PropType::Universal, true)->name, "propBig_0_2");
+    gifts_.on = false;
+    CtrlMsgDispatcher::Instance()->Dispatch(CtrlMsg::GiftsSwitchChanged, std::any());
+    EXPECT_EQ(universal.PictureRenderer()->sprite->name, "props0_0");
+    w->dicesEny->DrawDie(1, 1, DiceType::dice_3);
+    EXPECT_EQ(w->dicesEny->BoardRenderer(1, 1)->sprite->name, "dice_3_2x");
+    EXPECT_EQ(PropIcons::GetSmallPropSprite(PropType::Universal, false)->name, "props0_0");
+}
+
+TEST_F(BoardWorldTest, TheDieSizesAndTheRestingScaleComeFromTheCommonTable) {
+    CommonVOStatic* common = CommonVOStatic::Instance();
+    common->dice_w = 50;
+    common->dice_h = 40;
+    common->dice2x_w = 100;
+    common->dice2x_h = 80;
+    common->diceNormalScale = 0.5f;
+    GpWorld* w = Play({"3...."}, {"36", "4", "5"});
+    CheckboardEny* b = w->checkboardEny.get();
+    EXPECT_NEAR(b->boardRight - b->boardLeft, 5.0f, 1e-4);
+    EXPECT_NEAR(b->boardTop - b->boardBottom, 4.0f, 1e-4);
+    const Vector3 step = b->CellWorldPosition(1, 1) - b->CellWorldPosition(0, 0);
+    EXPECT_NEAR(step.x, 1.0f, 1e-4);
+    EXPECT_NEAR(step.y, 0.8f, 1e-4);
+    const auto& small = b->GetSmallSlotPositions()[0];
+    EXPECT_NEAR(small[2].x - small[0].x, 0.5f, 1e-4);
+    EXPECT_NEAR(small[1].y - small[3].y, 0.4f, 1e-4);
+    const auto& big = b->GetBigSlotPositions()[0];
+    EXPECT_NEAR(big[2].x - big[0].x, 1.0f, 1e-4);
+    EXPECT_NEAR(big[1].y - big[3].y, 0.8f, 1e-4);
+    for (engine::SpriteRenderer* r : w->dicesEny->GetPieceRenderers(0))
+        EXPECT_EQ(r->transform()->localScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+    auto cell = w->dicesEny->WorldToCell({b->boardLeft + 4.5f, b->boardBottom + 3.5f, 0});
+    ASSERT_TRUE(cell.has_value());
+    EXPECT_EQ(*cell, (std::array<int32_t, 2>{4, 4}));
+    EXPECT_FALSE(w->dicesEny->WorldToCell({b->boardLeft + 5.0f, b->boardBottom, 0}));
+    // The dragged piece floats one and a half cells (1.2 units) above the finger; the helper
+    // puts the finger 1.56 below the end it is given.
+    Drag(w, 0, b->CellWorldPosition(2, 2) + Vector3{0.5f, 1.56f - 1.2f, 0});
+    EXPECT_TRUE(Cell(w, 2, 2).has);
+    EXPECT_TRUE(Cell(w, 3, 2).has);
+}
+
+TEST_F(BoardWorldTest, ABombTapOnAnEmptyCellSpendsNothingAndKeepsCrushMode) {
+    PreferencesMgr::Instance()->GetProps()[PropType::Bomb] = 2;
+    PreferencesMgr::Instance()->SaveProps();
+    GpWorld* w = Play({".....", ".....", ".....", ".....", "3...."}, {"36", "4", "5"});
+    CheckboardEny* b = w->checkboardEny.get();
+    w->playSys.OnBombClick();
+    ASSERT_TRUE(w->dicesEny->isCrushMode);
+    msgs_.clear();
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{4, 4}, std::pair{1, 0}}) {
+        Tap(b->CellWorldPosition(x, y));
+        EXPECT_TRUE(w->dicesEny->isCrushMode) << x << "," << y;
+    }
+    EXPECT_TRUE(b->crushMask->gameObject()->activeSelf());
+    EXPECT_TRUE(msgs_.empty()) << "no crush-mode message";
+    EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Bomb], 2);
+    Tap(b->CellWorldPosition(0, 0));
+    EXPECT_FALSE(Cell(w, 0, 0).has);
+    EXPECT_FALSE(w->dicesEny->isCrushMode);
+    EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Bomb], 1);
+    // A tap off the board, on the exit area, leaves crush mode without spending.
+    w->playSys.OnBombClick();
+    ASSERT_TRUE(w->dicesEny->isCrushMode);
+    Tap(b->boardBg->position() + Vector3{0, 4.5f, 0});
+    EXPECT_FALSE(w->dicesEny->isCrushMode);
+    EXPECT_EQ(PreferencesMgr::Instance()->GetProps()[PropType::Bomb], 1);
+}
+
+TEST_F(BoardWorldTest, ThePraiseWordRisesAndFadesToClearWhite) {
+    GpWorld* w = Play({}, {"3", "4", "5"});
+    w->NoReward();
+    Transform* praise = w->checkboardEny->praiseRoot;
+    ASSERT_EQ(praise->childCount(), 1);
+    auto* word = praise->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->color, engine::Color::white());
+    // It grows for 0.3 s and rests for 0.3 s, then rises 1.4 units as it fades over 1 s.
+    for (int i = 0; i < 45; ++i) Frame(0.01f);
+    const Vector3 start = word->transform()->position();
+    EXPECT_EQ(word->color, engine::Color::white());
+    for (int i = 0; i < 65; ++i) Frame(0.01f);
+    const float v = (word->transform()->position().y - start.y) / 1.4f;
+    EXPECT_GT(v, 0.1f);
+    EXPECT_LT(v, 0.9f);
+    EXPECT_EQ(word->color.r, 1.0f);
+    EXPECT_EQ(word->color.g, 1.0f);
+    EXPECT_EQ(word->color.b, 1.0f);
+    EXPECT_NEAR(word->color.a, 1.0f - v, 1e-3);
+    for (int i = 0; i < 70; ++i) Frame(0.01f);
+    EXPECT_EQ(praise->childCount(), 0) << "the word is destroyed at the end";
+}
+
+TEST_F(BoardWorldTest, ASaveOfAnotherDataVersionLeavesTheWorldHiddenAndTheTextAsItIs) {
+    ChessData old = MakeGame(BoardConfig::FromDocument(TestTables()), {"3...."}, {"1", "2", "3"});
+    old.dataVer = "20200101";
+    PrefsUtil::WriteString(GpPlaySys::PrefsKey, old.ToJson());
+    GpWorld* w = Create();
+    EXPECT_EQ(msgs_, (std::vector<uint32_t>{GameMsg::WorldCreated, GameMsg::EnterLobby}));
+    EXPECT_EQ(w->root->position(), (Vector3{-1000, -1000, 0}));
+    EXPECT_FALSE(w->playSys.Data().has_value()) << "the board is not redrawn";
+    EXPECT_EQ(PrefsUtil::ReadString(GpPlaySys::PrefsKey), old.ToJson());
+}
+
+TEST_F(BoardWorldTest, TheWorldsTemplatesComeThroughItsLoaderAndTheSharedCache) {
+    GpWorld* w = Play({"33..."}, {"3", "4", "5"});
+    ResMgr* res = ResMgr::Instance();
+    EXPECT_TRUE(res->HasDynamicAsset("Prefab/checkerboard"));
+    EXPECT_TRUE(res->HasDynamicAsset("Atlas/dice/dice_3_2x"));
+    const auto& paths = w->loader.loadedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Atlas/dice/dice_3_2x"), 1)
+        << "the die template is loaded once for all the dice";
+    ASSERT_NE(w->flyIconSys.CreateCard(), nullptr);
+    ASSERT_NE(w->flyIconSys.CreateCard(), nullptr);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Atlas/PPCard/ppCard"), 1);
+    // What the shared cache holds serves every dynamic loader: a path that failed to load in
+    // this stage (the cache keeps its empty entry) gives no object until the stage switch.
+    res->AddDynamicAsset("Prefab/ppCardText", engine::Asset());
+    EXPECT_EQ(w->flyIconSys.TakeCardText(), nullptr);
+    res->ClearDynamicAssets();
+    EXPECT_NE(w->flyIconSys.TakeCardText(), nullptr);
 }
 
 // A whole game through the world: drags and taps in screen coordinates, the engine clock, the

@@ -265,6 +265,7 @@ TEST_F(GameBoot, ACreditSpendIsReportedAsTheSpentCreditsAppEvent) {
     ASSERT_TRUE(BootToLobby());
     PreferencesMgr* prefs = PreferencesMgr::Instance();
     ASSERT_TRUE(prefs->SendCreditChange(-5, MoneyConfRow{"Paid", 3}, "diamondsCost", 1));
+    ASSERT_TRUE(prefs->SendCreditChange(8, MoneyConfRow{"Paid", 3}, "diamondsCost", 1));
     ASSERT_TRUE(prefs->SendCreditChange(-7, "shop", 1));
     ASSERT_TRUE(prefs->SendCreditChange(4, "shop", 1));
     std::vector<std::string> events;

@@ -291,6 +291,8 @@ TEST_F(SendExpectingTest, OnlyASentRequestWaitsAndClosingTheLinkEndsIt) {
     ASSERT_TRUE(Pump([&] { return credit >= 0; }));
     EXPECT_EQ(credit, 95);
 
+    // Unanswered when the link closes (an answer already received would still be handed out).
+    server_->On("C2S_update_credit", server::Script::Stall());
     PendingReply cut = Net().SendExpecting(change, "S2C_update_credit", h);
     ASSERT_TRUE(cut.IsAwaited());
     Net().Close();

@@ -31,6 +31,7 @@ void WSNetDispatcher::Dispatch(NetMessage message) {
 
 void WSNetDispatcher::DispatchLocal(NetMessage message) {
     if (!message) return;
+    message->MarkMadeOnDevice();
     std::lock_guard guard(lock_);
     queue_.push_back(Queued{++arrivals_, 0, std::move(message)});
 }

@@ -60,7 +60,8 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     // Any thread: appends the message to the queue; nothing else happens at once.
     void Dispatch(NetMessage message);
     // Any thread: queues a message made on this device as if it had been received. Its listeners
-    // hear it; it answers no request (the server did not send it).
+    // hear it; it answers no request (the server did not send it) and is marked as made on the
+    // device (BaseS2CJsonProto::IsMadeOnDevice).
     void DispatchLocal(NetMessage message);
     size_t QueuedCount() const;
 

@@ -232,14 +232,10 @@ void ChannelMgr::ShowVideoAd(const std::string& placement, Callback callback) {
     // One request at a time: an earlier one that is still waiting ends with false, so each
     // caller hears exactly once.
     FinishVideo(false);
-    const uint64_t serial = ++videoSerial_;
-    AppFacade::ShowGameLoadingUIFor(VideoOverlaySeconds, [serial] {
-        AppFacade::ShowChannelToast(VideoFailedText);
-        // The video did not start in time: its request ends with false, and a late reward of it
-        // finds nothing pending.
-        ChannelMgr* mgr = ChannelMgr::Existing();
-        if (mgr && mgr->videoSerial_ == serial) mgr->FinishVideo(false);
-    });
+    // The video did not start in time: the player is told, but the request stays pending, so a
+    // video that opens late and is watched to the end still rewards.
+    AppFacade::ShowGameLoadingUIFor(VideoOverlaySeconds,
+                                    [] { AppFacade::ShowChannelToast(VideoFailedText); });
     videoCallback_ = std::move(callback);
     Ch().showVideoAd(placement, 0);
     LogNewUserEvent("new_user_video_ad_play", "video_ad_play");

@@ -464,15 +464,15 @@ void ChannelMgr::SharePayPalTrial() {
 void ChannelMgr::SendPushMessage(const std::string& type, const std::string& content,
                                  const std::string& title, int64_t start, int64_t end,
                                  int32_t interval, const char* logName) {
-    // The generated message writes every member; an unset one goes out as 0.
+    // "type" and "content" always go out; the others only when they carry something.
     proto::C2S_push message;
     auto& data = *message.data;
     data.type = type;
     data.content = content;
     if (!title.empty()) data.title = title;
-    data.start = start;
-    data.end = end;
-    data.interval = interval;
+    if (start != 0) data.start = start;
+    if (interval != 0) data.interval = interval;
+    if (interval > 0) data.end = end;
     message.Send();
     LogUtil::Log(std::string("[ChannelMgr]") + logName + " 推送消息将于：" + FormatLocal(start) +
                  " 开始推送");

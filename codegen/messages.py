@@ -46,6 +46,8 @@ class Model:
         self.external = {e["name"]: e for e in catalogue.get("external", [])}
         self.enums = {e["name"]: e for e in catalogue.get("enums", [])}
         self.records = {}
+        # Records whose members are each optional and written only when set.
+        self.sparse = set()
         for r in catalogue["records"]:
             self.add_record(r["name"], r["fields"])
         self.messages = catalogue["messages"]
@@ -53,6 +55,8 @@ class Model:
             self.check_message(m)
             if "fields" in m:
                 self.add_record(m["type"] + "_data", m["fields"])
+                if m.get("only_set"):
+                    self.sparse.add(m["type"] + "_data")
         for rec in self.records.values():
             for f in rec:
                 self.cpp_type(f[1], f[2] if len(f) > 2 else None)
@@ -75,6 +79,8 @@ class Model:
             raise DataFileError(f"{t}: needs either fields or data (map or any)")
         if m.get("construct") and "fields" not in m:
             raise DataFileError(f"{t}: only a data record can be created by the constructor")
+        if m.get("only_set") and "fields" not in m:
+            raise DataFileError(f"{t}: only a data record can leave unset members out")
 
     # C++ member type of a field; nullable kinds become optional unless a default is given.
     def cpp_type(self, t, default=None):
@@ -173,16 +179,23 @@ def emit_records(model, parts):
         cpp = []
         fields = model.records[name]
         h.append(f"struct {name} {{\n")
+        sparse = name in model.sparse
         for f in fields:
             key, t, default = f[0], f[1], (f[2] if len(f) > 2 else None)
             ctype = model.cpp_type(t, default)
+            if sparse and not ctype.startswith("std::optional<"):
+                h.append(f"    std::optional<{ctype}> {ident(key)};\n")
+                continue
             h.append(f"    {ctype} {ident(key)}{default_init(t, ctype, default)};\n")
         h.append("};\n")
         h.append(f"void to_json(::pelorim::json::Json& j, const {name}& v);\n")
         h.append(f"void from_json(const ::pelorim::json::Json& j, {name}& v);\n\n")
         cpp.append(f"\nvoid to_json(::pelorim::json::Json& j, const {name}& v) {{\n    j = ::pelorim::json::Json::object();\n")
         for f in fields:
-            cpp.append(f'    j["{f[0]}"] = v.{ident(f[0])};\n')
+            if sparse:
+                cpp.append(f'    if (v.{ident(f[0])}) j["{f[0]}"] = *v.{ident(f[0])};\n')
+            else:
+                cpp.append(f'    j["{f[0]}"] = v.{ident(f[0])};\n')
         cpp.append("}\n")
         param = " v" if fields else ""
         cpp.append(f"void from_json(const ::pelorim::json::Json& j, {name}&{param}) {{\n")

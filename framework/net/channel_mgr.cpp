@@ -232,14 +232,10 @@ void ChannelMgr::ShowVideoAd(const std::string& placement, Callback callback) {
     // One request at a time: an earlier one that is still waiting ends with false, so each
     // caller hears exactly once.
     FinishVideo(false);
-    const uint64_t serial = ++videoSerial_;
-    AppFacade::ShowGameLoadingUIFor(VideoOverlaySeconds, [serial] {
-        AppFacade::ShowChannelToast(VideoFailedText);
-        // The video did not start in time: its request ends with false, and a late reward of it
-        // finds nothing pending.
-        ChannelMgr* mgr = ChannelMgr::Existing();
-        if (mgr && mgr->videoSerial_ == serial) mgr->FinishVideo(false);
-    });
+    // The video did not start in time: the player is told, but the request stays pending, so a
+    // video that opens late and is watched to the end still rewards.
+    AppFacade::ShowGameLoadingUIFor(VideoOverlaySeconds,
+                                    [] { AppFacade::ShowChannelToast(VideoFailedText); });
     videoCallback_ = std::move(callback);
     Ch().showVideoAd(placement, 0);
     LogNewUserEvent("new_user_video_ad_play", "video_ad_play");
@@ -468,15 +464,15 @@ void ChannelMgr::SharePayPalTrial() {
 void ChannelMgr::SendPushMessage(const std::string& type, const std::string& content,
                                  const std::string& title, int64_t start, int64_t end,
                                  int32_t interval, const char* logName) {
-    // The generated message writes every member; an unset one goes out as 0.
+    // "type" and "content" always go out; the others only when they carry something.
     proto::C2S_push message;
     auto& data = *message.data;
     data.type = type;
     data.content = content;
     if (!title.empty()) data.title = title;
-    data.start = start;
-    data.end = end;
-    data.interval = interval;
+    if (start != 0) data.start = start;
+    if (interval != 0) data.interval = interval;
+    if (interval > 0) data.end = end;
     message.Send();
     LogUtil::Log(std::string("[ChannelMgr]") + logName + " 推送消息将于：" + FormatLocal(start) +
                  " 开始推送");

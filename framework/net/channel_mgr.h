@@ -11,8 +11,9 @@
 //
 // Adverts report to their caller through one callback taking a bool, called exactly once per
 // request: a rewarded video gives true only when "onVideoAdRewarded" arrived; a request replaced
-// by a newer one, a video that is not loaded and a video that has not started when the loading
-// overlay times out all give false. Main thread only.
+// by a newer one and a video that is not loaded give false. A video that has not started when the
+// loading overlay times out gets the failure toast and stays pending until a video callback
+// arrives. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -178,8 +179,6 @@ class ChannelMgr final : public BaseMgr<ChannelMgr> {
     std::map<std::string, double> starts_;
     Callback interstitialCallback_;
     Callback videoCallback_;
-    // Counts video requests, so an overlay time-out only ends the request that opened it.
-    uint64_t videoSerial_ = 0;
     TimerRecordPtr videoCheckTimer_;
     bool isVideoReady_ = false;
     Callback videoReadyListener_;

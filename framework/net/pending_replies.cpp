@@ -121,7 +121,13 @@ uint64_t PendingReplies::LinkDropped() {
 }
 
 void PendingReplies::EndLink(uint64_t link) {
-    for (auto& onDropped : EndAll(link)) {
+    // Whether a request is still waited for is decided when its turn comes, as for a reply: an
+    // earlier handler may give it up (or end its handle).
+    for (auto& entry : EndAll(link)) {
+        std::function<void()> onDropped =
+            entry->awaited ? std::move(entry->handlers.onDropped) : nullptr;
+        entry->handlers = {};
+        if (!onDropped) continue;
         try {
             onDropped();
         } catch (const std::exception& e) {
@@ -134,7 +140,7 @@ void PendingReplies::EndLink(uint64_t link) {
 
 // The ended requests leave the book before any handler runs: a handler that sends again
 // registers anew.
-std::vector<std::function<void()>> PendingReplies::EndAll(uint64_t link) {
+std::vector<std::shared_ptr<PendingReply::Entry>> PendingReplies::EndAll(uint64_t link) {
     std::vector<std::shared_ptr<PendingReply::Entry>> ended;
     for (auto list = byType_.begin(); list != byType_.end();) {
         auto& queue = list->second;
@@ -148,14 +154,13 @@ std::vector<std::function<void()>> PendingReplies::EndAll(uint64_t link) {
         }
         list = queue.empty() ? byType_.erase(list) : std::next(list);
     }
-    std::vector<std::function<void()>> dropped;
     for (auto& entry : ended) {
         entry->outstanding = false;
-        if (entry->awaited && entry->handlers.onDropped)
-            dropped.push_back(std::move(entry->handlers.onDropped));
-        entry->handlers = {};
+        entry->handlers.onReply = nullptr;
+        entry->handlers.onLate = nullptr;
+        entry->handlers.accepts = nullptr;
     }
-    return dropped;
+    return ended;
 }
 
 size_t PendingReplies::Outstanding(const std::string& replyType) const {
@@ -170,7 +175,7 @@ size_t PendingReplies::Outstanding() const {
 }
 
 void PendingReplies::Clear() {
-    EndAll(UINT64_MAX);
+    for (auto& entry : EndAll(UINT64_MAX)) entry->handlers = {};
 }
 
 }  // namespace pelorim

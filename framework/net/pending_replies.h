@@ -114,8 +114,8 @@ class PendingReplies {
     // the dropped link.
     uint64_t LinkDropped();
     // Every outstanding request of `link` and older links ends. `onDropped` runs for each still
-    // waited for, each type's in the order they were sent; one that throws is logged and the
-    // others still run.
+    // waited for when its turn comes (a give-up by an earlier one counts), each type's in the
+    // order they were sent; one that throws is logged and the others still run.
     void EndLink(uint64_t link);
 
     size_t Outstanding(const std::string& replyType) const;
@@ -124,8 +124,8 @@ class PendingReplies {
     void Clear();
 
   private:
-    // Ends every request of links up to `link`; returns the `onDropped` of those still waited for.
-    std::vector<std::function<void()>> EndAll(uint64_t link);
+    // Ends every request of links up to `link` (only their `onDropped` is kept) and returns them.
+    std::vector<std::shared_ptr<PendingReply::Entry>> EndAll(uint64_t link);
 
     // Each type's requests in the order they were registered (so older links come first).
     std::map<std::string, std::deque<std::shared_ptr<PendingReply::Entry>>> byType_;

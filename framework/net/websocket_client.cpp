@@ -87,11 +87,13 @@ void WebSocketClient::Send(const Bytes& bytes) {
 }
 
 void WebSocketClient::Close() {
-    if (!socket_) return;
-    socket_->ClearHandlers();
-    socket_->Close();
+    std::shared_ptr<WsSocket> socket = std::move(socket_);
+    if (!socket) return;
+    auto keep = weak_from_this().lock();  // a callback may drop the last owner
+    // The frames received before the close still reach the callbacks.
+    socket->Close();
+    socket->ClearHandlers();
     ClearCallbacks();
-    socket_.reset();
 }
 
 void WebSocketClient::ClearCallbacks() {

@@ -74,7 +74,8 @@ class WebSocketClient : public std::enable_shared_from_this<WebSocketClient> {
     void StartReceive();
     void Send(const std::string& text);
     void Send(const Bytes& bytes);
-    // Closes the package socket, clears all callbacks and forgets the socket.
+    // Closes the package socket (the frames it received before are still raised to the callbacks),
+    // then clears all callbacks and forgets the socket.
     virtual void Close();
     void CloseAndClear() { Close(); }
     void ClearCallbacks();

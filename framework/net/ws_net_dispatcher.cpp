@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/format.h"
 #include "framework/core/log_util.h"
@@ -30,6 +31,7 @@ void WSNetDispatcher::Dispatch(NetMessage message) {
 
 void WSNetDispatcher::DispatchLocal(NetMessage message) {
     if (!message) return;
+    message->MarkMadeOnDevice();
     std::lock_guard guard(lock_);
     queue_.push_back(Queued{++arrivals_, 0, std::move(message)});
 }
@@ -80,9 +82,14 @@ void WSNetDispatcher::EndOutstandingReplies() {
     }
     // A listener below that drops the link again leaves the ending to this call.
     if (draining_) {
+        RunReply(std::exchange(inFlightReply_, nullptr));
         droppedDuringDrain_ = std::max(droppedDuringDrain_, dropped);
         return;
     }
+    // A listener of the message being handed out dropped the link: that message's own request is
+    // answered first, as it would have been had the link stayed up, before anything later is
+    // handed out and before the drop is announced.
+    RunReply(std::exchange(inFlightReply_, nullptr));
     draining_ = true;
     droppedDuringDrain_ = dropped;
     // What a batch in progress still holds came before the queue.
@@ -186,7 +193,10 @@ void WSNetDispatcher::DispatchOne(const NetMessage& message, uint64_t link) {
     const std::string type = message->type;
     // Taken before the listeners run: a listener's failure must not leave the reply to the next
     // request of the type.
-    std::function<void()> reply = link == 0 ? nullptr : replies_.Take(message, link);
+    // Kept where a listener that drops the link finds it (EndOutstandingReplies); a delivery
+    // inside such a drop keeps its own and gives the outer one back afterwards.
+    std::function<void()> outer =
+        std::exchange(inFlightReply_, link == 0 ? nullptr : replies_.Take(message, link));
     std::exception_ptr failure;
     try {
         InvokeTable(priority_, type, message);
@@ -196,16 +206,19 @@ void WSNetDispatcher::DispatchOne(const NetMessage& message, uint64_t link) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (reply) {
-        try {
-            reply();
-        } catch (const std::exception& e) {
-            LogUtil::LogError(std::string("[WSNetDispatcher]Reply Exception: ") + e.what());
-        } catch (...) {
-            LogUtil::LogError("[WSNetDispatcher]Reply Exception: unknown exception");
-        }
-    }
+    RunReply(std::exchange(inFlightReply_, std::move(outer)));
     if (failure) std::rethrow_exception(failure);
+}
+
+void WSNetDispatcher::RunReply(const std::function<void()>& reply) {
+    if (!reply) return;
+    try {
+        reply();
+    } catch (const std::exception& e) {
+        LogUtil::LogError(std::string("[WSNetDispatcher]Reply Exception: ") + e.what());
+    } catch (...) {
+        LogUtil::LogError("[WSNetDispatcher]Reply Exception: unknown exception");
+    }
 }
 
 void WSNetDispatcher::InvokeTable(Table& table, const std::string& type,

@@ -19,10 +19,12 @@
 // a type with outstanding requests goes, after the three tables, to the oldest request of its link
 // that accepts it, even when a listener threw ("[WSNetDispatcher]Reply Exception: " for the
 // request's own handler). A dropped link hands out at once what it left queued (also what a batch
-// in progress still holds), whatever the per-frame bound, and only then ends its requests.
+// in progress still holds), whatever the per-frame bound, and only then ends its requests. When a
+// listener drops the link, the request its message answers gets that message first.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,7 +60,8 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     // Any thread: appends the message to the queue; nothing else happens at once.
     void Dispatch(NetMessage message);
     // Any thread: queues a message made on this device as if it had been received. Its listeners
-    // hear it; it answers no request (the server did not send it).
+    // hear it; it answers no request (the server did not send it) and is marked as made on the
+    // device (BaseS2CJsonProto::IsMadeOnDevice).
     void DispatchLocal(NetMessage message);
     size_t QueuedCount() const;
 
@@ -98,6 +101,8 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     // DispatchOne with its failures logged.
     void Deliver(const NetMessage& message, uint64_t link);
     void DispatchOne(const NetMessage& message, uint64_t link);
+    // A request's handler, its failure logged.
+    static void RunReply(const std::function<void()>& reply);
     void InvokeTable(Table& table, const std::string& type, const NetMessage& message);
     bool IsQuiet(const std::string& type) const;
 
@@ -123,6 +128,8 @@ class WSNetDispatcher final : public SingletonMono<WSNetDispatcher> {
     QuietList quietTypes_;
     Table priority_, normal_, once_;
     PendingReplies replies_;
+    // The handler of the request answered by the message whose listeners run now.
+    std::function<void()> inFlightReply_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 

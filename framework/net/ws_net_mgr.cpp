@@ -205,16 +205,17 @@ void WSNetMgr::OnWebSocketOpen() {
 
 void WSNetMgr::Close() {
     LogUtil::Log("[WSNetMgr]Close");
+    // What the socket received before the close is queued first, as the link's own messages: a
+    // close made here must not lose answers the server already sent.
+    if (auto socket = std::move(socket_)) {
+        socket_.reset();
+        socket->Close();
+    }
     const bool wasConnected = isConnected_;
     SetNetState(NetState::Closed);
     isConnecting_ = false;
     isConnected_ = false;
     OnlineState().IsLoggedIn = false;
-    if (auto socket = std::move(socket_)) {
-        socket_.reset();
-        socket->ClearCallbacks();
-        socket->Close();
-    }
     // What the closed link delivered still answers its requests; the rest can no longer be.
     if (auto* dispatcher = WSNetDispatcher::Existing()) dispatcher->EndOutstandingReplies();
     if (wasConnected) DispatchApp(AppMsg::NetClosed);

@@ -64,9 +64,10 @@ class WSNetMgr final : public BaseMgr<WSNetMgr> {
     // Starts a connection; true when an endpoint selection was started. `onConnected` runs once
     // when the socket opens. Refused without network (NoNetwork) and while a selection runs.
     bool Connect(std::function<void()> onConnected);
-    // Closes the socket in use; sets Closed, clears the login flag, hands out the messages the
-    // link delivered and ends every request still waiting for its reply after them, sends
-    // NetClosed when it had been connected. A running endpoint selection goes on.
+    // Closes the socket in use (queuing the frames it had received and not raised yet); sets
+    // Closed, clears the login flag, hands out the messages the link delivered and ends every
+    // request still waiting for its reply after them, sends NetClosed when it had been connected.
+    // A running endpoint selection goes on.
     void Close();
     void SetNetState(NetState state);
     // Whether every base address contains "wss://" (none counts); fixed once the endpoints are

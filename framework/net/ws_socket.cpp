@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -66,9 +67,13 @@ class PackageState {
         eng.AddFrameHook(engine::FramePhase::EarlyUpdate, [this] { Update(); });
     }
     // Sockets still alive are dropped with their connections, then the I/O thread is joined.
+    // Nothing is raised any more: the engine is going.
     ~PackageState() {
         for (auto& weak : sockets)
-            if (auto socket = weak.lock()) socket->Close();
+            if (auto socket = weak.lock()) {
+                socket->ClearHandlers();
+                socket->Close();
+            }
         beast.reset();
     }
 
@@ -211,14 +216,29 @@ void WsSocket::Close(uint16_t code, std::string reason) {
     sealed_ = true;
     state_ = WebSocketState::Closed;
     if (io_) io_->Close(code, std::move(reason));
-    events_->TakeAll();
+    // What was received before the close still belongs to this link: the caller's requests may be
+    // answered by it. A handler may drop the last owner, or close again (which does nothing now).
+    auto self = weak_from_this().lock();
+    for (auto& e : events_->TakeAll()) unraised_.push_back(std::move(e));
+    std::deque<WsEvent> received = std::exchange(unraised_, {});
+    for (auto& e : received) {
+        if (e.kind == WsEvent::Kind::Closed || e.kind == WsEvent::Kind::Error) break;
+        if (e.kind == WsEvent::Kind::Text) {
+            if (auto fn = handlers_.onText) fn(e.text);
+        } else if (e.kind == WsEvent::Kind::Binary) {
+            if (auto fn = handlers_.onBinary) fn(e.bytes);
+        }
+    }
 }
 
 void WsSocket::Poll() {
     if (sealed_) return;
     auto self = shared_from_this();  // a handler may drop the last owner
-    for (auto& e : events_->TakeAll()) {
+    for (auto& e : events_->TakeAll()) unraised_.push_back(std::move(e));
+    while (!unraised_.empty()) {
         if (sealed_) return;
+        WsEvent e = std::move(unraised_.front());
+        unraised_.pop_front();
         switch (e.kind) {
             case WsEvent::Kind::Open:
                 if (state_ == WebSocketState::Open) break;  // a connection opens once
@@ -234,11 +254,13 @@ void WsSocket::Poll() {
             case WsEvent::Kind::Closed:
                 state_ = WebSocketState::Closed;
                 sealed_ = true;
+                unraised_.clear();
                 if (auto fn = handlers_.onClosed) fn(e.code, e.text);
                 return;
             case WsEvent::Kind::Error:
                 state_ = WebSocketState::Closed;
                 sealed_ = true;
+                unraised_.clear();
                 if (auto fn = handlers_.onError) fn(e.error);
                 return;
         }

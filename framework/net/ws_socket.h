@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,7 +91,9 @@ class WsSocket : public std::enable_shared_from_this<WsSocket> {
     // Frames given before the socket is open are written once it is.
     void Send(std::string text);
     void Send(Bytes bytes);
-    // Closes with a close frame (or drops the attempt); no event is raised afterwards.
+    // Closes with a close frame (or drops the attempt). The text and binary frames the transport
+    // received before, and not raised yet, are raised first, in order, to the handlers installed
+    // (those after a close or an error it reported are not); no event is raised afterwards.
     void Close(uint16_t code = 1000, std::string reason = {});
     // As seen from the main thread: changes when the events are raised.
     WebSocketState State() const { return state_; }
@@ -110,6 +113,9 @@ class WsSocket : public std::enable_shared_from_this<WsSocket> {
     bool opened_ = false;
     bool sealed_ = false;
     std::shared_ptr<WsEventQueue> events_;
+    // Taken from `events_` by a poll and not raised yet: a handler that closes the socket leaves
+    // the rest of the poll's events to Close.
+    std::deque<WsEvent> unraised_;
     std::shared_ptr<WsTransport> io_;
 };
 

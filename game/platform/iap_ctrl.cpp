@@ -103,6 +103,12 @@ void IAPCtrl::AddNetListener() {
                            WSNetDispatcher::Handler(this, &IAPCtrl::OnS2CIapVerifyToken));
     subs += net->Subscribe(std::string(proto::S2C_verify_token::TypeName),
                            WSNetDispatcher::Handler(this, &IAPCtrl::OnS2CVerifyToken));
+    // A consume confirmed on the device (the publisher's) answers no request of this controller:
+    // it is heard here; the server's answers come as the replies of the requests.
+    subs += net->Subscribe(std::string(proto::S2C_consume_IAP_item::TypeName),
+                           WSNetDispatcher::Handler(this, [this](const NetMessage& m) {
+                               if (m->IsMadeOnDevice()) OnS2CConsumeIAPItem(m);
+                           }));
 }
 
 InfoModel* IAPCtrl::Info() const {

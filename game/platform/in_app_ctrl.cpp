@@ -15,7 +15,6 @@
 #include "framework/net/ws_net_dispatcher.h"
 #include "framework/net/ws_net_mgr.h"
 #include "game/data/player_facade.h"
-#include "game/platform/talvero_sdk.h"
 
 namespace pelorim {
 
@@ -45,10 +44,6 @@ void InAppCtrl::AddListener() {
     Subscriptions() += CtrlMsgDispatcher::Instance()->Subscribe(
         CtrlMsg::LaunchEnterLobby,
         Listener<std::any>(this, [this](const std::any&) { OnEnterLobby(); }));
-    // A publisher item confirmed on the device ends the poll like the server's answer does.
-    Subscriptions() += PublisherItemDispatcher::Instance()->Subscribe(
-        PublisherItemDispatcher::ItemConsumed,
-        Listener<std::any>(this, [this](const std::any&) { StopPurchasePoll(); }));
 }
 
 void InAppCtrl::AddNetListener() {
@@ -60,6 +55,12 @@ void InAppCtrl::AddNetListener() {
             if (!reply || !reply->err.empty() || !lobbyEntered_) return;
             ConsumeIAPItems(reply->data && reply->data->basic ? &*reply->data->basic : nullptr);
         }));
+    // A publisher item confirmed on the device ends the poll like the server's answer does (the
+    // server's answers reach this controller as the replies of its own requests).
+    Subscriptions() += net->Subscribe(std::string(proto::S2C_consume_IAP_item::TypeName),
+                                      WSNetDispatcher::Handler(this, [this](const NetMessage& m) {
+                                          if (m->IsMadeOnDevice()) StopPurchasePoll();
+                                      }));
 }
 
 void InAppCtrl::OnEnterLobby() {

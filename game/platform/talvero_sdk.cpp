@@ -18,6 +18,8 @@
 #include "framework/net/channel_callback_api.h"
 #include "framework/net/channel_mgr.h"
 #include "framework/net/login_model.h"
+#include "framework/net/protocol/proto_messages.gen.h"
+#include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/platform/interstitial_ctrl.h"
 #include "game/platform/plessor_platform.h"
@@ -282,11 +284,13 @@ void TalveroSDK::GiveItem(const std::string& itemId) {
 
 void TalveroSDK::OnPaymentSucceeded(const PlessorSDKPurchasedItem& item) {
     ChannelMgr::Instance()->LogEventParam("IAP_succeed", item.itemID);
-    // A local event of its own: no server reply is made up, so the listeners of the server's
-    // consume answer hear only the server.
-    PublisherItemDispatcher::Instance()->Dispatch(
-        PublisherItemDispatcher::ItemConsumed,
-        std::any(PublisherItemConsumed{item.itemID, item.sdkOrderID}));
+    // The consume confirmed on the device, as the server would confirm one.
+    auto consumed = std::make_shared<proto::S2C_consume_IAP_item>();
+    auto& data = consumed->data.emplace();
+    data.productId = item.itemID;
+    data.count = 1;
+    data.status = 0;
+    if (WSNetMgr* net = WSNetMgr::Instance()) net->DispatchLocal(std::move(consumed));
 }
 
 void TalveroSDK::OnPaymentFailed(const std::string& itemId) {

@@ -5,38 +5,24 @@
 // controller starts it and asks for unconsumed items after a repeated login. Every line starts
 // with "[TalveroSDK]".
 //
-// A consumed item is confirmed only locally and only for local effects: it raises its own event
-// (`PublisherItemDispatcher::ItemConsumed`), never a made-up server reply, so listeners of server
-// messages react only to what the server really sent. This path credits no goods: the game's
-// goods come from the server's account items. Session tokens are never logged.
+// A consumed item is confirmed locally: an "S2C_consume_IAP_item" (status 0) made on the device
+// goes through the connection's dispatcher, so the purchase controllers hear it as they hear the
+// server's; being made on the device, it answers none of their outstanding consume requests. This
+// path credits no goods: the game's goods come from the server's account items. Session tokens
+// are never logged.
 //
 // The state lives per engine; all of it runs on the main thread (the bridge's answers arrive as
 // main-thread calls of its callback object).
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/core/base_dispatcher.h"
 #include "game/platform/plessor_records.h"
 
 namespace pelorim {
-
-// A publisher item that was consumed on the native side.
-struct PublisherItemConsumed {
-    std::string itemId;
-    std::string sdkOrderId;
-};
-
-// Local events of the publisher SDK; the argument of ItemConsumed is a PublisherItemConsumed.
-class PublisherItemDispatcher final
-    : public BaseDispatcher<PublisherItemDispatcher, uint32_t, std::any> {
-  public:
-    static constexpr uint32_t ItemConsumed = 1;
-};
 
 class TalveroSDK {
   public:

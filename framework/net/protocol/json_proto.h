@@ -72,6 +72,12 @@ class BaseS2CJsonProto : public BaseJsonProto {
     // The server's error text; empty (or absent or null on the wire) means success.
     std::string err;
 
+    // Made on this device as if the server had sent it (WSNetDispatcher::DispatchLocal): it
+    // answers no request, so a feature that takes its server answers as request replies hears
+    // it only as a listener.
+    bool IsMadeOnDevice() const { return madeOnDevice_; }
+    void MarkMadeOnDevice() { madeOnDevice_ = true; }
+
   protected:
     using BaseJsonProto::BaseJsonProto;
     virtual void ReadData(const Json& data) = 0;
@@ -79,6 +85,7 @@ class BaseS2CJsonProto : public BaseJsonProto {
   private:
     std::string json_;
     Json envelope_;
+    bool madeOnDevice_ = false;
 };
 
 // The member type that holds a message's data: an optional record (null until created), or an

@@ -127,27 +127,36 @@ TEST_F(ChannelMgrTest, AVideoThatIsNotLoadedIsRefusedAtOnceWithTheToast) {
     EXPECT_TRUE(overlays_.empty()) << "no overlay for a refused request";
 }
 
-TEST_F(ChannelMgrTest, TheOverlaysTimeOutEndsTheRequestWithItsToastAndFalse) {
+TEST_F(ChannelMgrTest, TheOverlaysTimeOutShowsItsToastAndTheRequestWaitsForTheVideo) {
     std::vector<bool> heard;
     mgr_->ShowVideoAd([&](bool ok) { heard.push_back(ok); });
     ASSERT_EQ(overlays_.size(), 1u);
     EXPECT_EQ(overlays_[0].waitTime, ChannelMgr::VideoOverlaySeconds);
     overlays_[0].action();
     EXPECT_EQ(toasts_, std::vector<std::string>{ChannelMgr::VideoFailedText});
-    EXPECT_EQ(heard, std::vector<bool>{false});
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(mgr_->IsVideoPending());
+    // The video opens late and is watched to the end.
+    Post(ChannelRawMsg::OnVideoAdOpen);
     Post(ChannelRawMsg::OnVideoAdRewarded);
+    Post(ChannelRawMsg::OnVideoAdClosed);
     Frame();
-    EXPECT_EQ(heard, std::vector<bool>{false}) << "a reward after the time-out grants nothing";
+    EXPECT_EQ(heard, std::vector<bool>{true}) << "a late video still rewards, once";
 
-    // An old overlay's time-out leaves a newer request alone; the newer one replaces nothing
-    // silently: the older caller heard its false already.
+    // A request that times out and then fails to load hears false.
     std::vector<bool> second;
     mgr_->ShowVideoAd([&](bool ok) { second.push_back(ok); });
-    overlays_[0].action();
+    overlays_.back().action();
     EXPECT_TRUE(second.empty());
+    Post(ChannelRawMsg::OnVideoAdFaiToLoaded);
+    Frame();
+    EXPECT_EQ(second, std::vector<bool>{false});
+
+    // A newer request ends a pending one.
+    mgr_->ShowVideoAd([&](bool ok) { second.push_back(ok); });
     std::vector<bool> third;
     mgr_->ShowVideoAd([&](bool ok) { third.push_back(ok); });
-    EXPECT_EQ(second, std::vector<bool>{false}) << "replaced by a newer request";
+    EXPECT_EQ(second, (std::vector<bool>{false, false})) << "replaced by a newer request";
     Post(ChannelRawMsg::OnVideoAdRewarded);
     Frame();
     EXPECT_EQ(third, std::vector<bool>{true});

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "framework/core/session.h"
@@ -154,12 +153,14 @@ TEST_F(PendingRepliesTest,
     EXPECT_EQ(booked, (std::vector<std::string>{"first:1", "next:3"}));
 }
 
-TEST_F(PendingRepliesTest, ALinkDroppedByAListenerFirstHandsOutTheRestOfTheBatchAndTheQueue) {
+TEST_F(PendingRepliesTest, ALinkDroppedByAListenerAnswersItsMessageFirstThenHandsOutTheRest) {
     d->Init(2, std::make_shared<std::vector<std::string>>());
-    d->AddListener("S2C_update_credit", WSNetDispatcher::Handler(this, [&](const NetMessage& m) {
-                       if (CreditOf(m) == 1) d->EndOutstandingReplies();
-                   }));
     PendingReply a = Expect("a");
+    d->AddListener("S2C_update_credit", WSNetDispatcher::Handler(this, [&](const NetMessage& m) {
+                       if (CreditOf(m) != 1) return;
+                       d->EndOutstandingReplies();
+                       a.GiveUp();  // as a screen that gives up when it hears of the drop
+                   }));
     PendingReply b = Expect("b");
     PendingReply c = Expect("c");
     PendingReply late = Expect("late");
@@ -167,11 +168,28 @@ TEST_F(PendingRepliesTest, ALinkDroppedByAListenerFirstHandsOutTheRestOfTheBatch
     d->Dispatch(Credit(2));  // the rest of the first frame's batch of two
     d->Dispatch(Credit(3));  // behind the per-frame bound
     Frame();
-    std::sort(booked.begin(), booked.end());
     EXPECT_EQ(booked, (std::vector<std::string>{"a:1", "b:2", "c:3", "late:dropped"}));
     EXPECT_EQ(d->QueuedCount(), 0u);
     Frame();
     EXPECT_EQ(booked.size(), 4u) << "nothing is handed out twice";
+}
+
+TEST_F(PendingRepliesTest, AGiveUpMadeByOneDroppedHandlerIsSeenByTheNext) {
+    auto second = std::make_unique<PendingReply>();
+    PendingReply third;
+    ReplyHandlers first;
+    first.onDropped = [&] {
+        booked.push_back("first:dropped");
+        second.reset();  // its screen closes with the first one's
+        third.GiveUp();
+    };
+    PendingReply one = d->Replies().Expect("S2C_update_credit", first);
+    *second = Expect("second");
+    third = Expect("third");
+    PendingReply fourth = Expect("fourth");
+    d->EndOutstandingReplies();
+    EXPECT_EQ(booked, (std::vector<std::string>{"first:dropped", "fourth:dropped"}));
+    EXPECT_FALSE(third.IsOutstanding());
 }
 
 TEST_F(PendingRepliesTest, GivingUpInsideAListenerTurnsTheReplyLate) {
@@ -291,6 +309,8 @@ TEST_F(SendExpectingTest, OnlyASentRequestWaitsAndClosingTheLinkEndsIt) {
     ASSERT_TRUE(Pump([&] { return credit >= 0; }));
     EXPECT_EQ(credit, 95);
 
+    // Unanswered when the link closes (an answer already received would still be handed out).
+    server_->On("C2S_update_credit", server::Script::Stall());
     PendingReply cut = Net().SendExpecting(change, "S2C_update_credit", h);
     ASSERT_TRUE(cut.IsAwaited());
     Net().Close();

@@ -89,6 +89,36 @@ TEST_F(WebSocketClientTest, FramesReachTheirCallbacksInOrderOnceReceivingStarts)
     EXPECT_EQ(rec.texts.size(), 1u);
 }
 
+TEST_F(WebSocketClientTest, ACloseFromTheClientStillHandsOverTheFramesReceivedBeforeIt) {
+    std::vector<std::shared_ptr<test::MemoryConnection>> seen;
+    Recorder rec;
+    auto client = Connect(ScriptedUrl(seen), rec);
+    seen[0]->Accept();
+    PumpFrames(1);
+    client->StartReceive();
+    std::vector<std::string> order;
+    client->OnMessage.Add([&](WebSocketClient& c, const std::string& text) {
+        order.push_back(text);
+        c.Close();  // a callback that closes again changes nothing
+    });
+    client->OnBinary.Add([&](WebSocketClient&, const Bytes&) { order.push_back("binary"); });
+    // Received by the transport, not raised yet; the server's close and what follows it are not
+    // frames of the link any more.
+    seen[0]->DeliverText("one");
+    seen[0]->DeliverBinary(Bytes{0x01});
+    seen[0]->DeliverText("two");
+    seen[0]->DeliverClose(4001, "kicked");
+    seen[0]->Raise({WsEvent::Kind::Text, "after the close", {}, 0, {}});
+    client->Close();
+    EXPECT_EQ(order, (std::vector<std::string>{"one", "binary", "two"}));
+    EXPECT_EQ(rec.texts, (std::vector<std::string>{"one", "two"}));
+    EXPECT_FALSE(rec.closed) << "the client closed it; no close is raised";
+    EXPECT_EQ(client->State(), WebSocketState::Unknown);
+    seen[0]->Raise({WsEvent::Kind::Text, "late", {}, 0, {}});
+    PumpFrames(2);
+    EXPECT_EQ(rec.texts.size(), 2u);
+}
+
 TEST_F(WebSocketClientTest, TransportErrorsArriveTypedAndEndTheSocket) {
     std::vector<std::shared_ptr<test::MemoryConnection>> seen;
     Recorder refused;

@@ -1,5 +1,4 @@
-// The push requests of the ad facade as the server receives them (the generated message writes
-// every member, so an unset one arrives as 0).
+// The push requests of the ad facade as the server receives them: the members not set are absent.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,6 +19,7 @@ TEST_F(ChannelPushTest, OptionalMembersAreWrittenOnlyWhenSet) {
     mgr->SendPush("daily", "come back", "", 1, 2, 3, 0);
     mgr->SendPush("daily", "come back", "Title", 0, 0, 0, -5);
     mgr->SendPush("daily", "come back", "", 0, 8, 0, 60);
+    mgr->SendTestPush("test", "now", "", 0);
     mgr->ClearPush(nullptr);
     const std::vector<std::string> types = {"daily", "weekly"};
     mgr->ClearPush(&types);
@@ -27,19 +27,22 @@ TEST_F(ChannelPushTest, OptionalMembersAreWrittenOnlyWhenSet) {
         << log_.ContainsSubstring("SendPush");
 
     std::vector<json::Json> sent = ReceivedData("C2S_push");
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].at("type"), "daily");
     EXPECT_EQ(sent[0].at("content"), "come back");
-    EXPECT_TRUE(!sent[0].contains("title") || sent[0].at("title").is_null());
-    EXPECT_EQ(sent[0].value("interval", 0), 0) << "interval 0: no interval and no end";
-    EXPECT_EQ(sent[0].value("end", int64_t{0}), 0);
+    EXPECT_FALSE(sent[0].contains("title")) << "an empty title";
+    EXPECT_FALSE(sent[0].contains("interval")) << "interval 0: no interval and no end";
+    EXPECT_FALSE(sent[0].contains("end"));
     EXPECT_EQ(sent[1].at("title"), "Title");
     EXPECT_EQ(sent[1].at("interval"), -5) << "a negative interval is sent, without an end";
-    EXPECT_EQ(sent[1].value("end", int64_t{0}), 0);
+    EXPECT_FALSE(sent[1].contains("end"));
     const int64_t base = sent[1].at("start").get<int64_t>();  // today's midnight
     EXPECT_EQ(sent[0].at("start").get<int64_t>(), base + 86400 + 2 * 3600 + 3 * 60);
     EXPECT_EQ(sent[2].at("interval"), 60);
     EXPECT_EQ(sent[2].at("end").get<int64_t>(), base + 1296000);
+    EXPECT_EQ(sent[3].at("type"), "test");
+    EXPECT_TRUE(sent[3].contains("start")) << "now is not zero";
+    for (const char* unset : {"title", "interval", "end"}) EXPECT_FALSE(sent[3].contains(unset));
 
     std::vector<json::Json> cleared = ReceivedData("C2S_clear_push");
     ASSERT_EQ(cleared.size(), 1u) << "a null list sends nothing";

@@ -194,10 +194,11 @@ TEST_F(IAPCtrlTest, NothingButAnOrderOfTheServerShips) {
     ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_consume_IAP_item") == consumes + 1; }));
     PumpFrames(30);
     EXPECT_TRUE(Shipped().empty());
-    // Both consume replies name a product: they answer consumes by product id (the lobby's),
-    // not one of this controller's, and report nothing about a purchase.
-    EXPECT_EQ(reports_->Count("event(IAPGoods_err)") + reports_->Count("event(IAPGoods_succeed)"),
-              0u);
+    // Both consume replies name a product, so neither answers one of this controller's consumes.
+    // The one confirmed on the device reports the purchase as consumed; the server's answer to a
+    // consume by product id (the lobby's) reports nothing.
+    EXPECT_EQ(reports_->Count("event(IAPGoods_succeed)"), 1u);
+    EXPECT_EQ(reports_->Count("event(IAPGoods_err)"), 0u);
     EXPECT_EQ(ReceivedOf("C2S_consume_IAP_item"), consumes + 1) << "only the test's own request";
 }
 
@@ -507,6 +508,30 @@ TEST_F(IAPConsumeRepliesTest, OnlyTheAnswerToTheLobbysOwnConsumeEndsItsPurchaseP
               1u)
         << "and it reports nothing about the purchase";
     EXPECT_EQ(WSNetDispatcher::Instance()->Replies().Outstanding(), 0u);
+}
+
+TEST_F(IAPConsumeRepliesTest, APublisherConsumeConfirmedOnTheDeviceIsHeardButAnswersNoRequest) {
+    server_->On("C2S_consume_IAP_item", server::PurchaseScript::Record());  // never answered
+    ASSERT_TRUE(iap_->BuyGoods(kStarter));
+    ASSERT_TRUE(Settle([&] {
+        return ReceivedOf("C2S_consume_IAP_item") == 1 &&
+               WSNetDispatcher::Instance()->Replies().Outstanding("S2C_consume_IAP_item") == 1;
+    }));
+    inApp_->BuyThroughChannel(kStarter);
+    ASSERT_TRUE(inApp_->IsPolling());
+
+    // What the publisher wrapper hands over once the native side consumed the item.
+    auto confirmed = std::make_shared<proto::S2C_consume_IAP_item>();
+    auto& data = confirmed->data.emplace();
+    data.productId = kStarterItem;
+    data.count = 1;
+    data.status = 0;
+    WSNetMgr::Instance()->DispatchLocal(confirmed);
+    PumpFrames(2);
+    EXPECT_EQ(reports_->Count("event(IAPGoods_succeed)"), 1u);
+    EXPECT_FALSE(inApp_->IsPolling());
+    EXPECT_EQ(WSNetDispatcher::Instance()->Replies().Outstanding("S2C_consume_IAP_item"), 1u)
+        << "the server's answer to the order's consume is still to come";
 }
 
 }  // namespace

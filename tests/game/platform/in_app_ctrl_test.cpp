@@ -8,7 +8,7 @@
 
 #include "framework/core/timer_mgr.h"
 #include "framework/net/ws_net_dispatcher.h"
-#include "game/platform/talvero_sdk.h"
+#include "framework/net/ws_net_mgr.h"
 #include "tests/game/data/player_fixture.h"
 #include "tests/support/recording_channel.h"
 
@@ -119,8 +119,11 @@ TEST_F(InAppCtrlTest, ARestartOrAConsumeEndsTheRunningPoll) {
     EXPECT_FALSE(ctrl_->IsPolling()) << "a consume reply stops the poll, whatever its status";
 
     ctrl_->BuyThroughChannel("iap_gems");
-    PublisherItemDispatcher::Instance()->Dispatch(
-        PublisherItemDispatcher::ItemConsumed, std::any(PublisherItemConsumed{"iap_gems", "o1"}));
+    WSNetMgr::Instance()->DispatchLocal(
+        ServerMessage({{"type", "S2C_consume_IAP_item"},
+                       {"err", ""},
+                       {"data", {{"productId", "iap_gems"}, {"count", 1}, {"status", 0}}}}));
+    Settle();
     EXPECT_FALSE(ctrl_->IsPolling()) << "so does a publisher item confirmed on the device";
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/format.h"
 #include "framework/app/app_facade.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/frame_objects.h"
@@ -19,6 +20,7 @@
 #include "framework/net/channel_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/info_model.h"
+#include "framework/net/protocol/proto_messages.gen.h"
 #include "framework/net/ws_net_dispatcher.h"
 #include "framework/ui/module_mgr.h"
 #include "game/data/player_facade.h"
@@ -58,10 +60,14 @@ class TalveroSDKTest : public PlessorTest {
             AppMsg::ShowChannelToast, Listener<std::any>(this, [this](const std::any& a) {
                 toasts_.push_back(std::any_cast<std::string>(a));
             }));
-        PublisherItemDispatcher::Instance()->AddListener(
-            PublisherItemDispatcher::ItemConsumed,
-            Listener<std::any>(this, [this](const std::any& a) {
-                consumed_.push_back(std::any_cast<PublisherItemConsumed>(a).sdkOrderId);
+        // The consume confirmations as the purchase controllers hear them.
+        WSNetDispatcher::Instance()->AddListener(
+            std::string(proto::S2C_consume_IAP_item::TypeName),
+            WSNetDispatcher::Handler(this, [this](const NetMessage& m) {
+                const auto& reply = dynamic_cast<const proto::S2C_consume_IAP_item&>(*m);
+                consumed_.push_back(engine::Format(
+                    "{0} x{1} status {2}{3}", reply.data->productId.value_or(""), reply.data->count,
+                    reply.data->status, m->IsMadeOnDevice() ? ", made on the device" : ""));
             }));
     }
     void GoOnline(bool on) {
@@ -79,7 +85,7 @@ class TalveroSDKTest : public PlessorTest {
 
     std::shared_ptr<RecordingTalveroChannel> channel_;
     std::vector<std::string> toasts_;
-    std::vector<std::string> consumed_;
+    std::vector<std::string> consumed_;  // "<productId> x<count> status <status>"
 };
 
 TEST_F(TalveroSDKTest, InitSetsTheFlagFromTheNativeAnswer) {
@@ -108,7 +114,7 @@ TEST_F(TalveroSDKTest, AnUnknownItemIdFailsWithoutANativeCall) {
 
 // After a login the item list is known; a payment goes out with an order id of its own, and the
 // bought item comes back through the unconsumed-items report and is consumed once online.
-TEST_F(TalveroSDKTest, APaymentAfterLoginIsConsumedAndConfirmedOnlyLocally) {
+TEST_F(TalveroSDKTest, APaymentAfterLoginIsConsumedAndConfirmedLocallyAsTheServerWould) {
     PlessorSDKPaymentItemDetails details;
     details.itemID = "iap_gems";
     plugin().settings().paymentItems = {details};
@@ -123,11 +129,11 @@ TEST_F(TalveroSDKTest, APaymentAfterLoginIsConsumedAndConfirmedOnlyLocally) {
     ASSERT_EQ(JavaCalls("startPayment"), 1u);
     Frame();
     Frame();
+    Frame();
     EXPECT_EQ(plugin().consumed().size(), 1u);
-    EXPECT_EQ(consumed_.size(), 1u);
+    EXPECT_EQ(consumed_, std::vector<std::string>{"iap_gems x1 status 0, made on the device"});
     EXPECT_EQ(channel_->events, std::vector<std::string>{"IAP_succeed,iap_gems"});
     EXPECT_TRUE(toasts_.empty());
-    EXPECT_EQ(WSNetDispatcher::Instance()->QueuedCount(), 0u) << "no server reply is made up";
     GoOnline(false);
 }
 
@@ -142,7 +148,9 @@ TEST_F(TalveroSDKTest, TwoItemsOfOneIdAreBothConsumedAndOfflineNothingIs) {
     GoOnline(true);
     TalveroSDK::BatchConsumePurchase(items);
     EXPECT_EQ(JavaCalls("consumePurchase"), 2u);
-    EXPECT_EQ(consumed_, (std::vector<std::string>{"o1", "o2"}));
+    Frame();
+    EXPECT_EQ(consumed_, (std::vector<std::string>{"iap_gems x1 status 0, made on the device",
+                                                   "iap_gems x1 status 0, made on the device"}));
     EXPECT_EQ(channel_->events,
               (std::vector<std::string>{"IAP_succeed,iap_gems", "IAP_succeed,iap_gems"}));
     GoOnline(false);

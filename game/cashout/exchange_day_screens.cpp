@@ -74,7 +74,14 @@ bool ExchangeConfirm_dayCtrl::CashOut(int32_t amount, std::function<void(bool)> 
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) OnGateLost();
     };
-    handlers.onLate = LogLateReply("[ExchangeConfirm_dayCtrl]", "spend");
+    // A spend answered after it was given up is still the track's: it is booked as in time.
+    handlers.onLate = [amount](const NetMessage& message) {
+        const bool accepted = BookSpend(amount, message);
+        LogUtil::LogWarningFormat(
+            "[ExchangeConfirm_dayCtrl]late reply of a given-up spend: {0}",
+            accepted ? "accepted, the track is taken" : "refused, nothing booked");
+        if (accepted) PlayerFacade::Instance()->ShowToast(LateSuccessToast);
+    };
     // The reply echoing this change answers it (SendSpecCoinChange's check).
     PendingReply reply = PreferencesMgr::Instance()->SendSpecCoinChange(
         change, SpendSource(), std::string(), std::move(handlers));
@@ -95,16 +102,22 @@ void ExchangeConfirm_dayCtrl::OnSpendReply(const NetMessage& message) {
     auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
     if (!update) return;
     AppFacade::HideGameLoadingUI();
-    if (!update->err.empty() || !update->data) {
+    if (!BookSpend(pending_.amount, message)) {
         PlayerFacade::Instance()->ShowToast(update->err.empty() ? NetworkErrorToast : update->err);
         Finish(false);
         return;
     }
-    PreferencesMgr* prefs = PreferencesMgr::Instance();
-    prefs->SetExchangeValueDay(pending_.amount);
-    prefs->SetIsPathDay(true);
-    StartDayCard(pending_.amount);
     Finish(true);
+}
+
+bool ExchangeConfirm_dayCtrl::BookSpend(int32_t amount, const NetMessage& message) {
+    auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
+    if (!update || !update->err.empty() || !update->data) return false;
+    PreferencesMgr* prefs = PreferencesMgr::Instance();
+    prefs->SetExchangeValueDay(amount);
+    prefs->SetIsPathDay(true);
+    StartDayCard(amount);
+    return true;
 }
 
 void ExchangeConfirm_dayCtrl::OnGateLost() {
@@ -115,7 +128,7 @@ void ExchangeConfirm_dayCtrl::OnGateLost() {
     PlayerFacade::Instance()->ShowToast(NetworkErrorToast);
     Pending done = std::move(pending_);
     pending_ = Pending{};
-    // The spend keeps its place: its late reply books nothing and answers no later one.
+    // The spend keeps its place: its late reply is booked by itself and answers no later one.
     givenUpSpend_ = std::move(done.reply);
     givenUpSpend_.GiveUp();
     if (done.done) done.done(false);

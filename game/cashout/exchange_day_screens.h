@@ -8,8 +8,8 @@
 // spend is the track taken and the day card started. A refused or unsent spend leaves the track
 // open and the card at None. The cash-out holds the shared `RedeemGate` (one cash-out request at
 // a time) while it waits, and its reply reaches it through the dispatcher's PendingReplies: a
-// spend given up on keeps its place, its late reply books nothing and answers no later spend, and
-// no spend is sent again before it was answered.
+// spend given up on keeps its place and answers no later spend; no spend is sent again before it
+// was answered, and its late acceptance takes the track as an answer in time would have.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +56,7 @@ class ExchangeConfirm_dayCtrl final : public BaseCtrl {
     static constexpr const char* Name = "ExchangeConfirm_dayCtrl";
     static constexpr float OverlaySeconds = 5.0f;
     static constexpr const char* NetworkErrorToast = "Network error, request failed.";
+    static constexpr const char* LateSuccessToast = "Sent, please check the record";
 
     static ExchangeConfirm_dayCtrl* Instance();
 
@@ -79,6 +80,9 @@ class ExchangeConfirm_dayCtrl final : public BaseCtrl {
         PendingReply reply{};
     };
     void OnSpendReply(const NetMessage& message);
+    // An accepted spend of `amount` takes the track and starts the day card, whether it came in
+    // time or after the spend was given up; false, with nothing booked, for anything else.
+    static bool BookSpend(int32_t amount, const NetMessage& message);
     void OnGateLost();
     void Finish(bool ok);
 

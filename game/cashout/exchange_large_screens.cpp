@@ -185,7 +185,7 @@ void ExchangeEmail_largeUICtrl::OnDispose() {
 }
 
 ReplyHandlers ExchangeEmail_largeUICtrl::Handlers(
-    void (ExchangeEmail_largeUICtrl::*onReply)(const NetMessage&)) {
+    void (ExchangeEmail_largeUICtrl::*onReply)(const NetMessage&), bool spend) {
     std::weak_ptr<bool> alive = alive_;
     ReplyHandlers handlers;
     handlers.onReply = [this, alive, onReply](const NetMessage& message) {
@@ -194,12 +194,56 @@ ReplyHandlers ExchangeEmail_largeUICtrl::Handlers(
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) OnNoAnswer();
     };
-    handlers.onLate = LogLateReply("[ExchangeEmail_largeUICtrl]", "cash-out request");
+    // A request answered after it was given up is still its card's: an acceptance books the card
+    // as in time (the screen, if it still shows the card, closes as it would have).
+    handlers.onLate = [this, alive, spend, data = *pending_](const NetMessage& message) {
+        const bool accepted = spend ? IsAcceptedSpend(message) : IsAcceptedRedeem(message);
+        LogUtil::LogWarningFormat(
+            "[ExchangeEmail_largeUICtrl]late reply of a given-up cash-out request: {0}",
+            accepted ? "accepted, the card is booked" : "refused, nothing booked");
+        if (!accepted) return;
+        if (!alive.expired()) {
+            OnLateAcceptance(data);
+        } else {
+            CompleteExchange(data);
+        }
+    };
     return handlers;
+}
+
+bool ExchangeEmail_largeUICtrl::IsAcceptedRedeem(const NetMessage& message) {
+    return message && message->err.empty();
+}
+
+bool ExchangeEmail_largeUICtrl::IsAcceptedSpend(const NetMessage& message) {
+    auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
+    return update && update->err.empty() && update->data;
+}
+
+bool ExchangeEmail_largeUICtrl::IsBooked(const ActivityCardVO& row) {
+    const CardData_large_Ref* record = LargeCardRules::GetCardData(row);
+    if (!record) return false;
+    if (CardHelper::IsVipCard(row)) return record->exchangeCount > 0;
+    return record->State() != CardState_large::None;
+}
+
+void ExchangeEmail_largeUICtrl::OnLateAcceptance(const ExchangeData_large& data) {
+    CompleteExchange(data);
+    PlayerFacade::Instance()->ShowToast(LateSuccessToast);
+    // The screen still offering the card now booked goes, as after an answer in time.
+    if (waiting_ == Waiting::None && pending_ && pending_->vo && data.vo &&
+        pending_->vo->id == data.vo->id)
+        OnCloseUI({});
 }
 
 bool ExchangeEmail_largeUICtrl::Begin(Waiting what) {
     if (!pending_ || waiting_ != Waiting::None) return false;
+    // A card booked already (a late acceptance while its screen stayed open) is not paid again.
+    if (pending_->vo && IsBooked(*pending_->vo)) {
+        LogUtil::LogWarningFormat("[ExchangeEmail_largeUICtrl]card {0} is booked already",
+                                  pending_->vo->id);
+        return false;
+    }
     // A spend given up on may still be taken by the server: a second one waits for its answer,
     // or the balance would pay twice for one card.
     if (what == Waiting::Spend && givenUpSpend_.IsOutstanding()) {
@@ -244,7 +288,7 @@ bool ExchangeEmail_largeUICtrl::SendRedeem(const std::string& email) {
     data.country = "US";
     request_ = WSNetMgr::Instance()->SendExpecting(
         message, std::string(proto::S2C_redeem_spec_coin::TypeName),
-        Handlers(&ExchangeEmail_largeUICtrl::OnRedeemReply));
+        Handlers(&ExchangeEmail_largeUICtrl::OnRedeemReply, false));
     if (!request_) {
         Fail(NoAnswerToast);
         return false;
@@ -266,7 +310,7 @@ void ExchangeEmail_largeUICtrl::OnLocalExchange(const std::any&) {
     spend_ = -static_cast<float>(record->CardCount());
     // The reply that echoes this change answers this spend (SendSpecCoinChange's check).
     request_ = PreferencesMgr::Instance()->SendSpecCoinChange(
-        spend_, SpendRow(), "", Handlers(&ExchangeEmail_largeUICtrl::OnSpendReply));
+        spend_, SpendRow(), "", Handlers(&ExchangeEmail_largeUICtrl::OnSpendReply, true));
     if (!request_) {
         Fail(NoAnswerToast);
         return;
@@ -332,15 +376,15 @@ void ExchangeEmail_largeUICtrl::OnNoAnswer() {
 
 void ExchangeEmail_largeUICtrl::Succeed() {
     EndRequest();
-    CompleteExchange();
+    if (pending_) CompleteExchange(*pending_);
     std::function<void(bool)> callback = pending_ ? pending_->exchangeCallback : nullptr;
     if (callback) callback(true);
     OnCloseUI({});
 }
 
-void ExchangeEmail_largeUICtrl::CompleteExchange() {
-    if (!pending_ || !pending_->vo) return;
-    const ExchangeData_large data = *pending_;
+void ExchangeEmail_largeUICtrl::CompleteExchange(const ExchangeData_large& exchanged) {
+    if (!exchanged.vo) return;
+    const ExchangeData_large data = exchanged;
     const ActivityCardVO& row = *data.vo;
     CardData_large_Ref* record = LargeCardRules::GetCardData(row);
     if (!record) {

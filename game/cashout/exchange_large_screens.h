@@ -8,10 +8,11 @@
 // through the dispatcher's PendingReplies: a card is pending only once its request went out,
 // until its reply, the screen's close, the gate's loss (a dropped link) or 15 s without an answer,
 // after which submit takes taps again and a toast tells why. A request given up on keeps its place,
-// so its late reply books nothing and is never taken for the next one; a local card's spend is not
-// sent again while an earlier one is still unanswered. A server card sends C2S_redeem_spec_coin; a
-// local card sends its spend (C2S_update_spec_coin) and completes only once the server accepted
-// it. The typed e-mail reaches no log line. Main thread only.
+// so its late reply is never taken for the next one; an acceptance that comes late books the card
+// as in time, a refusal books nothing. No second redeem of the card, and no second spend, goes out
+// while one given up on is still unanswered, and a booked card is not sent again. A server card
+// sends C2S_redeem_spec_coin; a local card sends its spend (C2S_update_spec_coin) and completes
+// only once the server accepted it. The typed e-mail reaches no log line. Main thread only.
 #pragma once
 
 #include <any>
@@ -61,6 +62,7 @@ class ExchangeEmail_largeUICtrl final : public SingleViewUICtrl<ExchangeEmail_la
     static constexpr float AnswerSeconds = 15.0f;
     static constexpr int32_t LimitCount = 99999;
     static constexpr const char* NoAnswerToast = "Network error, request failed.";
+    static constexpr const char* LateSuccessToast = "Sent, please check the record";
 
     ExchangeEmail_largeUICtrl()
         : SingleViewUICtrl(UICtrlMsg::OpenExchangeEmail_largeUI,
@@ -85,14 +87,22 @@ class ExchangeEmail_largeUICtrl final : public SingleViewUICtrl<ExchangeEmail_la
 
   private:
     enum class Waiting { None, Redeem, Spend };
-    ReplyHandlers Handlers(void (ExchangeEmail_largeUICtrl::*onReply)(const NetMessage&));
+    ReplyHandlers Handlers(void (ExchangeEmail_largeUICtrl::*onReply)(const NetMessage&),
+                           bool spend);
+    static bool IsAcceptedRedeem(const NetMessage& message);
+    static bool IsAcceptedSpend(const NetMessage& message);
+    // The card's exchange is booked already: the VIP card counted, any other card past None.
+    static bool IsBooked(const ActivityCardVO& row);
+    // A given-up request of `data`'s card was accepted after all.
+    void OnLateAcceptance(const ExchangeData_large& data);
     bool Begin(Waiting what);
     // The request is over: the gate, the time limit and the overlay go.
     void EndRequest();
     // Refused or unanswered: the callback hears false, submit takes taps again, a toast says why.
     void Fail(const std::string& toast);
     void Succeed();
-    void CompleteExchange();
+    // Books the exchanged card (its state or count, its order) and opens what follows it.
+    static void CompleteExchange(const ExchangeData_large& data);
     void OnNoAnswer();
 
     std::optional<ExchangeData_large> pending_;

@@ -9,6 +9,7 @@
 #include "framework/core/engine_state.h"
 #include "framework/core/listener.h"
 #include "framework/core/log_util.h"
+#include "framework/core/session.h"
 #include "framework/core/timer_mgr.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/net/protocol/proto_messages.gen.h"
@@ -78,6 +79,8 @@ void IAPExchangeModel::OnInit() {
 void IAPExchangeModel::OnDispose() {
     prefs_ = nullptr;
     unlockVO_.reset();
+    owed_ = OwedTopUpBook{};
+    owedOf_.clear();
 }
 
 void IAPExchangeModel::AddListener() {
@@ -146,6 +149,49 @@ void IAPExchangeModel::WeeklyReset(const std::any&) {
     if (changed) prefs->SaveIapCardDic();
 }
 
+OwedTopUpBook& IAPExchangeModel::Owed() {
+    const auto& session = CurrentSession();
+    const std::string uid = session ? session->Uid : std::string();
+    if (!uid.empty() && uid != owedOf_) {
+        owed_ = Load<OwedTopUpBook>().value_or(OwedTopUpBook{});
+        owedOf_ = uid;
+        const size_t unknown =
+            std::erase_if(owed_.topUps, [](const OwedTopUp& owed) { return owed.sent; });
+        if (unknown) {
+            LogUtil::LogWarningFormat(
+                "[IAPExchangeModel]{0} owed top-up(s) sent in an earlier run, not sent again",
+                unknown);
+            Save(owed_);
+        }
+    }
+    return owed_;
+}
+
+void IAPExchangeModel::MarkSent(int64_t id) {
+    OwedTopUpBook& book = Owed();
+    for (OwedTopUp& owed : book.topUps)
+        if (owed.id == id) owed.sent = true;
+    Save(book);
+}
+
+const std::vector<OwedTopUp>& IAPExchangeModel::OwedTopUps() {
+    return Owed().topUps;
+}
+
+OwedTopUp IAPExchangeModel::Owe(int32_t card, float change) {
+    OwedTopUpBook& book = Owed();
+    OwedTopUp owed{book.nextId++, card, change};
+    book.topUps.push_back(owed);
+    Save(book);
+    return owed;
+}
+
+void IAPExchangeModel::Settle(int64_t id) {
+    OwedTopUpBook& book = Owed();
+    if (std::erase_if(book.topUps, [id](const OwedTopUp& owed) { return owed.id == id; }))
+        Save(book);
+}
+
 // ---- IAPExchangeCtrl
 
 IAPExchangeCtrl* IAPExchangeCtrl::Instance() {
@@ -165,6 +211,7 @@ void IAPExchangeCtrl::OnDispose() {
     RedeemGate::Release(this);
     pending_ = Pending{};
     givenUpSpend_ = PendingReply();
+    topUps_.clear();
     tips_.clear();
     if (tipRetry_) tipRetry_->Dispose();
     tipRetry_.reset();
@@ -178,8 +225,11 @@ void IAPExchangeCtrl::AddListener() {
     subs += UICtrlMsgDispatcher::Instance()->Subscribe(
         UICtrlMsg::CloseIAPExchangeSuccessTipsUI,
         AnyListener(this, &IAPExchangeCtrl::OnSuccessTipClosed));
-    subs += CtrlMsgDispatcher::Instance()->Subscribe(
-        CtrlMsg::GoodsItemNotice, AnyListener(this, &IAPExchangeCtrl::OnPurchaseDelivered));
+    CtrlMsgDispatcher* ctrl = CtrlMsgDispatcher::Instance();
+    subs += ctrl->Subscribe(CtrlMsg::GoodsItemNotice,
+                            AnyListener(this, &IAPExchangeCtrl::OnPurchaseDelivered));
+    for (uint32_t id : {CtrlMsg::LoginSucceeded, CtrlMsg::ReloginSucceeded})
+        subs += ctrl->Subscribe(id, AnyListener(this, &IAPExchangeCtrl::SendOwedTopUps));
 }
 
 bool IAPExchangeCtrl::IsUnlocked() const {
@@ -209,6 +259,13 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
     };
     // One cash-out at a time: a second one, even of another card, waits for the first's end.
     if (!card || !CardHelper::IsBalanceEnough(*card) || pending_.card) return refuse();
+    // A card cashed out already (its answer came late, say) is not paid for again.
+    if (const auto& cards = Prefs()->GetIapCardDic();
+        cards.count(card->id) &&
+        cards.at(card->id).State != static_cast<int32_t>(IAPCardState::None)) {
+        LogUtil::LogWarning("[IAPExchangeCtrl]the card is cashed out already");
+        return refuse();
+    }
     // A spend given up on may still be taken by the server: no second one before its answer.
     if (!card->isServer && givenUpSpend_.IsOutstanding()) {
         LogUtil::LogWarning("[IAPExchangeCtrl]an earlier spend is still unanswered");
@@ -231,7 +288,11 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) OnGateLost();
     };
-    handlers.onLate = LogLateReply("[IAPExchangeCtrl]", "cash-out request");
+    handlers.onLate = [this, alive, card, account,
+                       waiting = card->isServer ? Waiting::Redeem
+                                                : Waiting::Spend](const NetMessage& message) {
+        if (!alive.expired()) OnLateReply(*card, account, waiting, message);
+    };
     if (card->isServer) {
         pending.waiting = Waiting::Redeem;
         handlers.onReply = [this, alive](const NetMessage& message) {
@@ -288,14 +349,75 @@ void IAPExchangeCtrl::OnRedeemReply(const NetMessage& message) {
         return;
     }
     const FastCardVO& card = *pending_.card;
-    // The redeem paid out the denomination; the difference to the card's value follows, with
-    // the card's row as its source. Nothing waits for its reply, which is still registered: it
-    // is never taken for a later change of the same amount.
-    const float difference = card.CardDenomination - IAPCardRules::GetCardValue(card);
-    PendingReply topUp = Prefs()->SendSpecCoinChange(difference, MoneyConfRowOf(&card),
-                                                     std::string(FastCardVOField::CardValue));
+    OweTopUp(card);
     Bookkeeping(card, pending_.account);
     Finish(true);
+}
+
+void IAPExchangeCtrl::OnLateReply(const FastCardVO& card, const std::string& account,
+                                  Waiting waiting, const NetMessage& message) {
+    auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
+    const bool accepted =
+        message && message->err.empty() && (waiting == Waiting::Redeem || (update && update->data));
+    LogUtil::LogWarningFormat(
+        "[IAPExchangeCtrl]late reply of a given-up cash-out request: {0}",
+        accepted ? "accepted, the card is booked" : "refused, nothing booked");
+    if (!accepted) return;
+    if (waiting == Waiting::Redeem) OweTopUp(card);
+    Bookkeeping(card, account);
+    PlayerFacade::Instance()->ShowToast(LateSuccessToast);
+}
+
+void IAPExchangeCtrl::OweTopUp(const FastCardVO& card) {
+    // The redeem paid out the denomination; the difference to the card's value follows, with
+    // the card's row as its source. It is owed until it went out and was answered.
+    const float difference = card.CardDenomination - IAPCardRules::GetCardValue(card);
+    if (difference == 0 || !model_) return;
+    model_->Owe(card.id, difference);
+    SendOwedTopUps();
+}
+
+void IAPExchangeCtrl::SendOwedTopUps(const std::any&) {
+    if (!model_) return;
+    std::erase_if(topUps_, [](const auto& out) { return !out.second.IsOutstanding(); });
+    const std::vector<OwedTopUp> owed = model_->OwedTopUps();
+    std::weak_ptr<bool> alive = alive_;
+    for (const OwedTopUp& topUp : owed) {
+        if (topUp.sent || topUps_.count(topUp.id)) continue;
+        std::shared_ptr<const FastCardVO> card = FastCardRow(topUp.card);
+        ReplyHandlers handlers;
+        const int64_t id = topUp.id;
+        handlers.onReply = [this, alive, id](const NetMessage& message) {
+            if (!alive.expired()) OnTopUpReply(id, message);
+        };
+        handlers.onLate = handlers.onReply;
+        handlers.onDropped = [this, alive, id] {
+            // It may have been taken before the drop: it is not sent a second time.
+            if (alive.expired()) return;
+            LogUtil::LogWarningFormat(
+                "[IAPExchangeCtrl]owed top-up {0} unanswered before the link dropped, not sent "
+                "again",
+                id);
+            if (model_) model_->Settle(id);
+        };
+        PendingReply out = Prefs()->SendSpecCoinChange(topUp.change, MoneyConfRowOf(card.get()),
+                                                       std::string(FastCardVOField::CardValue),
+                                                       std::move(handlers));
+        // Not sent (offline): still owed, it goes out after the next login.
+        if (!out) {
+            LogUtil::LogWarningFormat("[IAPExchangeCtrl]owed top-up {0} not sent, kept", id);
+            continue;
+        }
+        model_->MarkSent(id);
+        topUps_.emplace(id, std::move(out));
+    }
+}
+
+void IAPExchangeCtrl::OnTopUpReply(int64_t id, const NetMessage& message) {
+    // The server's answer settles it: a refusal is not sent again either.
+    if (message && !message->err.empty())
+        LogUtil::LogErrorFormat("[IAPExchangeCtrl]owed top-up {0} refused: {1}", id, message->err);
+    if (model_) model_->Settle(id);
 }
 
 void IAPExchangeCtrl::OnSpendReply(const NetMessage& message) {

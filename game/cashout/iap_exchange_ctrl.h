@@ -10,17 +10,25 @@
 // caller hears false when the loading overlay's 5 s pass without a reply, but the request stays
 // pending (no second cash-out meanwhile) until its reply, a dropped link or the gate's time limit;
 // a late acceptance within that is still booked and told with a toast. A request given up on
-// keeps its place, so its reply books nothing and answers no later request; no spend is sent
-// again while a given-up one is unanswered. Main thread only.
+// keeps its place and answers no later request; its acceptance, when it comes, is booked as in
+// time and told with the same toast, its refusal books nothing. No spend, and no redeem of the
+// same card, is sent again while a given-up one is unanswered, and a card already cashed out is
+// not sent again. A server card's top-up is owed from its redeem's acceptance until it went out
+// and was answered: one that could not go out goes out after the next login (kept across a
+// restart); one whose link dropped before its answer may have been taken, so it is not sent
+// again. Main thread only.
 #pragma once
 
 #include <any>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/core/json_record.h"
 #include "framework/core/subscription.h"
 #include "framework/core/time_mgr.h"
 #include "framework/core/timer.h"
@@ -35,9 +43,29 @@ class FastCardVO;
 class IAPVO;
 class PreferencesMgr;
 
+// A server card's top-up (the difference between its value and its denomination) that the
+// player's balance still owes after the card's redeem was accepted. Kept in the model's storage
+// until the server accepted or refused it, so a drop or a restart between the redeem and the
+// top-up debits the balance once all the same.
+struct OwedTopUp {
+    int64_t id = 0;
+    int32_t card = 0;
+    float change = 0;
+    // It went out: only its answer settles it, and it is never sent a second time.
+    bool sent = false;
+};
+PELORIM_JSON_RECORD(OwedTopUp, id, card, change, sent)
+
+struct OwedTopUpBook {
+    std::vector<OwedTopUp> topUps;
+    int64_t nextId = 1;
+};
+PELORIM_JSON_RECORD(OwedTopUpBook, topUps, nextId)
+
 class IAPExchangeModel final : public BaseModel {
   public:
     static constexpr const char* Name = "IAPExchangeModel";
+    using BaseModel::Save;
 
     // Seconds of free time left: the rest of the first window, or of the weekly free day when
     // that is longer; 0 when neither is running.
@@ -51,6 +79,13 @@ class IAPExchangeModel final : public BaseModel {
     // On the reset weekday, Wait cards finished on another day (whole days of the seconds count)
     // become available again.
     void WeeklyReset(const std::any& = {});
+    // The top-ups still owed by the logged-in player (read from storage on first use after each
+    // login; one that went out in an earlier run is forgotten then, as its answer can no longer
+    // come). `Owe`, `MarkSent` and `Settle` store the change at once.
+    const std::vector<OwedTopUp>& OwedTopUps();
+    OwedTopUp Owe(int32_t card, float change);
+    void MarkSent(int64_t id);
+    void Settle(int64_t id);
 
   protected:
     void OnInit() override;
@@ -59,9 +94,14 @@ class IAPExchangeModel final : public BaseModel {
     void RemoveListener() override;
 
   private:
+    OwedTopUpBook& Owed();
+
     PreferencesMgr* prefs_ = nullptr;
     std::shared_ptr<const IAPVO> unlockVO_;
     SubscriptionList subs_;
+    OwedTopUpBook owed_;
+    // The user whose owed top-ups `owed_` holds; empty before the first read.
+    std::string owedOf_;
 };
 
 class IAPExchangeCtrl final : public BaseCtrl {
@@ -107,10 +147,18 @@ class IAPExchangeCtrl final : public BaseCtrl {
                             ReplyHandlers handlers);
     void OnRedeemReply(const NetMessage& message);
     void OnSpendReply(const NetMessage& message);
+    // The answer to a cash-out given up on: an acceptance is booked as in time.
+    void OnLateReply(const FastCardVO& card, const std::string& account, Waiting waiting,
+                     const NetMessage& message);
+    // The redeem of a server card was accepted: its top-up is owed, then sent.
+    void OweTopUp(const FastCardVO& card);
+    // Sends every owed top-up not already out (after a login, and when one is owed).
+    void SendOwedTopUps(const std::any& = {});
+    void OnTopUpReply(int64_t id, const NetMessage& message);
     void OnExchangeTimeout();
     void OnGateLost();
     // Books the cash-out in the card's entry and announces it (UICtrlMsg 100023).
-    void Bookkeeping(const FastCardVO& card, const std::string& account);
+    static void Bookkeeping(const FastCardVO& card, const std::string& account);
     // Ends the pending exchange: the caller hears `ok` unless it already heard its answer; a late
     // success is told with a toast instead.
     void Finish(bool ok);
@@ -122,6 +170,8 @@ class IAPExchangeCtrl final : public BaseCtrl {
     Pending pending_;
     // The last spend given up on, while its answer may still come.
     PendingReply givenUpSpend_;
+    // The owed top-ups out now, by their id: one is not sent again before its answer.
+    std::map<int64_t, PendingReply> topUps_;
     std::deque<std::shared_ptr<const FastCardVO>> tips_;
     float lastTipClosedAt_ = 0;
     TimerRecordPtr tipRetry_;

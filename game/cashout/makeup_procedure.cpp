@@ -250,7 +250,12 @@ bool MakeupProcedure_EmailUICtrl::Send(RedeemRequest request) {
                           std::to_string(request.itemId));
         return false;
     }
-    // A card's redeem given up on may still be paid out: its second one waits for the answer.
+    // A card paid out or a claim taken already (its answer came late) is not sent again.
+    if (IsBooked(request, kind)) {
+        LogUtil::LogWarning(std::string(kTag) + "the request is booked already");
+        return false;
+    }
+    // A redeem given up on may still be paid out: its second one waits for the answer.
     if (const std::string card = CardKey(request, kind);
         !card.empty() && UnansweredRedeems::IsUnanswered(card)) {
         Toast(BusyToast);
@@ -288,7 +293,17 @@ PendingReply MakeupProcedure_EmailUICtrl::SendMessage(const RedeemRequest& reque
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) GiveUp();
     };
-    handlers.onLate = LogLateReply(kTag, "redeem");
+    // A redeem answered after it was given up is still its request's: an acceptance is booked as
+    // in time (the screen, if it still offers the request, closes as it would have).
+    handlers.onLate = [this, alive, kind, request](const NetMessage& message) {
+        const bool accepted = message && message->err.empty();
+        LogUtil::LogWarning(std::string(kTag) + "late reply of a given-up redeem: " +
+                            (accepted ? "accepted, booked" : "refused, nothing booked"));
+        if (!accepted) return;
+        Toast(LateSuccessToast);
+        if (!alive.expired()) CloseIfOffering(request);
+        BookAccepted(kind, request);
+    };
     if (kind == Reply::Invite) {
         proto::C2S_redeem_invite message;
         message.data->id = request.itemId;
@@ -326,22 +341,7 @@ void MakeupProcedure_EmailUICtrl::OnReply(Reply kind, const NetMessage& message)
     const bool accepted = message->err.empty();
     if (accepted) {
         OnCloseUI({});
-        if (kind == Reply::SpecCoin) {
-            PreferencesMgr* prefs = PreferencesMgr::Instance();
-            prefs->GetCardMakeUpList().push_back(request.itemId);
-            prefs->SaveCardMakeUpList();
-            prefs->FlushAll();
-            PlayerFacade* player = PlayerFacade::Instance();
-            player->SetPayPalBalance(player->GetPayPalBalance() - request.amount);
-        } else if (kind == Reply::Invite) {
-            // Marked as claimed only once the server has taken the claim.
-            CardHelper::SubmittedInviteIds().push_back(request.itemId);
-        }
-        RedeemRequest shown = request;
-        shown.callback = nullptr;
-        UICtrlMsgDispatcher* ui = UICtrlMsgDispatcher::Instance();
-        ui->Dispatch(UICtrlMsg::OpenMakeupProcedure_SucceedUI, std::any(std::move(shown)));
-        ui->Dispatch(UICtrlMsg::NewMakeupInviteRefresh);
+        BookAccepted(kind, request);
     } else {
         LogUtil::LogError(std::string(kTag) + "redeem refused: " + message->err);
         // A refused gift-card redeem is only logged; the other kinds tell the player why.
@@ -349,6 +349,42 @@ void MakeupProcedure_EmailUICtrl::OnReply(Reply kind, const NetMessage& message)
         if (view_ && !view_->IsClose()) view_->SetSubmitEnabled(true);
     }
     if (request.callback) request.callback(accepted);
+}
+
+void MakeupProcedure_EmailUICtrl::BookAccepted(Reply kind, const RedeemRequest& request) {
+    if (kind == Reply::SpecCoin) {
+        PreferencesMgr* prefs = PreferencesMgr::Instance();
+        prefs->GetCardMakeUpList().push_back(request.itemId);
+        prefs->SaveCardMakeUpList();
+        prefs->FlushAll();
+        PlayerFacade* player = PlayerFacade::Instance();
+        player->SetPayPalBalance(player->GetPayPalBalance() - request.amount);
+    } else if (kind == Reply::Invite) {
+        // Marked as claimed only once the server has taken the claim.
+        CardHelper::SubmittedInviteIds().push_back(request.itemId);
+    }
+    // The success screen books the order in the history.
+    RedeemRequest shown = request;
+    shown.callback = nullptr;
+    UICtrlMsgDispatcher* ui = UICtrlMsgDispatcher::Instance();
+    ui->Dispatch(UICtrlMsg::OpenMakeupProcedure_SucceedUI, std::any(std::move(shown)));
+    ui->Dispatch(UICtrlMsg::NewMakeupInviteRefresh);
+}
+
+bool MakeupProcedure_EmailUICtrl::IsBooked(const RedeemRequest& request, Reply kind) {
+    const auto has = [](const std::vector<int32_t>& ids, int32_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    if (kind == Reply::SpecCoin)
+        return has(PreferencesMgr::Instance()->GetCardMakeUpList(), request.itemId);
+    if (kind == Reply::Invite) return has(CardHelper::SubmittedInviteIds(), request.itemId);
+    return false;
+}
+
+void MakeupProcedure_EmailUICtrl::CloseIfOffering(const RedeemRequest& request) {
+    if (pending_ || !model_ || !model_->request) return;
+    const RedeemRequest& shown = *model_->request;
+    if (shown.redeemType == request.redeemType && shown.itemId == request.itemId) OnCloseUI({});
 }
 
 void MakeupProcedure_EmailUICtrl::GiveUp() {
@@ -383,6 +419,8 @@ std::string MakeupProcedure_EmailUICtrl::CardKey(const RedeemRequest& request, R
         if (auto row = DiamondRedeemVOModel::Instance()->GetVO(request.itemId))
             return UnansweredRedeems::Key(UnansweredRedeems::GiftCard, row->giftId);
     }
+    if (kind == Reply::Invite)
+        return UnansweredRedeems::Key(UnansweredRedeems::Invitation, request.itemId);
     return {};
 }
 

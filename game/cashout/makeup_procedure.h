@@ -8,10 +8,11 @@
 // other cash-out features too: each reaches the request it answers through the dispatcher's
 // PendingReplies. A request is in flight only from a send that went out, under the shared
 // `RedeemGate` (one cash-out request at a time), until its reply, 15 s without one, a dropped
-// link, or the screen's close. A request given up on keeps its place: its late reply books nothing
-// and is never taken for the next request; a given-up PayPal or gift-card redeem also holds back
-// the next redeem of its card until that reply (UnansweredRedeems). A reply while nothing of this
-// screen is in flight books nothing.
+// link, or the screen's close. A request given up on keeps its place and is never taken for the
+// next request; its acceptance, when it comes, is booked as in time, its refusal books nothing.
+// A given-up redeem also holds back the next one of what it pays (the PayPal card, the gift card,
+// the invitation step) until that reply (UnansweredRedeems), and a PayPal card paid out or a step
+// claimed already is not sent again.
 // A refused or unanswered request gives the submit button back. Addresses never reach a log
 // line. Main thread only.
 #pragma once
@@ -84,6 +85,7 @@ class MakeupProcedure_EmailUICtrl final : public BaseUICtrl {
     static constexpr float ReplySeconds = 15.0f;
     static constexpr const char* NoAnswerToast = "Network error, request failed.";
     static constexpr const char* BusyToast = "Please wait, a cash-out is in progress.";
+    static constexpr const char* LateSuccessToast = "Sent, please check the record";
 
     enum class Reply { None, SpecCoin, Redeem, Invite };
 
@@ -113,8 +115,16 @@ class MakeupProcedure_EmailUICtrl final : public BaseUICtrl {
     void GiveUp();
     // Ends the request in flight: the gate and the reply timer go; the request is returned.
     std::optional<Pending> TakePending();
-    // The card a server-card redeem of `kind` pays out (UnansweredRedeems); empty for the others.
+    // What a redeem of `kind` pays out (UnansweredRedeems): the activity card, the gift card or
+    // the invitation step.
     static std::string CardKey(const RedeemRequest& request, Reply kind);
+    // An accepted redeem, in time or late: the card or claim is booked and the success screen
+    // (which books the order) opens.
+    static void BookAccepted(Reply kind, const RedeemRequest& request);
+    // The PayPal card is paid out, or the invitation step claimed, already.
+    static bool IsBooked(const RedeemRequest& request, Reply kind);
+    // Closes the screen when, idle, it still offers `request`.
+    void CloseIfOffering(const RedeemRequest& request);
 
     MakeupProcedure_EmailModel* model_ = nullptr;
     std::shared_ptr<MakeupProcedure_EmailUI> view_;

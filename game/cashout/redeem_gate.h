@@ -8,10 +8,11 @@
 // A reply that comes after its holder gave the gate back is therefore never taken for the next
 // holder's request. Main thread only; one gate per engine.
 //
-// UnansweredRedeems: a server-card redeem (C2S_redeem_spec_coin, C2S_redeem) given up before its
-// answer may still be paid out by the server, so no second redeem of the same card goes out until
-// that answer came or the link dropped (the rule the card spends keep with their given-up spend).
-// A card is named by its kind and id, as every sender of that card's redeem names it.
+// UnansweredRedeems: a money request paid by the server (C2S_redeem_spec_coin, C2S_redeem,
+// C2S_redeem_cash, C2S_redeem_invite, C2S_credit2USD) given up before its answer may still be paid
+// out, so no second one for the same thing goes out until that answer came or the link dropped
+// (the rule the card spends keep with their given-up spend). What is paid is named by its kind and
+// id (a card row, or the amount), as every sender of that request names it.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,12 @@ class UnansweredRedeems {
     static constexpr std::string_view GiftCard = "gift card";
     // The redeem of the PayPal balance itself (no card): id 0.
     static constexpr std::string_view Balance = "balance";
+    // The store's PayPal cash redeem, by its Redeem row (the trial's row id too).
+    static constexpr std::string_view CashCard = "cash card";
+    // An invitation step's PayPal reward, by its Invite row.
+    static constexpr std::string_view Invitation = "invitation";
+    // The diamonds-to-cash conversion, by the diamonds converted.
+    static constexpr std::string_view Conversion = "conversion";
 
     static std::string Key(std::string_view cardKind, int32_t cardId);
     // Keeps a redeem its sender gave up on while it is outstanding.

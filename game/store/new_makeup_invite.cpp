@@ -13,6 +13,7 @@
 #include "framework/net/ws_net_mgr.h"
 #include "framework/ui/module_mgr.h"
 #include "game/cashout/card_helper.h"
+#include "game/cashout/redeem_request.h"
 #include "game/data/player_facade.h"
 #include "game/data/reward_helper.h"
 #include "game/data/vo_tables.gen.h"
@@ -71,6 +72,14 @@ bool NewMakeup_InviteModel::CanClaim(const InviteVO& row) const {
 float NewMakeup_InviteModel::GetProgress(const InviteVO& row) const {
     if (row.InviteNum <= 0) return 0;
     return static_cast<float>(InvitedCount()) / static_cast<float>(row.InviteNum);
+}
+
+void NewMakeup_InviteModel::AddListener() {
+    subs_ += UICtrlMsgDispatcher::Instance()->Subscribe(
+        UICtrlMsg::ExchangeRecordRequest3, Listener<std::any>(this, [this](const std::any& arg) {
+            if (const RedeemRequest* claim = RedeemRequestOf(arg))
+                if (claim->redeemType == RedeemType::inviteRedeem) accepted_.insert(claim->itemId);
+        }));
 }
 
 void NewMakeup_InviteModel::OnClaimAnswered(int32_t id, bool accepted) {

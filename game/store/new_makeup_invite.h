@@ -65,8 +65,13 @@ class NewMakeup_InviteModel final : public BaseModel {
   protected:
     void OnInit() override {}
     void OnDispose() override {}
+    // An accepted claim's order (UICtrlMsg ExchangeRecordRequest3) marks its step claimed, also
+    // when the acceptance came after its claim was given up on.
+    void AddListener() override;
+    void RemoveListener() override { subs_.Clear(); }
 
   private:
+    SubscriptionList subs_;
     std::set<int32_t> accepted_;
     std::map<int32_t, size_t> answers_;  // step id -> answers received
 };

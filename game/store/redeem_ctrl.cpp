@@ -245,17 +245,46 @@ ReplyHandlers RedeemCtrl::Handlers(Kind kind) {
     handlers.onDropped = [this, alive, kind] {
         if (!alive.expired()) OnTimeout(kind);
     };
-    handlers.onLate = LogLateReply("[RedeemCtrl]", std::string(KindName(kind)) + " request");
+    // A request answered after it was given up is still its own: an acceptance is booked as an
+    // answer in time would have been (the result text, the records asked for again); the
+    // balances it carries are booked by the reply type's listeners either way.
+    handlers.onLate = [this, alive, kind](const NetMessage& message) {
+        const bool accepted = message && message->err.empty();
+        LogUtil::LogWarning(std::string("[RedeemCtrl]late reply of a given-up ") + KindName(kind) +
+                            " request: " + (accepted ? "accepted, booked" : "refused"));
+        if (accepted && !alive.expired()) Book(kind, message);
+    };
     return handlers;
+}
+
+void RedeemCtrl::Book(Kind kind, const NetMessage& message) {
+    switch (kind) {
+        case Kind::Gift:
+            PostResult(message, GiftCardText);
+            FreshRedeemRecord(kGiftsField, RecordRefreshCount);
+            break;
+        case Kind::Cash:
+        case Kind::SpecCoin:
+            PostResult(message, PayPalCardText);
+            FreshRedeemRecord(kCashesField, RecordRefreshCount);
+            break;
+        case Kind::Convert:
+            break;
+    }
 }
 
 bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message, std::string card) {
     Busy& busy = busy_[Index(kind)];
-    if (busy.up) return false;
+    if (busy.up) {
+        LogUtil::LogFormat("[RedeemCtrl]{0} redeem waits: one is in flight", KindName(kind));
+        PlayerFacade::Instance()->ShowToast(BusyToast);
+        return false;
+    }
     // A redeem given up on may still be paid out: the card's second one waits for its answer.
     if (!card.empty() && UnansweredRedeems::IsUnanswered(card)) {
         LogUtil::LogFormat("[RedeemCtrl]{0} redeem waits: the card's last one is unanswered",
                            KindName(kind));
+        PlayerFacade::Instance()->ShowToast(BusyToast);
         return false;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -264,6 +293,7 @@ bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message, std::st
         })) {
         LogUtil::LogFormat("[RedeemCtrl]{0} redeem waits: another redeem is in flight",
                            KindName(kind));
+        PlayerFacade::Instance()->ShowToast(BusyToast);
         return false;
     }
     static constexpr std::array<std::string_view, 4> kReplyType = {
@@ -304,6 +334,7 @@ void RedeemCtrl::OnTimeout(Kind kind) {
     LogUtil::LogWarning(std::string("[RedeemCtrl]") + KindName(kind) +
                         " request unanswered, given up");
     Lower(kind);
+    PlayerFacade::Instance()->ShowToast(NoAnswerToast);
 }
 
 bool RedeemCtrl::TakeReply(Kind kind) {
@@ -340,7 +371,8 @@ void RedeemCtrl::RedeemPayPalCard(const std::any& arg) {
     data.USD = true;
     data.redeem_email = request->email;
     data.paypal_trial = request->row->id == PayPalCardModel::TrialRowId;
-    if (Send(Kind::Cash, message))
+    if (Send(Kind::Cash, message,
+             UnansweredRedeems::Key(UnansweredRedeems::CashCard, request->row->id)))
         LogUtil::LogFormat("[RedeemCtrl]paypal card {0} redeem sent", request->row->id);
 }
 
@@ -361,9 +393,9 @@ void RedeemCtrl::RedeemSpecCoin(const std::any& arg) {
 
 void RedeemCtrl::ConvertDiamondsToCash(const std::any&) {
     proto::C2S_credit2USD message;
-    message.data.emplace().credit =
-        static_cast<int32_t>(PlayerFacade::Instance()->GetGiftExchangeCost());
-    Send(Kind::Convert, message);
+    const auto credit = static_cast<int32_t>(PlayerFacade::Instance()->GetGiftExchangeCost());
+    message.data.emplace().credit = credit;
+    Send(Kind::Convert, message, UnansweredRedeems::Key(UnansweredRedeems::Conversion, credit));
 }
 
 void RedeemCtrl::PostResult(const NetMessage& message, const char* successText) {
@@ -372,21 +404,15 @@ void RedeemCtrl::PostResult(const NetMessage& message, const char* successText) 
 }
 
 void RedeemCtrl::OnRedeem(const NetMessage& message) {
-    if (!message || !TakeReply(Kind::Gift)) return;
-    PostResult(message, GiftCardText);
-    FreshRedeemRecord(kGiftsField, RecordRefreshCount);
+    if (message && TakeReply(Kind::Gift)) Book(Kind::Gift, message);
 }
 
 void RedeemCtrl::OnRedeemCash(const NetMessage& message) {
-    if (!message || !TakeReply(Kind::Cash)) return;
-    PostResult(message, PayPalCardText);
-    FreshRedeemRecord(kCashesField, RecordRefreshCount);
+    if (message && TakeReply(Kind::Cash)) Book(Kind::Cash, message);
 }
 
 void RedeemCtrl::OnRedeemSpecCoin(const NetMessage& message) {
-    if (!message || !TakeReply(Kind::SpecCoin)) return;
-    PostResult(message, PayPalCardText);
-    FreshRedeemRecord(kCashesField, RecordRefreshCount);
+    if (message && TakeReply(Kind::SpecCoin)) Book(Kind::SpecCoin, message);
 }
 
 void RedeemCtrl::OnCredit2USD(const NetMessage& message) {

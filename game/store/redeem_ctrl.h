@@ -11,10 +11,13 @@
 // gift-card, PayPal-balance and catalogue replies (S2C_redeem, S2C_redeem_spec_coin,
 // S2C_gift_list) also answer other features' requests: each reply reaches the request it answers
 // through the dispatcher's PendingReplies, and a request given up on keeps its place, so its late
-// reply books nothing. The gift-card and PayPal-balance redeems also hold the shared RedeemGate
-// (one cash-out redeem at a time) while in flight, and one given up on holds back the next redeem
-// of its card (of the balance) until its reply (UnansweredRedeems). Everything here exists only
-// with the redeem store's build switch on. Main thread only.
+// reply is never taken for another; an acceptance that comes late is booked as in time. The
+// gift-card and PayPal-balance redeems also hold the shared RedeemGate (one cash-out redeem at a
+// time) while in flight, and every redeem or conversion given up on holds back the next one of
+// what it pays (the gift card, the PayPal card's row, the balance, the diamonds converted) until
+// its reply (UnansweredRedeems). A request held back, or given up on, is told with the cash-out
+// screens' toast. Everything here exists only with the redeem store's build switch on. Main
+// thread only.
 #pragma once
 
 #include <any>
@@ -125,6 +128,9 @@ class RedeemCtrl final : public BaseCtrl {
     static constexpr float RecordSpacingSeconds = 2.0f;
     static constexpr int32_t RecordRefreshCount = 5;
     static constexpr const char* FallbackCountry = "US";
+    // What the cash-out screens show when a request is held back, and when one goes unanswered.
+    static constexpr const char* BusyToast = "Please wait, a cash-out is in progress.";
+    static constexpr const char* NoAnswerToast = "Network error, request failed.";
     static constexpr const char* GiftCardText =
         "Congratulations!You have successfully redeemed! The gift card will reach your account "
         "in 3~7 Days!";
@@ -177,6 +183,9 @@ class RedeemCtrl final : public BaseCtrl {
     // request went out.
     bool Send(Kind kind, const proto::BaseC2SJsonProto& message, std::string card = {});
     ReplyHandlers Handlers(Kind kind);
+    // The store's part of a reply of `kind` to its own request, in time or late: the result text
+    // and, for a redeem, the records asked for again.
+    void Book(Kind kind, const NetMessage& message);
     // True when a reply of `kind` answers the store's own request; the flag is then down.
     bool TakeReply(Kind kind);
     void Lower(Kind kind);

@@ -1,7 +1,7 @@
 // Cash-out requests whose replies share one type, interleaved against the local game server: a
 // reply reaches the request it answers, a request given up on keeps its place so its late reply is
-// taken by nobody, and a given-up spend is not sent again before its answer, so nothing is booked
-// for the wrong request or debited twice.
+// booked for its own card and no other, and a given-up request is not sent again before its
+// answer, nor a booked card after it, so nothing is booked for the wrong request or paid twice.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -63,7 +63,7 @@ class CashOutRepliesTest : public LargeCardTest {
     ExchangeConfirm_dayCtrl* confirm_ = nullptr;
 };
 
-TEST_F(CashOutRepliesTest, ALargeCardRedeemGivenUpAt15sLeavesItsLateReplyToNobodyNotTheFastCard) {
+TEST_F(CashOutRepliesTest, ALargeCardRedeemGivenUpAt15sIsBookedByItsLateReplyNotTheFastCards) {
     SetBalance(1000);
     HoldRedeems();
     std::optional<bool> large, fast;
@@ -83,9 +83,9 @@ TEST_F(CashOutRepliesTest, ALargeCardRedeemGivenUpAt15sLeavesItsLateReplyToNobod
     EXPECT_EQ(fast, std::optional<bool>(true));
     EXPECT_EQ(StateOf(1), S(IAPCardState::Process));
     EXPECT_EQ(prefs_->GetIapCardRecords().size(), 1u);
-    EXPECT_EQ(Record(kServerCard).State(), St::None) << "the given-up request books nothing";
-    EXPECT_EQ(Record(kServerCard).exchangeCount, 0);
-    EXPECT_EQ(large, std::optional<bool>(false));
+    EXPECT_EQ(Record(kServerCard).State(), St::Activation) << "booked by its own late reply";
+    EXPECT_EQ(Record(kServerCard).exchangeCount, 1);
+    EXPECT_EQ(large, std::optional<bool>(false)) << "its caller heard its answer already";
     EXPECT_EQ(ReceivedOf("C2S_redeem_spec_coin"), 2u);
 }
 
@@ -117,6 +117,8 @@ TEST_F(CashOutRepliesTest, AGivenUpSpendIsNotSentAgainBeforeItsAnswerSoNothingIs
         float spent;
         std::function<bool()> booked;
     };
+    // The track is opened for its first spend only.
+    bool firstSpend = true;
     const std::vector<Path> paths = {
         {"large local card", 100,
          [&](std::optional<bool>& answer) {
@@ -133,8 +135,10 @@ TEST_F(CashOutRepliesTest, AGivenUpSpendIsNotSentAgainBeforeItsAnswerSoNothingIs
          [&] { return StateOf(2) != S(IAPCardState::None); }},
         {"three-day track", 12.5f,
          [&](std::optional<bool>& answer) {
-             prefs_->SetIsPathDay(false);
-             prefs_->SetBindAccountDay("pay@example.com");
+             if (firstSpend) {
+                 prefs_->SetIsPathDay(false);
+                 prefs_->SetBindAccountDay("pay@example.com");
+             }
              confirm_->CashOut(12, Into(answer));
          },
          static_cast<int>(RedeemGate::TimeLimitSeconds) + 1, 12,
@@ -146,7 +150,9 @@ TEST_F(CashOutRepliesTest, AGivenUpSpendIsNotSentAgainBeforeItsAnswerSoNothingIs
         HoldChanges();
         const size_t before = Spends();
         std::optional<bool> first, retry;
+        firstSpend = true;
         path.spend(first);
+        firstSpend = false;
         ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
         Seconds(path.giveUpSeconds);
         ASSERT_EQ(first, std::optional<bool>(false)) << "given up";
@@ -156,19 +162,41 @@ TEST_F(CashOutRepliesTest, AGivenUpSpendIsNotSentAgainBeforeItsAnswerSoNothingIs
         PumpFrames(5);
         EXPECT_EQ(Spends(), before + 1) << "no second spend while the first is unanswered";
         Release();
-        EXPECT_FALSE(path.booked()) << "the late reply is taken by nobody";
-        EXPECT_FLOAT_EQ(ServerBalance(), path.balance - path.spent) << "debited once";
-        EXPECT_FLOAT_EQ(Balance(), path.balance - path.spent);
+        EXPECT_TRUE(path.booked()) << "the late acceptance is booked as in time";
 
-        // Answered, the spend may go out again (with the balance for it).
+        // Answered and booked, the card is not bought a second time.
         SetBalance(path.balance);
         path.spend(retry);
-        ASSERT_TRUE(Settle([&] { return Spends() == before + 2; }));
-        Release();
-        EXPECT_TRUE(path.booked());
+        PumpFrames(5);
+        EXPECT_EQ(Spends(), before + 1) << "no second spend of a booked card";
+        EXPECT_FLOAT_EQ(ServerBalance(), path.balance) << "nothing more taken";
         if (emailLarge_->ViewNow()) emailLarge_->ViewNow()->RequestClose();
         PumpFrames(3);
     }
+}
+
+TEST_F(CashOutRepliesTest, AGivenUpSpendRefusedLateBooksNothingAndLiftsTheHold) {
+    SetBalance(12.5f);
+    prefs_->SetIsPathDay(false);
+    prefs_->SetBindAccountDay("pay@example.com");
+    server_->On("C2S_update_spec_coin", held_.Hold([](const server::ReceivedMessage&) {
+        return std::vector<server::ServerAction>{server::ServerAction::Send(
+            R"({"type":"S2C_update_spec_coin","err":"balance too low","data":null})")};
+    }));
+    std::optional<bool> first, retry;
+    ASSERT_TRUE(confirm_->CashOut(12, Into(first)));
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+    Seconds(static_cast<int>(RedeemGate::TimeLimitSeconds) + 1);
+    ASSERT_EQ(first, std::optional<bool>(false));
+    EXPECT_FALSE(confirm_->CashOut(12, Into(retry))) << "held while unanswered";
+    Release();
+    EXPECT_FALSE(prefs_->GetIsPathDay()) << "a refusal books nothing";
+    HoldChanges();
+    EXPECT_TRUE(confirm_->CashOut(12, Into(retry))) << "answered, the hold is lifted";
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+    Release();
+    EXPECT_EQ(retry, std::optional<bool>(true));
+    EXPECT_TRUE(prefs_->GetIsPathDay());
 }
 
 TEST_F(CashOutRepliesTest, ARewardAnsweredFirstIsNotTakenForTheThreeDaySpendAndOnlyItIsABonus) {
@@ -210,27 +238,32 @@ TEST_F(CashOutRepliesTest, ASpendAcceptedJustBeforeTheLinkDropsIsStillBookedForI
     EXPECT_FLOAT_EQ(Balance(), 95);
 }
 
-TEST_F(CashOutRepliesTest, AGivenUpServerCardRedeemIsNotSentAgainBeforeItsAnswer) {
+TEST_F(CashOutRepliesTest, AGivenUpServerCardRedeemAcceptedLateIsBookedAndNeverPaidTwice) {
     struct Path {
         const char* name;
         std::function<void(std::optional<bool>&)> redeem;
         int giveUpSeconds;
         std::function<bool()> booked;
+        float paid;  // what the balance pays for the card, its top-up included
     };
+    auto onScreen = [&](int32_t card) {
+        return [&, card](std::optional<bool>& answer) {
+            if (!emailLarge_->ViewNow()) OpenEmail(card, Into(answer));
+            Submit(emailLarge_->ViewNow().get(), "ab@x.com", "ab@x.com");
+        };
+    };
+    const int screenLimit = static_cast<int>(ExchangeEmail_largeUICtrl::AnswerSeconds) + 1;
     const std::vector<Path> paths = {
-        {"large card e-mail screen",
-         [&](std::optional<bool>& answer) {
-             if (!emailLarge_->ViewNow()) OpenEmail(kServerCard, Into(answer));
-             Submit(emailLarge_->ViewNow().get(), "ab@x.com", "ab@x.com");
-         },
-         static_cast<int>(ExchangeEmail_largeUICtrl::AnswerSeconds) + 1,
-         [&] { return Record(kServerCard).State() != St::None; }},
+        {"large card e-mail screen", onScreen(kServerCard), screenLimit,
+         [&] { return Record(kServerCard).State() != St::None; }, 10},
+        {"VIP card", onScreen(kVipCard), screenLimit,
+         [&] { return Record(kVipCard).exchangeCount == 1; }, 20},
         {"fast server card",
          [&](std::optional<bool>& answer) {
              ctrl_->Exchange(Card(1), "player@example.com", Into(answer));
          },
          static_cast<int>(RedeemGate::TimeLimitSeconds) + 1,
-         [&] { return StateOf(1) != S(IAPCardState::None); }},
+         [&] { return StateOf(1) == S(IAPCardState::Process); }, 500},
     };
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
@@ -248,19 +281,52 @@ TEST_F(CashOutRepliesTest, AGivenUpServerCardRedeemIsNotSentAgainBeforeItsAnswer
         PumpFrames(5);
         EXPECT_EQ(ReceivedOf("C2S_redeem_spec_coin"), before + 1)
             << "no second redeem of the card while the first is unanswered";
-        const float once = ServerBalance();
         Release();
-        EXPECT_FALSE(path.booked()) << "the late reply is taken by nobody";
-        EXPECT_FLOAT_EQ(ServerBalance(), once) << "paid out once";
+        ASSERT_TRUE(Settle([&] { return path.booked(); })) << "booked by its late acceptance";
+        EXPECT_EQ(toasts_.back(), IAPExchangeCtrl::LateSuccessToast);
 
-        // Answered, the card may be redeemed again.
+        // Booked, the card is not redeemed again: the server paid it out once.
         path.redeem(retry);
-        ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_redeem_spec_coin") == before + 2; }));
-        Release();
-        EXPECT_TRUE(path.booked());
+        PumpFrames(5);
+        EXPECT_EQ(ReceivedOf("C2S_redeem_spec_coin"), before + 1) << "no second redeem";
+        ASSERT_TRUE(Settle([&] { return ServerBalance() == 1000 - path.paid; }))
+            << "paid " << 1000 - ServerBalance();
         if (emailLarge_->ViewNow()) emailLarge_->ViewNow()->RequestClose();
         PumpFrames(3);
     }
+}
+
+TEST_F(CashOutRepliesTest, AFastCardsTopUpThatCouldNotGoOutIsSentAfterTheRelogin) {
+    SetBalance(1000);
+    HoldRedeems();
+    std::optional<bool> done;
+    ctrl_->Exchange(Card(1), "player@example.com", Into(done));
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+    // The redeem's acceptance and the close reach the client in the same poll: the top-up finds
+    // the link down.
+    ASSERT_TRUE(held_.Release(*server_));
+    ASSERT_TRUE(server_->CloseSession(1, 1001, "going away"));
+    PumpFrames(3);
+    EXPECT_EQ(done, std::optional<bool>(true));
+    EXPECT_EQ(StateOf(1), S(IAPCardState::Process));
+    EXPECT_EQ(Spends(), 0u);
+    EXPECT_FLOAT_EQ(ServerBalance(), 995);
+    {
+        // Owed in the player's storage, which a new run reads again.
+        IAPExchangeModel again;
+        again.SetModelName(IAPExchangeModel::Name);
+        ASSERT_EQ(again.OwedTopUps().size(), 1u);
+        EXPECT_FLOAT_EQ(again.OwedTopUps()[0].change, -495);
+    }
+
+    LogIn();
+    ASSERT_TRUE(Settle([&] { return ServerBalance() == 500 && Balance() == 500; }))
+        << "debited by the card's whole value";
+    EXPECT_EQ(Spends(), 1u);
+    EXPECT_TRUE(model_->OwedTopUps().empty());
+    LogIn();
+    PumpFrames(10);
+    EXPECT_EQ(Spends(), 1u) << "settled, it never goes out again";
 }
 
 }  // namespace

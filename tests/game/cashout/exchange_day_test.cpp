@@ -410,7 +410,7 @@ TEST_F(DayTrackTest, ARefusedOrUnsentSpendLeavesTheTrackOpenAndTheCardAtNone) {
     EXPECT_FALSE(track_->IsDayTrackClosed());
 }
 
-TEST_F(DayTrackTest, AnUnansweredSpendGivesUpAtTheGatesLimitAndALateReplyTakesNothing) {
+TEST_F(DayTrackTest, AnUnansweredSpendGivesUpAtTheGatesLimitAndItsLateAcceptanceTakesTheTrack) {
     Enter();
     OpenTrack();
     prefs_->SetBindAccountDay("pay@example.com");
@@ -429,8 +429,10 @@ TEST_F(DayTrackTest, AnUnansweredSpendGivesUpAtTheGatesLimitAndALateReplyTakesNo
     server_->Push(1, R"({"type":"S2C_update_spec_coin","err":"","data":{"type":"PP",)"
                      R"("change":-12,"spec_coin":0.9}})");
     PumpFrames(10);
-    EXPECT_FALSE(prefs_->GetIsPathDay());
-    EXPECT_EQ(prefs_->GetCardDataDay().State(), State::None);
+    EXPECT_TRUE(prefs_->GetIsPathDay()) << "the server took the spend: the track is taken";
+    EXPECT_EQ(prefs_->GetCardDataDay().State(), State::Activation);
+    EXPECT_EQ(toasts_.back(), ExchangeConfirm_dayCtrl::LateSuccessToast);
+    EXPECT_FALSE(confirm_->CashOut(12, nullptr)) << "a taken track spends nothing again";
     EXPECT_EQ(ReceivedOf("C2S_update_spec_coin"), 1u);
 }
 

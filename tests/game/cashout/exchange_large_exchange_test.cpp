@@ -114,7 +114,7 @@ TEST_F(ExchangeLargeExchangeTest, AServerCardRedeemsThenEntersActivationAndShows
     EXPECT_FALSE(log.ContainsSubstring("ab@x.com")) << "the e-mail reaches no log line";
 }
 
-TEST_F(ExchangeLargeExchangeTest, ARefusedOrUnansweredRedeemBooksNothingAndSubmitWorksAgain) {
+TEST_F(ExchangeLargeExchangeTest, ARefusedOrUnansweredRedeemBooksNothingInTimeAndSubmitWorksAgain) {
     server_->On("C2S_redeem_spec_coin", server::Script::Refuse("limit reached"));
     std::vector<bool> answers;
     ExchangeEmail_largeUI* email = OpenEmail(kServerCard, [&](bool ok) { answers.push_back(ok); });
@@ -141,7 +141,11 @@ TEST_F(ExchangeLargeExchangeTest, ARefusedOrUnansweredRedeemBooksNothingAndSubmi
     EXPECT_FALSE(RedeemGate::IsBusy());
     server_->Push(1, kAccepted);
     PumpFrames(10);
-    EXPECT_EQ(Record(kServerCard).State(), St::None) << "a late reply finds nothing in flight";
+    EXPECT_EQ(Record(kServerCard).State(), St::Activation)
+        << "the late acceptance is the given-up request's: its card is booked";
+    EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "its caller heard its answer already";
+    EXPECT_EQ(toasts_.back(), ExchangeEmail_largeUICtrl::LateSuccessToast);
+    EXPECT_FALSE(emailLarge_->ViewNow()) << "the screen offering the booked card closes";
 }
 
 TEST_F(ExchangeLargeExchangeTest, OnlyThisScreensRequestInFlightTakesAReply) {
@@ -170,7 +174,7 @@ TEST_F(ExchangeLargeExchangeTest, OnlyThisScreensRequestInFlightTakesAReply) {
     PumpFrames(3);
     EXPECT_EQ(ReceivedOf("C2S_redeem_spec_coin"), 0u);
 
-    // The screen closes while its request is out: the reply books nothing.
+    // The screen closes while its request is out: its reply, when it comes, is still its card's.
     server_->On("C2S_redeem_spec_coin", server::PurchaseScript::Record());
     D::Click(email->View()->m_child12);
     ASSERT_TRUE(emailLarge_->IsInFlight());
@@ -180,8 +184,8 @@ TEST_F(ExchangeLargeExchangeTest, OnlyThisScreensRequestInFlightTakesAReply) {
     ASSERT_TRUE(Settle([&] { return ReceivedOf("C2S_redeem_spec_coin") == 1u; }));
     server_->Push(1, kAccepted);
     PumpFrames(10);
-    EXPECT_EQ(Record(kServerCard).State(), St::None);
-    EXPECT_EQ(Record(kServerCard).exchangeCount, 0);
+    EXPECT_EQ(Record(kServerCard).State(), St::Activation);
+    EXPECT_EQ(Record(kServerCard).exchangeCount, 1);
 }
 
 TEST_F(ExchangeLargeExchangeTest, ALocalCardCompletesOnlyOnceItsSpendWasAccepted) {

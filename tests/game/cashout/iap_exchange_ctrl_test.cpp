@@ -177,10 +177,14 @@ TEST_F(IAPExchangeCtrlTest, TheGateEndsAnUnansweredRequestAfterItsLimitOrADroppe
     Seconds(2);
     EXPECT_FALSE(ctrl_->HasPendingExchange());
     EXPECT_FALSE(RedeemGate::IsBusy());
-    // A reply after that finds nobody waiting.
+    // A reply after that is still the given-up request's: the card is booked.
     server_->Push(1, R"({"type":"S2C_redeem_spec_coin","err":"","data":{}})");
     PumpFrames(10);
-    EXPECT_EQ(StateOf(1), S(IAPCardState::None));
+    EXPECT_EQ(StateOf(1), S(IAPCardState::Process));
+    EXPECT_EQ(toasts_.back(), IAPExchangeCtrl::LateSuccessToast);
+    EXPECT_EQ(Exchange(1), std::optional<bool>(false)) << "a cashed-out card is not sent again";
+    EXPECT_EQ(ReceivedOf("C2S_redeem_spec_coin"), 1u);
+    CardData(1).State = S(IAPCardState::None);
 
     // Another feature's redeem in flight: the fast cards wait for it.
     int other = 0;

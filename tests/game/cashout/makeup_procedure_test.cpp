@@ -166,7 +166,7 @@ TEST_F(MakeupProcedureTest, AnInvitationStepCountsAsClaimedOnlyOnceTheServerTook
     EXPECT_EQ(SentCount(UICtrlMsg::NewMakeupInviteEmailDone), 2u) << "one per send";
 }
 
-TEST_F(MakeupProcedureTest, AnUnansweredRedeemGivesSubmitBackAfter15sAndALateReplyBooksNothing) {
+TEST_F(MakeupProcedureTest, AnUnansweredRedeemGivesSubmitBackAfter15sAndItsLateAcceptanceIsBooked) {
     server_->On("C2S_redeem_invite", server::Script::Stall());
     OpenStep(Request(RedeemType::inviteRedeem, 3, 2));
     Submit("payee@example.com", false);
@@ -188,15 +188,26 @@ TEST_F(MakeupProcedureTest, AnUnansweredRedeemGivesSubmitBackAfter15sAndALateRep
 
     ASSERT_TRUE(server_->Push(1, R"({"type":"S2C_redeem_invite","err":"","data":{}})"));
     PumpFrames(5);
-    EXPECT_EQ(SentCount(UICtrlMsg::OpenMakeupProcedure_SucceedUI), 0u);
-    EXPECT_TRUE(CardHelper::SubmittedInviteIds().empty());
-    EXPECT_NE(Step(), nullptr);
+    EXPECT_EQ(SentCount(UICtrlMsg::OpenMakeupProcedure_SucceedUI), 1u);
+    EXPECT_EQ(SentCount(UICtrlMsg::ExchangeRecordRequest3), 1u) << "the order is booked";
+    EXPECT_EQ(CardHelper::SubmittedInviteIds(), std::vector<int32_t>{3});
+    EXPECT_EQ(toasts_.back(), MakeupProcedure_EmailUICtrl::LateSuccessToast);
+    EXPECT_EQ(Step(), nullptr) << "the step offering the claim taken closes";
+    EXPECT_EQ(answers_, std::vector<bool>{false}) << "its caller heard its answer already";
+
+    // The claim is taken: it is not sent again.
+    OpenStep(Request(RedeemType::inviteRedeem, 3, 2));
+    Submit("payee@example.com", false);
+    PumpFrames(3);
+    EXPECT_EQ(ReceivedList("C2S_redeem_invite").size(), 1u);
 }
 
-TEST_F(MakeupProcedureTest, AServerCardRedeemGivenUpIsNotSentAgainForItsCardBeforeItsAnswer) {
-    for (RedeemType type : {RedeemType::giftRedeem, RedeemType::ppRedeem}) {
-        const std::string request =
-            type == RedeemType::giftRedeem ? "C2S_redeem" : "C2S_redeem_spec_coin";
+TEST_F(MakeupProcedureTest, ARedeemGivenUpIsHeldBeforeItsAnswerAndBookedByItsLateAcceptance) {
+    for (RedeemType type :
+         {RedeemType::giftRedeem, RedeemType::ppRedeem, RedeemType::inviteRedeem}) {
+        const std::string request = type == RedeemType::giftRedeem ? "C2S_redeem"
+                                    : type == RedeemType::ppRedeem ? "C2S_redeem_spec_coin"
+                                                                   : "C2S_redeem_invite";
         SCOPED_TRACE(request);
         HeldReplies held;
         server_->On(request, held.Hold(server::Script::Reply(json::Json::object())));
@@ -214,15 +225,30 @@ TEST_F(MakeupProcedureTest, AServerCardRedeemGivenUpIsNotSentAgainForItsCardBefo
         EXPECT_FALSE(stepUI_->IsInFlight());
         EXPECT_EQ(toasts_.back(), MakeupProcedure_EmailUICtrl::BusyToast);
 
+        const size_t succeeded = SentCount(UICtrlMsg::OpenMakeupProcedure_SucceedUI);
         ASSERT_TRUE(held.Release(*server_));
         PumpFrames(5);
-        EXPECT_TRUE(answers_.size() == 1 && !answers_[0]) << "the late reply books nothing";
+        EXPECT_EQ(answers_, std::vector<bool>{false}) << "its caller heard its answer already";
+        EXPECT_EQ(SentCount(UICtrlMsg::OpenMakeupProcedure_SucceedUI), succeeded + 1)
+            << "the late acceptance is booked";
+        EXPECT_EQ(Step(), nullptr);
+
+        // A PayPal card paid out, or a claim taken, is not sent again; a gift card may be bought
+        // again once the first is answered.
+        OpenStep(Request(type, 2, 5));
         Submit("payee@example.com", false);
-        ASSERT_TRUE(Settle([&] { return held.Held() == 1; })) << "answered, the card may go again";
-        EXPECT_EQ(ReceivedList(request).size(), 2u);
-        ASSERT_TRUE(held.Release(*server_));
-        ASSERT_TRUE(Settle([&] { return answers_.size() == 2; }));
-        EXPECT_TRUE(answers_[1]);
+        PumpFrames(3);
+        if (type == RedeemType::giftRedeem) {
+            ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+            ASSERT_TRUE(held.Release(*server_));
+            ASSERT_TRUE(Settle([&] { return answers_.size() == 2; }));
+            EXPECT_TRUE(answers_[1]);
+        } else {
+            EXPECT_EQ(ReceivedList(request).size(), 1u) << "booked: no second request";
+        }
+        if (type == RedeemType::ppRedeem) {
+            EXPECT_EQ(prefs_->GetCardMakeUpList(), std::vector<int32_t>{2});
+        }
         answers_.clear();
         if (stepUI_->ViewNow()) stepUI_->ViewNow()->RequestClose();
         PumpFrames(3);
@@ -299,11 +325,12 @@ TEST_F(MakeupProcedureTest, AReopenWhileOpenKeepsTheShownRequestAndACloseDropsTh
 
     ASSERT_TRUE(server_->Push(1, R"({"type":"S2C_redeem_spec_coin","err":"","data":{}})"));
     PumpFrames(5);
-    EXPECT_FLOAT_EQ(Balance(), 100);
-    EXPECT_TRUE(Ordinary().empty());
+    EXPECT_FLOAT_EQ(Balance(), 90) << "the late acceptance is the closed step's, booked as such";
+    EXPECT_EQ(prefs_->GetCardMakeUpList(), std::vector<int32_t>{1});
+    EXPECT_EQ(Ordinary().size(), 1u);
 }
 
-TEST_F(MakeupProcedureTest, AStepClosedWithItsRedeemOutLeavesItsLateReplyToNobodyNotTheFastCard) {
+TEST_F(MakeupProcedureTest, AStepClosedWithItsRedeemOutBooksItsLateReplyForItselfNotTheFastCard) {
     SetBalance(1000);
     prefs_->SetIsIAPExchangeVIP(true);
     HeldReplies held;
@@ -327,8 +354,8 @@ TEST_F(MakeupProcedureTest, AStepClosedWithItsRedeemOutLeavesItsLateReplyToNobod
     ASSERT_TRUE(Settle([&] { return fast.has_value(); }));
     EXPECT_EQ(fast, std::optional<bool>(true));
     EXPECT_EQ(StateOf(1), S(IAPCardState::Process));
-    EXPECT_TRUE(prefs_->GetCardMakeUpList().empty()) << "the closed step books nothing";
-    EXPECT_EQ(SentCount(UICtrlMsg::OpenMakeupProcedure_SucceedUI), 0u);
+    EXPECT_EQ(prefs_->GetCardMakeUpList(), std::vector<int32_t>{1}) << "the closed step's card";
+    EXPECT_EQ(SentCount(UICtrlMsg::OpenMakeupProcedure_SucceedUI), 1u);
     EXPECT_EQ(answers_, std::vector<bool>{false});
 }
 

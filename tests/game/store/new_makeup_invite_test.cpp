@@ -386,5 +386,27 @@ TEST_F(InviteStepsTest, AStepShowsClaimedOnlyOnceTheServerAcceptedItsClaim) {
     EXPECT_EQ(ListedIds(ui), (std::vector<int32_t>{1, 3, 2}));
 }
 
+TEST_F(InviteStepsTest, AClaimAcceptedAfterItWasGivenUpOnShowsClaimed) {
+    Enter();
+    SetInvitedCount(Info(), 12);
+    ASSERT_NE(OpenScreen(), nullptr);
+    NewMakeup_InviteUI* ui = inviteUI_->ViewNow().get();
+    D::Click(CardOf(ui, 2)->m_child2);
+    ASSERT_EQ(claims_.size(), 1u);
+    // Given up: its caller hears no, and the step offers its claim again.
+    claims_[0].callback(false);
+    PumpFrames(2);
+    EXPECT_TRUE(CardOf(ui, 2)->m_child2->touchable());
+    // The acceptance comes late: the e-mail step books the claim and its order.
+    CardHelper::SubmittedInviteIds().push_back(2);
+    RedeemRequest order = claims_[0];
+    order.callback = nullptr;
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::ExchangeRecordRequest3, std::any(order));
+    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::NewMakeupInviteRefresh);
+    PumpFrames(2);
+    EXPECT_EQ(D::Page(CardOf(ui, 2)->m_controller0), 1);
+    EXPECT_FALSE(CardOf(ui, 2)->m_child2->touchable());
+}
+
 }  // namespace
 }  // namespace pelorim::test

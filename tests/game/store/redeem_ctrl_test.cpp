@@ -240,7 +240,7 @@ TEST_F(RedeemCtrlTest, OnlyTheStoresOwnRequestTakesARedeemReply) {
     EXPECT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
 }
 
-TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sLeavesItsLateReplyToNobodyAndItsCardWaitsForIt) {
+TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sIsHeldUntilItsLateRefusalWhichBooksNothing) {
     Enter();
     auto calls = std::make_shared<int>(0);
     HeldReplies held;
@@ -257,9 +257,10 @@ TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sLeavesItsLateReplyToNobodyAndItsCar
     EXPECT_FALSE(redeem_->IsBusy(RedeemCtrl::Kind::Gift))
         << "no second redeem of the card before the first one's answer";
     EXPECT_FALSE(RedeemGate::IsBusy());
+    EXPECT_EQ(toasts_.back(), RedeemCtrl::BusyToast);
     ASSERT_TRUE(held.Release(*server_));
     PumpFrames(5);
-    EXPECT_TRUE(results_.empty()) << "the given-up request's refusal is nobody's";
+    EXPECT_TRUE(results_.empty()) << "the given-up request's refusal books nothing";
     RedeemGift();
     ASSERT_TRUE(redeem_->IsBusy(RedeemCtrl::Kind::Gift)) << "answered, the retry goes out";
     ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
@@ -268,6 +269,82 @@ TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sLeavesItsLateReplyToNobodyAndItsCar
     EXPECT_EQ(results_, std::vector<std::string>{RedeemCtrl::GiftCardText});
     EXPECT_EQ(ReceivedOf("C2S_redeem"), 2u);
     EXPECT_FALSE(RedeemGate::IsBusy());
+}
+
+TEST_F(RedeemCtrlTest, EveryKindGivenUpIsHeldUntilItsLateAnswerWhichIsBookedOnce) {
+    store_->SetStartCash(10);
+    store_->SetCashAmounts({5});
+    Enter();
+    SetBalance(100);
+    struct Case {
+        const char* name;
+        RedeemCtrl::Kind kind;
+        std::string request;
+        server::Handler handler;
+        std::function<void()> send;
+        std::vector<std::string> results;  // what its acceptance posts
+        std::function<bool()> paidOnce;
+    };
+    const std::vector<Case> cases = {
+        {"gift card",
+         RedeemCtrl::Kind::Gift,
+         "C2S_redeem",
+         server::Script::Reply(json::Json::object()),
+         [&] { RedeemGift(); },
+         {RedeemCtrl::GiftCardText},
+         [] { return true; }},
+        {"paypal cash card",
+         RedeemCtrl::Kind::Cash,
+         "C2S_redeem_cash",
+         server::RedeemScript::RedeemCash(store_),
+         [&] {
+             Post(CtrlMsg::RedeemPayPalCard, PayPalCardRedeemRequest{"player@example.com", Row(1)});
+         },
+         {RedeemCtrl::PayPalCardText},
+         [&] { return store_->Cash(Uid()) == 5; }},
+        {"paypal balance",
+         RedeemCtrl::Kind::SpecCoin,
+         "C2S_redeem_spec_coin",
+         server::SpecCoinScript::Redeem(spec_),
+         [&] {
+             Post(CtrlMsg::RedeemSpecCoin, SpecCoinRedeemRequest{"player@example.com", 1.0f});
+         },
+         {RedeemCtrl::PayPalCardText},
+         [&] { return spec_->Balance(Uid()) == 99; }},
+        // What the server answers is enough here: the conversion's books are the server's own.
+        {"diamond conversion",
+         RedeemCtrl::Kind::Convert,
+         "C2S_credit2USD",
+         server::Script::Reply(json::Json{{"USD", 1.0}}),
+         [&] { Post(CtrlMsg::ConvertCreditToUsd); },
+         {},
+         [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldReplies held;
+        server_->On(c.request, held.Hold(c.handler));
+        results_.clear();
+        toasts_.clear();
+        c.send();
+        ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+        Seconds(static_cast<int>(RedeemCtrl::ReplyTimeoutSeconds) + 1);
+        ASSERT_FALSE(redeem_->IsBusy(c.kind));
+        EXPECT_EQ(toasts_, std::vector<std::string>{RedeemCtrl::NoAnswerToast})
+            << "the limit passing is told";
+
+        c.send();
+        PumpFrames(5);
+        EXPECT_EQ(ReceivedOf(c.request), 1u) << "held while the first is unanswered";
+        EXPECT_EQ(toasts_.back(), RedeemCtrl::BusyToast) << "the hold is told";
+
+        ASSERT_TRUE(held.Release(*server_));
+        PumpFrames(5);
+        EXPECT_EQ(results_, c.results) << "the late acceptance is booked as in time";
+        EXPECT_TRUE(c.paidOnce());
+        EXPECT_EQ(ReceivedOf(c.request), 1u);
+        Seconds(11);
+    }
 }
 
 TEST_F(RedeemCtrlTest, TheStoreAndTheCountersEachFallBackOnlyOnTheirOwnCatalogueAnswers) {

@@ -96,11 +96,16 @@ Handler CloseWith(uint16_t code, std::string reason) {
 Handler Stall() {
     return [](const ReceivedMessage&) { return std::vector{ServerAction::Stall()}; };
 }
+const json::Json& Request(const ReceivedMessage& m) {
+    if (!m.request)
+        m.request = std::make_shared<const RequestText>(ParseRequest(m.json, kMaxNesting));
+    return m.request->value;
+}
 json::Json RequestData(const ReceivedMessage& m) {
-    json::Json request = json::Json::parse(m.json, nullptr, false);
+    const json::Json& request = Request(m);
     if (!request.is_object()) return json::Json::object();
-    json::Json data = request.value("data", json::Json::object());
-    return data.is_object() ? data : json::Json::object();
+    auto data = request.find("data");
+    return data != request.end() && data->is_object() ? *data : json::Json::object();
 }
 std::string Text(const json::Json& data, const char* key, const std::string& fallback) {
     if (!data.is_object()) return fallback;
@@ -115,29 +120,6 @@ double Number(const json::Json& data, const char* key, double fallback) {
 
 namespace {
 
-// How deep the arrays and objects of a JSON text nest (its strings skipped), counted without
-// parsing it: copying or writing out a value recurses once per level.
-int NestingDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 std::vector<ServerAction> Refused(const ReceivedMessage& m, const char* why) {
     std::cerr << "game_server: [" << m.session << "] " << (m.type.empty() ? "(unreadable)" : m.type)
               << " refused: " << why << std::endl;
@@ -148,8 +130,9 @@ std::vector<ServerAction> Refused(const ReceivedMessage& m, const char* why) {
 
 std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& m) {
     if (!handler) return {};
-    if (NestingDepth(m.json) > kMaxNesting) return Refused(m, "nested too deep");
     try {
+        Request(m);
+        if (m.request->refusal) return Refused(m, m.request->refusal);
         return handler(m);
     } catch (const std::exception& e) {
         return Refused(m, e.what());
@@ -158,21 +141,39 @@ std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& 
     }
 }
 
-Handler AmendLogin(Handler login,
-                   std::function<void(const ReceivedMessage& m, json::Json& data)> amend) {
-    return [login = std::move(login), amend = std::move(amend)](const ReceivedMessage& m) {
+namespace {
+
+// A login and the amends of its reply, in the order they were added: a login amended again adds
+// to the list, so that the reply is parsed and written out once whatever the number of scripts.
+struct AmendedLogin {
+    Handler login;
+    std::vector<std::function<void(const ReceivedMessage& m, json::Json& data)>> amends;
+
+    std::vector<ServerAction> operator()(const ReceivedMessage& m) const {
         std::vector<ServerAction> actions = login(m);
         for (ServerAction& action : actions) {
             if (action.kind != ServerAction::Kind::Send) continue;
-            json::Json reply = json::Json::parse(action.json, nullptr, false);
+            json::Json reply = ParseRequest(action.json, kMaxNesting).value;
             if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
                 !reply.value("err", "").empty() || !reply["data"].is_object())
                 continue;
-            amend(m, reply["data"]);
+            for (const auto& amend : amends) amend(m, reply["data"]);
             action.json = reply.dump();
         }
         return actions;
-    };
+    }
+};
+
+}  // namespace
+
+Handler AmendLogin(Handler login,
+                   std::function<void(const ReceivedMessage& m, json::Json& data)> amend) {
+    if (const AmendedLogin* inner = login.target<AmendedLogin>()) {
+        AmendedLogin outer = *inner;
+        outer.amends.push_back(std::move(amend));
+        return outer;
+    }
+    return AmendedLogin{std::move(login), {std::move(amend)}};
 }
 
 json::Json& ObjectAt(json::Json& parent, const std::string& key) {

@@ -19,6 +19,7 @@
 
 #include "framework/core/json_record.h"
 #include "framework/net/json_encrypt_util.h"
+#include "server/game_server_request.h"
 
 namespace pelorim::server {
 
@@ -38,6 +39,9 @@ struct ReceivedMessage {
     bool binary = false;
     std::string json;  // the decoded text ("" when a binary frame did not decode)
     std::string type;  // the envelope's "type" ("" when there is none)
+    // The text as parsed, once, on arrival: what the handlers read through Script::Request. A
+    // message made without it (by a test) has it parsed on first use, on its own thread.
+    mutable std::shared_ptr<const RequestText> request = nullptr;
 };
 
 // One step of the answer to a message, run in order.
@@ -78,14 +82,16 @@ Handler Refuse(std::string err, FrameKind frame = FrameKind::Text);
 Handler Delayed(std::chrono::milliseconds delay, Handler then);
 Handler CloseWith(uint16_t code, std::string reason = {});
 Handler Stall();
+// The request as parsed on arrival (discarded when its text is not JSON).
+const json::Json& Request(const ReceivedMessage& m);
 // The request's "data" object; an empty object when the text or its "data" is not one.
 json::Json RequestData(const ReceivedMessage& m);
 // `data[key]` when it is a string (`fallback` otherwise, also when `data` is not an object).
 std::string Text(const json::Json& data, const char* key, const std::string& fallback = {});
 // `data[key]` when it is a number (`fallback` otherwise).
 double Number(const json::Json& data, const char* key, double fallback);
-// What a request whose handler threw (or whose text nests deeper than `kMaxNesting`) is answered
-// with, under the request's reply type.
+// What a request whose handler threw (or whose text nests deeper than `kMaxNesting`, or did not
+// fit in memory) is answered with, under the request's reply type.
 inline constexpr const char* kBadRequest = "bad request";
 inline constexpr int kMaxNesting = 64;
 // Runs `handler` for `m`: the one place where every handler is called, so that no message can stop

@@ -33,9 +33,13 @@ void SessionImpl<Tls>::OnFrame() {
     else
         m.json.assign(begin, begin + data.size());
     buffer_.consume(buffer_.size());
-    auto parsed = json::Json::parse(m.json, nullptr, false);
-    if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string())
-        m.type = parsed["type"];
+    // Parsed once, here: the handlers read this parse.
+    auto request = std::make_shared<RequestText>(ParseRequest(m.json, Script::kMaxNesting));
+    if (request->value.is_object())
+        if (auto type = request->value.find("type");
+            type != request->value.end() && type->is_string())
+            m.type = type->get<std::string>();
+    m.request = std::move(request);
     Record(server_, m);
     for (auto& action : Script::Handle(HandlerFor(server_, m.type), m))
         pending_.push_back(std::move(action));

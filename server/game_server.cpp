@@ -1,5 +1,7 @@
 #include "server/game_server.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
@@ -7,9 +9,11 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <future>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -121,8 +125,9 @@ double Number(const json::Json& data, const char* key, double fallback) {
 namespace {
 
 std::vector<ServerAction> Refused(const ReceivedMessage& m, const char* why) {
-    std::cerr << "game_server: [" << m.session << "] " << (m.type.empty() ? "(unreadable)" : m.type)
-              << " refused: " << why << std::endl;
+    std::cerr << "game_server: [" << m.session << "] "
+              << (m.type.empty() ? "(unreadable)" : LogText(m.type)) << " refused: " << LogText(why)
+              << std::endl;
     return Refuse(kBadRequest)(m);
 }
 
@@ -176,6 +181,27 @@ Handler AmendLogin(Handler login,
     return AmendedLogin{std::move(login), {std::move(amend)}};
 }
 
+std::string LogText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (out.size() >= GameServer::kLogTextMax) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        else
+            out += char(c);
+    }
+    return out;
+}
+
 json::Json& ObjectAt(json::Json& parent, const std::string& key) {
     json::Json& child = parent[key];
     if (!child.is_object()) child = json::Json::object();
@@ -203,9 +229,15 @@ struct GameServer::Impl {
     std::vector<std::thread> threads;
     // Keeps the threads running while Stop drops the connections one strand at a time.
     std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
-    std::map<int, std::weak_ptr<Session>> sessions;  // guarded by GameServer::mutex_
+    // The connections accepted and not yet ended; guarded by GameServer::mutex_.
+    std::map<int, std::weak_ptr<Session>> sessions;
     int nextSession = 0;
     bool stopped = false;
+    // The pause before the next accept when the process has no file left; one per listener.
+    std::optional<net::steady_timer> wsPause, wssPause;
+    // Connections refused over the cap since the last log line, and when that was.
+    int refusedSinceLog = 0;
+    std::chrono::steady_clock::time_point lastRefusalLog{}, lastNoFileLog{};
 };
 
 GameServer::GameServer(GameServerOptions options)
@@ -216,6 +248,16 @@ GameServer::~GameServer() {
 }
 
 void GameServer::Start() {
+    maxConnections_ = options_.maxConnections;
+    if (maxConnections_ <= 0) {
+        rlimit files{};
+        const rlim_t limit = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+        maxConnections_ =
+            int(std::clamp<rlim_t>(limit > kReservedFiles * 2 ? limit - kReservedFiles : limit / 2,
+                                   1, std::numeric_limits<int>::max()));
+    }
+    impl_->wsPause.emplace(impl_->ioc);
+    impl_->wssPause.emplace(impl_->ioc);
     auto listen = [&](uint16_t port) {
         tcp::acceptor acceptor(impl_->ioc);
         tcp::endpoint at(net::ip::make_address("127.0.0.1"), port);
@@ -248,17 +290,56 @@ void GameServer::AcceptNext(bool tls) {
     // Each connection gets a strand of its own: its handlers never run at the same time.
     acceptor.async_accept(net::make_strand(impl_->ioc), [this, tls](boost::system::error_code ec,
                                                                     tcp::socket socket) {
-        if (ec) return;
+        auto& acceptor = tls ? *impl_->wssAcceptor : *impl_->wsAcceptor;
+        if (ec == net::error::operation_aborted || !acceptor.is_open()) return;  // stopping
+        if (ec) {
+            // The next accept comes whatever the error; with no file left, after a pause in
+            // which connections may end.
+            if (ec == net::error::no_descriptors ||
+                ec == boost::system::errc::too_many_files_open_in_system) {
+                {
+                    std::lock_guard lock(mutex_);
+                    const auto now = std::chrono::steady_clock::now();
+                    if (now - impl_->lastNoFileLog >= std::chrono::seconds(1)) {
+                        std::cerr << "game_server: no file left to accept a connection ("
+                                  << ec.message() << "); accepting again shortly" << std::endl;
+                        impl_->lastNoFileLog = now;
+                    }
+                }
+                auto& pause = tls ? *impl_->wssPause : *impl_->wsPause;
+                pause.expires_after(std::chrono::milliseconds(100));
+                pause.async_wait([this, tls](boost::system::error_code e) {
+                    if (!e) AcceptNext(tls);
+                });
+            } else {
+                AcceptNext(tls);
+            }
+            return;
+        }
         std::shared_ptr<Session> session;
         {
             std::lock_guard lock(mutex_);
-            int id = ++impl_->nextSession;
-            session = tls ? MakeTlsSession(*this, std::move(socket), *impl_->tls, id)
-                          : MakePlainSession(*this, std::move(socket), id);
-            impl_->sessions[id] = session;
+            if (int(impl_->sessions.size()) >= maxConnections_) {
+                // Refused: the socket closes as it goes. One log line a second at most.
+                ++impl_->refusedSinceLog;
+                const auto now = std::chrono::steady_clock::now();
+                if (now - impl_->lastRefusalLog >= std::chrono::seconds(1)) {
+                    std::cerr << "game_server: " << impl_->refusedSinceLog
+                              << " connection(s) refused: " << maxConnections_
+                              << " connections open, the most allowed" << std::endl;
+                    impl_->refusedSinceLog = 0;
+                    impl_->lastRefusalLog = now;
+                }
+            } else {
+                int id = ++impl_->nextSession;
+                session = tls ? MakeTlsSession(*this, std::move(socket), *impl_->tls, id)
+                              : MakePlainSession(*this, std::move(socket), id);
+                impl_->sessions[id] = session;
+            }
         }
-        net::dispatch(session->Executor(),
-                      [session, delay = AcceptDelay()] { session->Run(delay); });
+        if (session)
+            net::dispatch(session->Executor(),
+                          [session, delay = AcceptDelay()] { session->Run(delay); });
         AcceptNext(tls);
     });
 }
@@ -272,6 +353,8 @@ void GameServer::Stop() {
         boost::system::error_code ignored;
         if (impl_->wsAcceptor) impl_->wsAcceptor->close(ignored);
         if (impl_->wssAcceptor) impl_->wssAcceptor->close(ignored);
+        impl_->wsPause->cancel();
+        impl_->wssPause->cancel();
         std::vector<std::shared_ptr<Session>> open;
         std::lock_guard lock(mutex_);
         for (auto& [id, weak] : impl_->sessions)
@@ -320,9 +403,44 @@ void GameServer::SessionClosed(int session) {
     std::vector<std::function<void(int)>> hooks;
     {
         std::lock_guard lock(mutex_);
+        impl_->sessions.erase(session);
         hooks = closedHooks_;
     }
     for (auto& hook : hooks) hook(session);
+}
+
+void GameServer::SetLoginCheck(std::function<bool(int session)> loggedIn) {
+    std::lock_guard lock(mutex_);
+    loggedIn_ = std::move(loggedIn);
+}
+
+bool GameServer::LoggedIn(int session) const {
+    std::function<bool(int)> check;
+    {
+        std::lock_guard lock(mutex_);
+        check = loggedIn_;
+    }
+    return !check || check(session);
+}
+
+bool GameServer::Session::HasLoginCheck(GameServer& s) {
+    std::lock_guard lock(s.mutex_);
+    return bool(s.loggedIn_);
+}
+
+GameServerStats GameServer::Stats() const {
+    GameServerStats stats;
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, weak] : impl_->sessions) {
+        ++stats.connections;
+        const std::shared_ptr<Session> s = weak.lock();
+        if (!s) continue;
+        stats.unsentBytes += s->unsentBytes;
+        stats.readBufferBytes += s->readBufferBytes;
+        stats.notReading += s->open && s->notReading;
+        stats.heldForUnsent += s->open && s->heldForUnsent;
+    }
+    return stats;
 }
 
 void GameServer::SetDefaultHandler(Handler handler) {

@@ -5,17 +5,22 @@
 // is the worst of its shape (0: an object of as many keys as fit, 1: arrays nested as deep as
 // fit, 2: one long string), then a heartbeat; the time is until the heartbeat's reply, i.e. the
 // server's whole work on the frame.
-// BM_LoginWhileFlooded/frames: a new player's login, from connect to the reply, while another
-// client sends `frames` wide frames of the largest size at once (0: an idle server).
+// BM_LoginWhileFlooded/frames/shape: a new player's login, from connect to the reply, while
+// another client sends `frames` frames of the largest size and that shape at once (0: an idle
+// server).
 //
-// Figures on a 15-core, 24 GiB machine shared with other builds, 1 MiB frames (ms; one run
-// each; before: the game's JSON parser, parsing again in the handlers):
-//   case                                     before      after
-//   worst frame, wide object (87,000 keys)   46,997      170
-//   worst frame, deep array                  205         106
-//   worst frame, long string                 71.7        41.5
-//   new login, idle server                   1.38        2.21
-//   new login, six wide frames arriving      (pending)   57.3
+// Figures on a 15-core, 24 GiB machine shared with other builds (load about 12), 1 MiB frames
+// (ms; one run each; before: the game's JSON parser, and the handlers parsing again):
+//   case                                        before      after
+//   worst frame, wide object (87,000 keys)      46,997      127
+//   worst frame, deep array                     205         103
+//   worst frame, long string                    71.7        37.4
+//   new login, idle server                      1.38        2.89
+//   new login, six wide frames arriving         (a)         131
+//   new login, six deep frames arriving         -           127
+//   new login, six long strings arriving        -           14.6
+// (a) not finished within an hour: each iteration waits for the six frames, about 9 minutes of
+// the server's time. The login while frames arrive is not yet within twice the idle figure.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -139,7 +144,7 @@ void BM_LoginWhileFlooded(benchmark::State& state) {
     Server s;
     Client flooder(s.game->WsPort());
     flooder.LogIn("bench-flood");
-    const std::string frame = Frame(0, kLargestFrame);
+    const std::string frame = Frame(int(state.range(1)), kLargestFrame);
     const int frames = int(state.range(0));
     int player = 0;
     for (auto _ : state) {
@@ -159,7 +164,13 @@ void BM_LoginWhileFlooded(benchmark::State& state) {
         flood.join();
     }
 }
-BENCHMARK(BM_LoginWhileFlooded)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoginWhileFlooded)
+    ->Args({0, 0})
+    ->Args({6, 0})
+    ->Args({6, 1})
+    ->Args({6, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 

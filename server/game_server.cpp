@@ -301,8 +301,9 @@ void GameServer::AcceptNext(bool tls) {
                     std::lock_guard lock(mutex_);
                     const auto now = std::chrono::steady_clock::now();
                     if (now - impl_->lastNoFileLog >= std::chrono::seconds(1)) {
-                        std::cerr << "game_server: no file left to accept a connection ("
-                                  << ec.message() << "); accepting again shortly" << std::endl;
+                        std::cerr << "game_server: no file left to accept a connection; "
+                                     "accepting again shortly"
+                                  << std::endl;
                         impl_->lastNoFileLog = now;
                     }
                 }

@@ -1,8 +1,11 @@
 #include "server/game_server_request.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,8 +16,8 @@ namespace {
 using Json = json::Json;
 
 // Builds the value from the parser's events. An object's members are appended to its storage
-// directly; a repeated key is found by a linear look for the first few keys and through an index
-// of the object's keys past them.
+// directly; a repeated key is found by a linear look among the first few keys and through a hash
+// table of the object's member positions past them.
 class LinearBuilder {
   public:
     explicit LinearBuilder(Json& root, int maxNesting) : root_(root), maxNesting_(maxNesting) {}
@@ -43,10 +46,23 @@ class LinearBuilder {
   private:
     static constexpr size_t kIndexFrom = 16;
 
+    using Members = std::vector<std::pair<const std::string, Json>>;
+
     struct Level {
         Json* value;
-        std::unordered_map<std::string, size_t> index;  // key to position, once it is wide
+        // An open-addressing table of the members' positions (plus one; 0 is free), once the
+        // object is wide: no allocation per key.
+        std::vector<uint32_t> slots;
     };
+
+    static size_t Hash(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+    static void Index(Level& level, const Members& members, size_t at) {
+        const size_t mask = level.slots.size() - 1;
+        size_t slot = Hash(members[at].first) & mask;
+        while (level.slots[slot] != 0) slot = (slot + 1) & mask;
+        level.slots[slot] = uint32_t(at + 1);
+    }
 
     bool Put(Json v) {
         if (skipped_ == 0) Place(std::move(v));
@@ -85,33 +101,34 @@ class LinearBuilder {
             items.push_back(std::move(v));
             return &items.back();
         }
-        auto& members = level.value->get_ref<Json::object_t&>();
+        auto& object = level.value->get_ref<Json::object_t&>();
         // ordered_map is a vector of its members: appending skips its own look-up of the key.
-        auto& storage = static_cast<std::vector<std::pair<const std::string, Json>>&>(members);
-        if (auto at = Find(level, storage); at < storage.size()) {
-            storage[at].second = std::move(v);
-            return &storage[at].second;
+        auto& members = static_cast<Members&>(object);
+        if (auto at = Find(level, members); at < members.size()) {
+            members[at].second = std::move(v);
+            return &members[at].second;
         }
-        storage.emplace_back(std::move(key_), std::move(v));
-        if (!level.index.empty() || storage.size() == kIndexFrom) {
-            if (level.index.empty())
-                for (size_t i = 0; i < storage.size(); ++i)
-                    level.index.emplace(storage[i].first, i);
-            else
-                level.index.emplace(storage.back().first, storage.size() - 1);
+        members.emplace_back(std::move(key_), std::move(v));
+        if (members.size() >= kIndexFrom && members.size() * 2 > level.slots.size()) {
+            // Twice as many slots as members at least: a look-up probes few.
+            level.slots.assign(std::max<size_t>(64, level.slots.size() * 2), 0);
+            for (size_t i = 0; i < members.size(); ++i) Index(level, members, i);
+        } else if (!level.slots.empty()) {
+            Index(level, members, members.size() - 1);
         }
-        return &storage.back().second;
+        return &members.back().second;
     }
 
-    size_t Find(const Level& level,
-                const std::vector<std::pair<const std::string, Json>>& storage) {
-        if (!level.index.empty()) {
-            auto it = level.index.find(key_);
-            return it == level.index.end() ? storage.size() : it->second;
+    size_t Find(const Level& level, const Members& members) const {
+        if (!level.slots.empty()) {
+            const size_t mask = level.slots.size() - 1;
+            for (size_t slot = Hash(key_) & mask; level.slots[slot] != 0; slot = (slot + 1) & mask)
+                if (members[level.slots[slot] - 1].first == key_) return level.slots[slot] - 1;
+            return members.size();
         }
-        for (size_t i = 0; i < storage.size(); ++i)
-            if (storage[i].first == key_) return i;
-        return storage.size();
+        for (size_t i = 0; i < members.size(); ++i)
+            if (members[i].first == key_) return i;
+        return members.size();
     }
 
     Json& root_;

@@ -3,6 +3,7 @@
 //
 // usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem] [--ws-port N]
 //                    [--database FILE | --accounts FILE] [--ready-file FILE]
+//                    [--max-connections N] [--login-time-limit S]
 //        game_server --make-dev-ca DIR
 //
 // --port N            the port of the main listener (wss:// with a certificate, else ws://);
@@ -20,6 +21,10 @@
 //                     reader never sees half of it)
 // --gifts-credit-exchange-rate N  diamonds per gift unit (one dollar) of a conversion, announced
 //                     in the login reply (plain mode; 1000 when absent, 0 refuses conversions)
+// --max-connections N the most connections open at once; by default the open-file limit less
+//                     the files the server keeps for itself
+// --login-time-limit S  with a database: close a connection that has not logged in within S
+//                     seconds (default 30)
 // --make-dev-ca DIR   write a development authority ("dev-ca.pem") and a server certificate for
 //                     localhost and 127.0.0.1 into DIR unless they are there, then exit
 // (--wss-port N, --cert and --key are the older names of the TLS options.)
@@ -48,6 +53,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 int Usage() {
     std::cerr << "usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem]"
                  " [--ws-port N] [--database FILE | --accounts FILE] [--ready-file FILE]\n"
+                 "                   [--max-connections N] [--login-time-limit S]\n"
                  "       game_server --make-dev-ca DIR\n";
     return 2;
 }
@@ -100,6 +106,12 @@ int main(int argc, char** argv) {
     std::string cert, key, accounts, database, readyFile;
     std::optional<uint16_t> port, wsPort;
     pelorim::server::PlainModeSettings plain;
+    auto positive = [](const std::string& text) {
+        size_t used = 0;
+        const int n = std::stoi(text, &used);
+        if (used != text.size() || n <= 0) throw std::invalid_argument("not a positive number");
+        return n;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -123,6 +135,10 @@ int main(int argc, char** argv) {
                 readyFile = value;
             else if (arg == "--gifts-credit-exchange-rate")
                 plain.giftsCreditExchangeRate = ParseRate(value);
+            else if (arg == "--max-connections")
+                options.maxConnections = positive(value);
+            else if (arg == "--login-time-limit")
+                options.loginTimeLimit = std::chrono::seconds(positive(value));
             else
                 return Usage();
         } catch (const std::exception&) {
@@ -153,7 +169,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { stopRequested = 1; });
     pelorim::server::GameServer server(options);
     server.SetDefaultHandler([](const pelorim::server::ReceivedMessage& m) {
-        std::cout << "[" << m.session << "] " << (m.type.empty() ? "(unreadable)" : m.type)
+        std::cout << "[" << m.session << "] "
+                  << (m.type.empty() ? "(unreadable)" : pelorim::server::Script::LogText(m.type))
                   << std::endl;
         return std::vector<pelorim::server::ServerAction>{};
     });
@@ -166,6 +183,8 @@ int main(int argc, char** argv) {
             // The first-invitation reward comes from the shipped tables, read from the source
             // folder the server runs in.
             srv::InstallPlainMode(server, book, srv::ReadClientTables("assets/Config"), plain);
+            // A connection is logged in once the book knows its account.
+            server.SetLoginCheck([book](int session) { return !book->UidOf(session).empty(); });
         }
         server.Start();
     } catch (const std::exception& e) {

@@ -6,9 +6,11 @@
 // requests, their undo and the recovery behind a failure run too.
 //
 // An input is one message per line; a line starting with '!' goes to the connection that is not
-// logged in.
+// logged in. A line "*N prefix|piece|suffix" stands for the prefix, N pieces and the suffix, so
+// that frames up to the server's frame limit (wide objects, deep arrays, long strings) are tried.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,10 +98,33 @@ void Deliver(const Handlers& handlers, int session, std::string text) {
     srv::ReceivedMessage m;
     m.session = session;
     m.json = std::move(text);
-    Json parsed = Json::parse(m.json, nullptr, false);
+    // Read as the server's connection reads it.
+    const Json& parsed = srv::Script::Request(m);
     if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string())
         m.type = parsed["type"];
     Run(srv::Script::Handle(handlers.For(m.type), m));
+}
+
+// A line, its "*N prefix|piece|suffix" form expanded; nullopt for a frame over the server's
+// limit, which never reaches a handler.
+std::optional<std::string> Expand(std::string_view line) {
+    if (line.empty() || line.front() != '*') return std::string(line);
+    size_t count = 0, at = 1;
+    while (at < line.size() && at < 9 && line[at] >= '0' && line[at] <= '9')
+        count = count * 10 + size_t(line[at++] - '0');
+    const std::string_view rest = line.substr(std::min(at + 1, line.size()));
+    const size_t a = rest.find('|'), b = a == std::string_view::npos ? a : rest.find('|', a + 1);
+    if (b == std::string_view::npos) return std::string(line);
+    const std::string_view prefix = rest.substr(0, a), piece = rest.substr(a + 1, b - a - 1),
+                           suffix = rest.substr(b + 1);
+    const size_t limit = srv::GameServer::kMaxFrameBytes;
+    if (prefix.size() + suffix.size() > limit ||
+        (!piece.empty() && count > (limit - prefix.size() - suffix.size()) / piece.size()))
+        return std::nullopt;
+    std::string frame(prefix);
+    for (size_t i = 0; i < count; ++i) frame += piece;
+    frame += suffix;
+    return frame;
 }
 
 }  // namespace
@@ -125,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
         const bool stranger = !line.empty() && line.front() == '!';
         if (stranger) line.remove_prefix(1);
-        Deliver(handlers, stranger ? 2 : 1, std::string(line));
+        if (std::optional<std::string> frame = Expand(line))
+            Deliver(handlers, stranger ? 2 : 1, std::move(*frame));
     }
     // Every undo ran before the books go.
     book->Store()->Drain();

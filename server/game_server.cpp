@@ -1,5 +1,7 @@
 #include "server/game_server.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
@@ -7,9 +9,11 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <future>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -96,11 +100,16 @@ Handler CloseWith(uint16_t code, std::string reason) {
 Handler Stall() {
     return [](const ReceivedMessage&) { return std::vector{ServerAction::Stall()}; };
 }
+const json::Json& Request(const ReceivedMessage& m) {
+    if (!m.request)
+        m.request = std::make_shared<const RequestText>(ParseRequest(m.json, kMaxNesting));
+    return m.request->value;
+}
 json::Json RequestData(const ReceivedMessage& m) {
-    json::Json request = json::Json::parse(m.json, nullptr, false);
+    const json::Json& request = Request(m);
     if (!request.is_object()) return json::Json::object();
-    json::Json data = request.value("data", json::Json::object());
-    return data.is_object() ? data : json::Json::object();
+    auto data = request.find("data");
+    return data != request.end() && data->is_object() ? *data : json::Json::object();
 }
 std::string Text(const json::Json& data, const char* key, const std::string& fallback) {
     if (!data.is_object()) return fallback;
@@ -115,32 +124,10 @@ double Number(const json::Json& data, const char* key, double fallback) {
 
 namespace {
 
-// How deep the arrays and objects of a JSON text nest (its strings skipped), counted without
-// parsing it: copying or writing out a value recurses once per level.
-int NestingDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 std::vector<ServerAction> Refused(const ReceivedMessage& m, const char* why) {
-    std::cerr << "game_server: [" << m.session << "] " << (m.type.empty() ? "(unreadable)" : m.type)
-              << " refused: " << why << std::endl;
+    std::cerr << "game_server: [" << m.session << "] "
+              << (m.type.empty() ? "(unreadable)" : LogText(m.type)) << " refused: " << LogText(why)
+              << std::endl;
     return Refuse(kBadRequest)(m);
 }
 
@@ -148,8 +135,9 @@ std::vector<ServerAction> Refused(const ReceivedMessage& m, const char* why) {
 
 std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& m) {
     if (!handler) return {};
-    if (NestingDepth(m.json) > kMaxNesting) return Refused(m, "nested too deep");
     try {
+        Request(m);
+        if (m.request->refusal) return Refused(m, m.request->refusal);
         return handler(m);
     } catch (const std::exception& e) {
         return Refused(m, e.what());
@@ -158,21 +146,60 @@ std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& 
     }
 }
 
-Handler AmendLogin(Handler login,
-                   std::function<void(const ReceivedMessage& m, json::Json& data)> amend) {
-    return [login = std::move(login), amend = std::move(amend)](const ReceivedMessage& m) {
+namespace {
+
+// A login and the amends of its reply, in the order they were added: a login amended again adds
+// to the list, so that the reply is parsed and written out once whatever the number of scripts.
+struct AmendedLogin {
+    Handler login;
+    std::vector<std::function<void(const ReceivedMessage& m, json::Json& data)>> amends;
+
+    std::vector<ServerAction> operator()(const ReceivedMessage& m) const {
         std::vector<ServerAction> actions = login(m);
         for (ServerAction& action : actions) {
             if (action.kind != ServerAction::Kind::Send) continue;
-            json::Json reply = json::Json::parse(action.json, nullptr, false);
+            json::Json reply = ParseRequest(action.json, kMaxNesting).value;
             if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
                 !reply.value("err", "").empty() || !reply["data"].is_object())
                 continue;
-            amend(m, reply["data"]);
+            for (const auto& amend : amends) amend(m, reply["data"]);
             action.json = reply.dump();
         }
         return actions;
-    };
+    }
+};
+
+}  // namespace
+
+Handler AmendLogin(Handler login,
+                   std::function<void(const ReceivedMessage& m, json::Json& data)> amend) {
+    if (const AmendedLogin* inner = login.target<AmendedLogin>()) {
+        AmendedLogin outer = *inner;
+        outer.amends.push_back(std::move(amend));
+        return outer;
+    }
+    return AmendedLogin{std::move(login), {std::move(amend)}};
+}
+
+std::string LogText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (out.size() >= GameServer::kLogTextMax) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        else
+            out += char(c);
+    }
+    return out;
 }
 
 json::Json& ObjectAt(json::Json& parent, const std::string& key) {
@@ -202,9 +229,15 @@ struct GameServer::Impl {
     std::vector<std::thread> threads;
     // Keeps the threads running while Stop drops the connections one strand at a time.
     std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
-    std::map<int, std::weak_ptr<Session>> sessions;  // guarded by GameServer::mutex_
+    // The connections accepted and not yet ended; guarded by GameServer::mutex_.
+    std::map<int, std::weak_ptr<Session>> sessions;
     int nextSession = 0;
     bool stopped = false;
+    // The pause before the next accept when the process has no file left; one per listener.
+    std::optional<net::steady_timer> wsPause, wssPause;
+    // Connections refused over the cap since the last log line, and when that was.
+    int refusedSinceLog = 0;
+    std::chrono::steady_clock::time_point lastRefusalLog{}, lastNoFileLog{};
 };
 
 GameServer::GameServer(GameServerOptions options)
@@ -215,6 +248,16 @@ GameServer::~GameServer() {
 }
 
 void GameServer::Start() {
+    maxConnections_ = options_.maxConnections;
+    if (maxConnections_ <= 0) {
+        rlimit files{};
+        const rlim_t limit = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+        maxConnections_ =
+            int(std::clamp<rlim_t>(limit > kReservedFiles * 2 ? limit - kReservedFiles : limit / 2,
+                                   1, std::numeric_limits<int>::max()));
+    }
+    impl_->wsPause.emplace(impl_->ioc);
+    impl_->wssPause.emplace(impl_->ioc);
     auto listen = [&](uint16_t port) {
         tcp::acceptor acceptor(impl_->ioc);
         tcp::endpoint at(net::ip::make_address("127.0.0.1"), port);
@@ -247,17 +290,57 @@ void GameServer::AcceptNext(bool tls) {
     // Each connection gets a strand of its own: its handlers never run at the same time.
     acceptor.async_accept(net::make_strand(impl_->ioc), [this, tls](boost::system::error_code ec,
                                                                     tcp::socket socket) {
-        if (ec) return;
+        auto& acceptor = tls ? *impl_->wssAcceptor : *impl_->wsAcceptor;
+        if (ec == net::error::operation_aborted || !acceptor.is_open()) return;  // stopping
+        if (ec) {
+            // The next accept comes whatever the error; with no file left, after a pause in
+            // which connections may end.
+            if (ec == net::error::no_descriptors ||
+                ec == boost::system::errc::too_many_files_open_in_system) {
+                {
+                    std::lock_guard lock(mutex_);
+                    const auto now = std::chrono::steady_clock::now();
+                    if (now - impl_->lastNoFileLog >= std::chrono::seconds(1)) {
+                        std::cerr << "game_server: no file left to accept a connection; "
+                                     "accepting again shortly"
+                                  << std::endl;
+                        impl_->lastNoFileLog = now;
+                    }
+                }
+                auto& pause = tls ? *impl_->wssPause : *impl_->wsPause;
+                pause.expires_after(std::chrono::milliseconds(100));
+                pause.async_wait([this, tls](boost::system::error_code e) {
+                    if (!e) AcceptNext(tls);
+                });
+            } else {
+                AcceptNext(tls);
+            }
+            return;
+        }
         std::shared_ptr<Session> session;
         {
             std::lock_guard lock(mutex_);
-            int id = ++impl_->nextSession;
-            session = tls ? MakeTlsSession(*this, std::move(socket), *impl_->tls, id)
-                          : MakePlainSession(*this, std::move(socket), id);
-            impl_->sessions[id] = session;
+            if (int(impl_->sessions.size()) >= maxConnections_) {
+                // Refused: the socket closes as it goes. One log line a second at most.
+                ++impl_->refusedSinceLog;
+                const auto now = std::chrono::steady_clock::now();
+                if (now - impl_->lastRefusalLog >= std::chrono::seconds(1)) {
+                    std::cerr << "game_server: " << impl_->refusedSinceLog
+                              << " connection(s) refused: " << maxConnections_
+                              << " connections open, the most allowed" << std::endl;
+                    impl_->refusedSinceLog = 0;
+                    impl_->lastRefusalLog = now;
+                }
+            } else {
+                int id = ++impl_->nextSession;
+                session = tls ? MakeTlsSession(*this, std::move(socket), *impl_->tls, id)
+                              : MakePlainSession(*this, std::move(socket), id);
+                impl_->sessions[id] = session;
+            }
         }
-        net::dispatch(session->Executor(),
-                      [session, delay = AcceptDelay()] { session->Run(delay); });
+        if (session)
+            net::dispatch(session->Executor(),
+                          [session, delay = AcceptDelay()] { session->Run(delay); });
         AcceptNext(tls);
     });
 }
@@ -271,6 +354,8 @@ void GameServer::Stop() {
         boost::system::error_code ignored;
         if (impl_->wsAcceptor) impl_->wsAcceptor->close(ignored);
         if (impl_->wssAcceptor) impl_->wssAcceptor->close(ignored);
+        impl_->wsPause->cancel();
+        impl_->wssPause->cancel();
         std::vector<std::shared_ptr<Session>> open;
         std::lock_guard lock(mutex_);
         for (auto& [id, weak] : impl_->sessions)
@@ -319,9 +404,44 @@ void GameServer::SessionClosed(int session) {
     std::vector<std::function<void(int)>> hooks;
     {
         std::lock_guard lock(mutex_);
+        impl_->sessions.erase(session);
         hooks = closedHooks_;
     }
     for (auto& hook : hooks) hook(session);
+}
+
+void GameServer::SetLoginCheck(std::function<bool(int session)> loggedIn) {
+    std::lock_guard lock(mutex_);
+    loggedIn_ = std::move(loggedIn);
+}
+
+bool GameServer::LoggedIn(int session) const {
+    std::function<bool(int)> check;
+    {
+        std::lock_guard lock(mutex_);
+        check = loggedIn_;
+    }
+    return !check || check(session);
+}
+
+bool GameServer::Session::HasLoginCheck(GameServer& s) {
+    std::lock_guard lock(s.mutex_);
+    return bool(s.loggedIn_);
+}
+
+GameServerStats GameServer::Stats() const {
+    GameServerStats stats;
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, weak] : impl_->sessions) {
+        ++stats.connections;
+        const std::shared_ptr<Session> s = weak.lock();
+        if (!s) continue;
+        stats.unsentBytes += s->unsentBytes;
+        stats.readBufferBytes += s->readBufferBytes;
+        stats.notReading += s->open && s->notReading;
+        stats.heldForUnsent += s->open && s->heldForUnsent;
+    }
+    return stats;
 }
 
 void GameServer::SetDefaultHandler(Handler handler) {

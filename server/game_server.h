@@ -14,11 +14,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "framework/core/json_record.h"
 #include "framework/net/json_encrypt_util.h"
+#include "server/game_server_request.h"
 
 namespace pelorim::server {
 
@@ -38,6 +40,9 @@ struct ReceivedMessage {
     bool binary = false;
     std::string json;  // the decoded text ("" when a binary frame did not decode)
     std::string type;  // the envelope's "type" ("" when there is none)
+    // The text as parsed, once, on arrival: what the handlers read through Script::Request. A
+    // message made without it (by a test) has it parsed on first use, on its own thread.
+    mutable std::shared_ptr<const RequestText> request = nullptr;
 };
 
 // One step of the answer to a message, run in order.
@@ -78,14 +83,16 @@ Handler Refuse(std::string err, FrameKind frame = FrameKind::Text);
 Handler Delayed(std::chrono::milliseconds delay, Handler then);
 Handler CloseWith(uint16_t code, std::string reason = {});
 Handler Stall();
+// The request as parsed on arrival (discarded when its text is not JSON).
+const json::Json& Request(const ReceivedMessage& m);
 // The request's "data" object; an empty object when the text or its "data" is not one.
 json::Json RequestData(const ReceivedMessage& m);
 // `data[key]` when it is a string (`fallback` otherwise, also when `data` is not an object).
 std::string Text(const json::Json& data, const char* key, const std::string& fallback = {});
 // `data[key]` when it is a number (`fallback` otherwise).
 double Number(const json::Json& data, const char* key, double fallback);
-// What a request whose handler threw (or whose text nests deeper than `kMaxNesting`) is answered
-// with, under the request's reply type.
+// What a request whose handler threw (or whose text nests deeper than `kMaxNesting`, or did not
+// fit in memory) is answered with, under the request's reply type.
 inline constexpr const char* kBadRequest = "bad request";
 inline constexpr int kMaxNesting = 64;
 // Runs `handler` for `m`: the one place where every handler is called, so that no message can stop
@@ -96,6 +103,9 @@ std::vector<ServerAction> Handle(const Handler& handler, const ReceivedMessage& 
 // sends, so that a script can add the account state it keeps.
 Handler AmendLogin(Handler login,
                    std::function<void(const ReceivedMessage& m, json::Json& data)> amend);
+// A client-chosen text (a message type, say) as a log line may carry it: cut to
+// `GameServer::kLogTextMax` characters, line breaks and other control characters escaped.
+std::string LogText(std::string_view text);
 // `parent[key]`, made an empty object first when it is not one.
 json::Json& ObjectAt(json::Json& parent, const std::string& key);
 }  // namespace Script
@@ -117,10 +127,40 @@ struct GameServerOptions {
     // The threads that run the connections; each connection's work stays in order on one strand,
     // and the handlers may be called from several of them at once.
     int threads = 1;
+    // The most connections open at once (0: the process's open-file limit less
+    // `kReservedFiles`); one more is closed as soon as it is accepted, with a log line.
+    int maxConnections = 0;
+    // How long a connection may stay open without logging in, once SetLoginCheck says what
+    // logged in means; then it is closed (keep-alive pings do not count).
+    std::chrono::milliseconds loginTimeLimit{30000};
+};
+
+// What the server holds for its connections, for its operator and its tests.
+struct GameServerStats {
+    int connections = 0;     // accepted and not yet ended
+    size_t unsentBytes = 0;  // replies queued and not yet written
+    size_t readBufferBytes = 0;
+    // Open connections whose next request is not read for now: their replies wait for a commit
+    // (or a delay), or their unsent replies are over `GameServer::kMaxUnsentBytes`.
+    int notReading = 0;
+    int heldForUnsent = 0;  // of those, the ones held for their unsent replies
 };
 
 class GameServer {
   public:
+    // The largest frame a client may send: the largest real message, a record upload, fits with
+    // room to spare. A larger one closes the connection with code 1009 (too big).
+    static constexpr size_t kMaxFrameBytes = size_t(1) << 20;
+    // While a connection's unsent replies are over this, its requests are not read; when they
+    // have not drained within `kUnsentDrainLimit`, the connection is closed.
+    static constexpr size_t kMaxUnsentBytes = size_t(4) << 20;
+    static constexpr std::chrono::seconds kUnsentDrainLimit{60};
+    // Open files kept for the database and the logs when the connection cap comes from the
+    // open-file limit.
+    static constexpr int kReservedFiles = 64;
+    // The longest client-chosen text a log line carries (LogText).
+    static constexpr size_t kLogTextMax = 80;
+
     explicit GameServer(GameServerOptions options);
     ~GameServer();
     GameServer(const GameServer&) = delete;
@@ -144,6 +184,9 @@ class GameServer {
     // Called with a connection's number once it closed (after its last handler), so that the
     // scripts forget what they keep per connection. Safe from any thread.
     void OnClosed(std::function<void(int session)> hook);
+    // Says whether a connection has logged in: one that has not within the login time limit is
+    // closed. Without it, no time limit applies. Set it before Start.
+    void SetLoginCheck(std::function<bool(int session)> loggedIn);
     // Waits this long after the transport is up before answering the WebSocket handshake.
     void SetAcceptDelay(std::chrono::milliseconds delay);
 
@@ -157,6 +200,8 @@ class GameServer {
     size_t ReceivedCount() const;
     // Connections whose WebSocket handshake completed.
     int AcceptedCount() const;
+    GameServerStats Stats() const;
+    int MaxConnections() const { return maxConnections_; }
 
     class Session;
     struct Impl;
@@ -165,6 +210,7 @@ class GameServer {
     void AcceptNext(bool tls);
     void SessionAccepted();
     void SessionClosed(int session);
+    bool LoggedIn(int session) const;
     void Record(const ReceivedMessage& message);
     Handler HandlerFor(const std::string& type) const;
     std::chrono::milliseconds AcceptDelay() const;
@@ -177,6 +223,8 @@ class GameServer {
     std::map<std::string, Handler> handlers_;
     Handler defaultHandler_;
     std::vector<std::function<void(int)>> closedHooks_;
+    std::function<bool(int)> loggedIn_;
+    int maxConnections_ = 0;
     std::chrono::milliseconds acceptDelay_{0};
     std::deque<ReceivedMessage> received_;
     size_t receivedCount_ = 0;

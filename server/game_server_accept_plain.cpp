@@ -6,6 +6,7 @@ namespace pelorim::server {
 namespace session_detail {
 template void SessionImpl<false>::Run(std::chrono::milliseconds acceptDelay);
 template void SessionImpl<false>::WaitThenAccept(std::chrono::milliseconds delay);
+template void SessionImpl<false>::WatchLogin();
 }  // namespace session_detail
 
 std::shared_ptr<GameServer::Session> MakePlainSession(GameServer& server,

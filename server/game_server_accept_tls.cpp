@@ -6,6 +6,7 @@ namespace pelorim::server {
 namespace session_detail {
 template void SessionImpl<true>::Run(std::chrono::milliseconds acceptDelay);
 template void SessionImpl<true>::WaitThenAccept(std::chrono::milliseconds delay);
+template void SessionImpl<true>::WatchLogin();
 }  // namespace session_detail
 
 std::shared_ptr<GameServer::Session> MakeTlsSession(GameServer& server,

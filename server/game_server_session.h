@@ -30,6 +30,9 @@ class GameServer::Session {
     // The connection's strand.
     virtual boost::asio::any_io_executor Executor() = 0;
     std::atomic<bool> open{false};
+    // What the connection holds, kept on its strand and read from any thread (GameServer::Stats).
+    std::atomic<size_t> unsentBytes{0}, readBufferBytes{0};
+    std::atomic<bool> notReading{false}, heldForUnsent{false};
 
   protected:
     // The server's side of a connection's work (a nested class may reach its private parts).
@@ -37,6 +40,11 @@ class GameServer::Session {
     static Handler HandlerFor(GameServer& s, const std::string& type) { return s.HandlerFor(type); }
     static void Accepted(GameServer& s) { s.SessionAccepted(); }
     static void Closed(GameServer& s, int id) { s.SessionClosed(id); }
+    static bool HasLoginCheck(GameServer& s);
+    static bool LoggedIn(GameServer& s, int id) { return s.LoggedIn(id); }
+    static std::chrono::milliseconds LoginTimeLimit(GameServer& s) {
+        return s.options_.loginTimeLimit;
+    }
     static const FrameCodecSettings& Codec(GameServer& s) { return s.options_.codec; }
 };
 

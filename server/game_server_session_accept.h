@@ -3,6 +3,8 @@
 // instantiate them, one per kind of connection, so that the four halves compile side by side.
 #pragma once
 
+#include <iostream>
+
 #include "server/game_server_session_impl.h"
 
 namespace pelorim::server::session_detail {
@@ -10,6 +12,7 @@ namespace pelorim::server::session_detail {
 template <bool Tls>
 void SessionImpl<Tls>::Run(std::chrono::milliseconds acceptDelay) {
     auto self = this->shared_from_this();
+    WatchLogin();
     if constexpr (Tls) {
         beast::get_lowest_layer(*ws_).expires_after(std::chrono::seconds(10));
         ws_->next_layer().async_handshake(ssl::stream_base::server,
@@ -29,12 +32,31 @@ void SessionImpl<Tls>::WaitThenAccept(std::chrono::milliseconds delay) {
     timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
         if (ec) return;
         self->ws_->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        self->ws_->read_message_max(GameServer::kMaxFrameBytes);
         self->ws_->async_accept([self](beast::error_code e) {
-            if (e) return;
+            if (e) return self->Kill();
             self->open = true;
             Accepted(self->server_);
             self->Read();
         });
+    });
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::WatchLogin() {
+    if (!HasLoginCheck(server_)) return;
+    const auto limit = LoginTimeLimit(server_);
+    loginTimer_.expires_after(limit);
+    loginTimer_.async_wait([self = this->shared_from_this(), limit](beast::error_code ec) {
+        if (ec || self->ended_ || LoggedIn(self->server_, self->id_)) return;
+        std::cerr << "game_server: [" << self->id_ << "] closed: not logged in within "
+                  << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s"
+                  << std::endl;
+        // A close frame where the connection is open and not stuck behind a write.
+        if (self->open && !self->writing_)
+            self->StartClose(uint16_t(websocket::close_code::policy_error), "not logged in");
+        else
+            self->Kill();
     });
 }
 

@@ -32,7 +32,10 @@ class SessionImpl final : public GameServer::Session,
                           public std::enable_shared_from_this<SessionImpl<Tls>> {
   public:
     SessionImpl(GameServer& server, tcp::socket socket, ssl::context* tls, int id)
-        : server_(server), id_(id), timer_(socket.get_executor()) {
+        : server_(server),
+          id_(id),
+          timer_(socket.get_executor()),
+          loginTimer_(socket.get_executor()) {
         if constexpr (Tls)
             ws_.emplace(std::move(socket), *tls);
         else
@@ -54,15 +57,28 @@ class SessionImpl final : public GameServer::Session,
     net::any_io_executor Executor() override { return timer_.get_executor(); }
     void Kill() override {
         keepAlive_.reset();
+        Drop();
+        End();
+    }
+
+  private:
+    void WaitThenAccept(std::chrono::milliseconds delay);
+    // Starts the login time limit: a connection not logged in by then is closed.
+    void WatchLogin();
+
+    // Closes the socket: every pending operation ends with an error.
+    void Drop() {
         open = false;
         timer_.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(*ws_).socket().close(ignored);
     }
+    // The one place every end of the connection passes: once its actions are done (so after its
+    // last handler), the server forgets it and the closed hooks run, once.
+    void End();
 
-  private:
-    void WaitThenAccept(std::chrono::milliseconds delay);
-
+    // Once the actions are done: the next read, unless the unsent replies are over the bound.
+    void ReadOn();
     void Read();
 
     void OnFrame();
@@ -75,16 +91,23 @@ class SessionImpl final : public GameServer::Session,
     void StartClose(uint16_t code, const std::string& reason);
     void SendClose();
 
+    // The read buffer's room kept between frames.
+    static constexpr size_t kKeptReadBuffer = 64 * 1024;
+
     GameServer& server_;
     int id_;
-    net::steady_timer timer_;
+    net::steady_timer timer_, loginTimer_;
     std::optional<ServerStream<Tls>> ws_;
     beast::flat_buffer buffer_;
     std::deque<ServerAction> pending_;
     std::deque<std::pair<std::string, bool>> outbox_;
     std::optional<uint16_t> closeCode_;
     std::string closeReason_;
+    size_t outboxBytes_ = 0;
     bool writing_ = false, stalled_ = false;
+    // busy_: actions of a request are running (or waiting); heldForUnsent_: the next read waits
+    // for the outbox to drain.
+    bool busy_ = false, heldForUnsent_ = false, ended_ = false;
     std::shared_ptr<SessionImpl> keepAlive_;
 };
 

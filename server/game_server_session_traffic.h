@@ -3,18 +3,55 @@
 // one per kind of connection, so that the four halves compile side by side.
 #pragma once
 
+#include <iostream>
+
 #include "server/game_server_session_impl.h"
 
 namespace pelorim::server::session_detail {
 
 template <bool Tls>
+void SessionImpl<Tls>::End() {
+    open = false;
+    if (busy_ || ended_) return;
+    ended_ = true;
+    loginTimer_.cancel();
+    notReading = false;
+    heldForUnsent = false;
+    Closed(server_, id_);
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::ReadOn() {
+    busy_ = false;
+    if (!open) return End();
+    if (outboxBytes_ > GameServer::kMaxUnsentBytes) {
+        // The client does not read its replies: no more requests until they drain, and not
+        // for ever.
+        heldForUnsent_ = true;
+        heldForUnsent = true;
+        notReading = true;
+        timer_.expires_after(GameServer::kUnsentDrainLimit);
+        timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            if (ec || !self->heldForUnsent_) return;
+            std::cerr << "game_server: [" << self->id_ << "] closed: " << self->outboxBytes_
+                      << " bytes of replies unread" << std::endl;
+            self->Kill();
+        });
+        return;
+    }
+    Read();
+}
+
+template <bool Tls>
 void SessionImpl<Tls>::Read() {
-    if (stalled_ || !open) return;
+    if (stalled_) return;
+    if (!open) return End();
+    notReading = false;
     ws_->async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+        self->notReading = true;
         if (ec) {
-            self->open = false;
-            Closed(self->server_, self->id_);
-            return;
+            self->Drop();
+            return self->End();
         }
         self->OnFrame();
     });
@@ -33,9 +70,17 @@ void SessionImpl<Tls>::OnFrame() {
     else
         m.json.assign(begin, begin + data.size());
     buffer_.consume(buffer_.size());
-    auto parsed = json::Json::parse(m.json, nullptr, false);
-    if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string())
-        m.type = parsed["type"];
+    // A large frame's room is given back; a small one's is kept for the next.
+    if (buffer_.capacity() > kKeptReadBuffer) buffer_.shrink_to_fit();
+    readBufferBytes = buffer_.capacity();
+    busy_ = true;
+    // Parsed once, here: the handlers read this parse.
+    auto request = std::make_shared<RequestText>(ParseRequest(m.json, Script::kMaxNesting));
+    if (request->value.is_object())
+        if (auto type = request->value.find("type");
+            type != request->value.end() && type->is_string())
+            m.type = type->get<std::string>();
+    m.request = std::move(request);
     Record(server_, m);
     for (auto& action : Script::Handle(HandlerFor(server_, m.type), m))
         pending_.push_back(std::move(action));
@@ -54,11 +99,15 @@ void SessionImpl<Tls>::RunActions() {
             case ServerAction::Kind::Delay:
                 timer_.expires_after(action.delay);
                 timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
-                    if (!ec) self->RunActions();
+                    if (!ec) return self->RunActions();
+                    // Dropped while waiting: the rest is not run.
+                    self->pending_.clear();
+                    self->ReadOn();
                 });
                 return;
             case ServerAction::Kind::Close:
                 pending_.clear();
+                busy_ = false;
                 return StartClose(action.closeCode, action.closeReason);
             case ServerAction::Kind::Await:
                 if (action.awaitOutcome) {
@@ -81,17 +130,20 @@ void SessionImpl<Tls>::RunActions() {
             case ServerAction::Kind::Stall:
                 pending_.clear();
                 stalled_ = true;
+                busy_ = false;
                 keepAlive_ =
                     this->shared_from_this();  // nothing else waits on a stalled connection
                 return;
         }
     }
-    Read();
+    ReadOn();
 }
 
 template <bool Tls>
 void SessionImpl<Tls>::Queue(std::pair<std::string, bool> frame) {
     if (!open) return;
+    outboxBytes_ += frame.first.size();
+    unsentBytes = outboxBytes_;
     outbox_.push_back(std::move(frame));
     Flush();
 }
@@ -101,17 +153,25 @@ void SessionImpl<Tls>::Flush() {
     if (writing_ || outbox_.empty() || !open) return;
     writing_ = true;
     ws_->text(outbox_.front().second);
-    ws_->async_write(net::buffer(outbox_.front().first),
-                     [self = this->shared_from_this()](beast::error_code ec, size_t) {
-                         self->writing_ = false;
-                         if (ec) {
-                             self->open = false;
-                             return;
-                         }
-                         self->outbox_.pop_front();
-                         if (self->closeCode_) return self->SendClose();
-                         self->Flush();
-                     });
+    ws_->async_write(net::buffer(outbox_.front().first), [self = this->shared_from_this()](
+                                                             beast::error_code ec, size_t) {
+        self->writing_ = false;
+        if (ec) {
+            self->Drop();
+            return self->End();
+        }
+        self->outboxBytes_ -= self->outbox_.front().first.size();
+        self->unsentBytes = self->outboxBytes_;
+        self->outbox_.pop_front();
+        if (self->closeCode_) return self->SendClose();
+        if (self->heldForUnsent_ && self->outboxBytes_ <= GameServer::kMaxUnsentBytes) {
+            self->heldForUnsent_ = false;
+            self->heldForUnsent = false;
+            self->timer_.cancel();
+            self->Read();
+        }
+        self->Flush();
+    });
 }
 
 template <bool Tls>
@@ -126,7 +186,10 @@ template <bool Tls>
 void SessionImpl<Tls>::SendClose() {
     open = false;
     ws_->async_close(websocket::close_reason(websocket::close_code(*closeCode_), closeReason_),
-                     [self = this->shared_from_this()](beast::error_code) {});
+                     [self = this->shared_from_this()](beast::error_code) {
+                         self->Drop();
+                         self->End();
+                     });
 }
 
 }  // namespace pelorim::server::session_detail

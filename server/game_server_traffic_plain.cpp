@@ -4,6 +4,8 @@
 namespace pelorim::server {
 
 namespace session_detail {
+template void SessionImpl<false>::End();
+template void SessionImpl<false>::ReadOn();
 template void SessionImpl<false>::Read();
 template void SessionImpl<false>::OnFrame();
 template void SessionImpl<false>::RunActions();

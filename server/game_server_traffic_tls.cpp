@@ -4,6 +4,8 @@
 namespace pelorim::server {
 
 namespace session_detail {
+template void SessionImpl<true>::End();
+template void SessionImpl<true>::ReadOn();
 template void SessionImpl<true>::Read();
 template void SessionImpl<true>::OnFrame();
 template void SessionImpl<true>::RunActions();

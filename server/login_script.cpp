@@ -384,7 +384,7 @@ int64_t SystemNow() {
 
 Handler Accept(std::shared_ptr<AccountBook> book, json::Json extra, Clock now) {
     return [book = std::move(book), extra = std::move(extra), now](const ReceivedMessage& m) {
-        json::Json request = json::Json::parse(m.json, nullptr, false);
+        const json::Json& request = Script::Request(m);
         AccountBook::Login login = book->BeginLogIn(
             request.is_object() ? request.value("data", json::Json()) : json::Json(), m.session);
         if (!login.err.empty())
@@ -436,7 +436,7 @@ Handler Heartbeat(Clock now) {
 
 Handler StoreRecord(std::shared_ptr<AccountBook> book, std::string name) {
     return [book = std::move(book), name = std::move(name)](const ReceivedMessage& m) {
-        json::Json request = json::Json::parse(m.json, nullptr, false);
+        const json::Json& request = Script::Request(m);
         std::vector<ServerAction> actions;
         if (!request.is_object()) return actions;
         std::string err;

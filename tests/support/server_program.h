@@ -5,6 +5,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,13 +77,21 @@ class ServerProgram : public ChildServer {
         bool unprivileged = false;  // when run as root, as the user "nobody"
     };
     explicit ServerProgram(const std::filesystem::path& dir) : ServerProgram(dir, Options{}) {}
-    ServerProgram(const std::filesystem::path& dir, const Options& options)
+    // `args`: more options for the program; `openFiles`: its open-file limit (0: this process's).
+    ServerProgram(const std::filesystem::path& dir, const Options& options,
+                  const std::vector<std::string>& args = {}, rlim_t openFiles = 0)
         : log_(dir / "game_server.log") {
         const auto ready = dir / "port";
         std::filesystem::remove(ready);
         const std::string database = options.database.empty() ? (dir / "pelorim.db").string()
                                                               : options.database,
                           port = ready.string(), log = log_.string(), home = dir.string();
+        // Made before the fork: the child only calls what is safe after it.
+        std::vector<const char*> argv = {
+            PELORIM_GAME_SERVER_BINARY, "--port",       "0",         "--database",
+            database.c_str(),           "--ready-file", port.c_str()};
+        for (const std::string& arg : args) argv.push_back(arg.c_str());
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr))
@@ -91,9 +100,11 @@ class ServerProgram : public ChildServer {
             if (options.unprivileged && geteuid() == 0 &&
                 (setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(126);
-            execl(PELORIM_GAME_SERVER_BINARY, PELORIM_GAME_SERVER_BINARY, "--port", "0",
-                  "--database", database.c_str(), "--ready-file", port.c_str(),
-                  static_cast<char*>(nullptr));
+            if (openFiles != 0) {
+                rlimit files{openFiles, openFiles};
+                if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(126);
+            }
+            execv(PELORIM_GAME_SERVER_BINARY, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         for (int i = 0; i < 200 && port_ == 0; ++i) {

@@ -465,6 +465,7 @@ class CloseClient {
         setsockopt(ws_.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         ws_.handshake("127.0.0.1", "/8006/");
     }
+    void Send(const std::string& text) { ws_.write(boost::asio::buffer(text)); }
     json::Json Call(const json::Json& message) {
         ws_.write(boost::asio::buffer(message.dump()));
         boost::beast::flat_buffer buffer;
@@ -594,9 +595,18 @@ TEST(ServerCommits, ClientChosenTextsAndRecordsAreBoundedInBytesBeforeAnythingIs
 TEST(ServerCommits, ACountFloodWaitsWhenTheWriteQueueIsFull) {
     TempDir dir;
     Ledgers l(dir.path() / "pelorim.db");
-    LogInAs(*l.book, 1, "dev-1");
     auto counters = std::make_shared<server::CounterBook>(l.book);
-    const server::Handler add = server::CounterScript::AddCounter(counters);
+    server::GameServerOptions options;
+    options.keepReceived = 0;
+    server::GameServer server(options);
+    server::LoginScript::InstallPlain(server, l.book);
+    server::CounterScript::Install(server, counters);
+    server.Start();
+    CloseClient client(server.WsPort());
+    ASSERT_EQ(
+        client.Call({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}})
+            .at("err"),
+        "");
     std::promise<void> entered, release;
     std::shared_future<void> released = release.get_future().share();
     auto first = std::make_shared<std::atomic<bool>>(true);
@@ -607,18 +617,28 @@ TEST(ServerCommits, ACountFloodWaitsWhenTheWriteQueueIsFull) {
         }
         return true;
     });
-    add(Request(1, "C2S_add_counter", {{"name", "n"}, {"cnt", 1}}));
+    // Counts have no reply: the client sends them all without reading.
+    const size_t flood = LedgerStore::kMaxBacklog + 100;
+    const std::string add =
+        json::Json{{"type", "C2S_add_counter"}, {"data", {{"name", "n"}, {"cnt", 1}}}}.dump();
+    for (size_t i = 0; i < flood; ++i) client.Send(add);
     entered.get_future().wait();
-    size_t waiting = 0;
-    for (size_t i = 0; i <= LedgerStore::kMaxBacklog; ++i)
-        for (const ServerAction& action :
-             add(Request(1, "C2S_add_counter", {{"name", "n"}, {"cnt", 1}})))
-            waiting += action.kind == ServerAction::Kind::Await;
-    EXPECT_GE(waiting, 1u) << "past the backlog, the connection waits for its count";
+    auto waitFor = [](auto condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return l.Store()->Backlog() >= LedgerStore::kMaxBacklog; }));
+    ASSERT_TRUE(waitFor([&] { return server.Stats().notReading == 1; }))
+        << "past the backlog, the connection waits for its count and is not read";
+    const size_t read = server.ReceivedCount();
+    EXPECT_LT(read, flood + 1) << "the flood is not all read";
+    EXPECT_LE(read, LedgerStore::kMaxBacklog + 8) << "the backlog bounds what is read";
     EXPECT_LE(l.Store()->Backlog(), LedgerStore::kMaxBacklog + 2);
     release.set_value();
-    l.Store()->Drain();
-    EXPECT_EQ(counters->Count(l.book->UidOf(1), "n", ""), int(LedgerStore::kMaxBacklog) + 2);
+    const std::string uid = l.book->UidOf(1);
+    EXPECT_TRUE(waitFor([&] { return counters->Count(uid, "n", "") == int(flood); }));
+    server.Stop();
 }
 
 TEST(ServerCommits, AnAccountBookFoundAfterAnImportIsLeftInPlaceAndReplacesNothing) {

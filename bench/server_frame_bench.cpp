@@ -1,0 +1,177 @@
+// What one hostile request costs the local game server, and what it costs everyone else. The
+// server runs as the program does (the plain mode on a database, four connection threads).
+//
+// BM_WorstFrame/shape/bytes: a logged-in client sends one `C2S_preferences` of `bytes` whose data
+// is the worst of its shape (0: an object of as many keys as fit, 1: arrays nested as deep as
+// fit, 2: one long string), then a heartbeat; the time is until the heartbeat's reply, i.e. the
+// server's whole work on the frame.
+// BM_LoginWhileFlooded/frames/shape: a new player's login, from connect to the reply, while
+// another client sends `frames` frames of the largest size and that shape at once (0: an idle
+// server).
+//
+// Figures on a 15-core, 24 GiB machine shared with other builds (load about 12), 1 MiB frames
+// (ms; one run each; before: the game's JSON parser, and the handlers parsing again):
+//   case                                        before      after
+//   worst frame, wide object (87,000 keys)      46,997      127
+//   worst frame, deep array                     205         103
+//   worst frame, long string                    71.7        37.4
+//   new login, idle server                      1.38        2.89
+//   new login, six wide frames arriving         (a)         131
+//   new login, six deep frames arriving         -           127
+//   new login, six long strings arriving        -           14.6
+// (a) not finished within an hour: each iteration waits for the six frames, about 9 minutes of
+// the server's time. The login while frames arrive is not yet within twice the idle figure.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/game_server.h"
+#include "server/plain_mode.h"
+
+namespace {
+
+using namespace pelorim;
+namespace fs = std::filesystem;
+namespace net = boost::asio;
+namespace beast = boost::beast;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kLargestFrame = size_t(1) << 20;
+
+class Client {
+  public:
+    explicit Client(uint16_t port) : ws_(ioc_) {
+        ws_.next_layer().connect({net::ip::address_v4::loopback(), port});
+        ws_.handshake("127.0.0.1", "/8006/");
+        ws_.read_message_max(64 << 20);
+    }
+    void Send(const std::string& text) { ws_.write(net::buffer(text)); }
+    json::Json Read() {
+        beast::flat_buffer buffer;
+        ws_.read(buffer);
+        return json::Json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+    }
+    // Reads until a reply of `type` arrives.
+    void ReadUntil(const std::string& type) {
+        for (;;) {
+            json::Json reply = Read();
+            if (reply.is_object() && reply.value("type", "") == type) return;
+        }
+    }
+    void LogIn(const std::string& device) {
+        Send(json::Json{{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", device}}}}}}
+                 .dump());
+        ReadUntil("S2C_reg_login");
+    }
+
+  private:
+    net::io_context ioc_;
+    beast::websocket::stream<net::ip::tcp::socket> ws_;
+};
+
+// The worst `C2S_preferences` of about `bytes` for each shape.
+std::string Frame(int shape, size_t bytes) {
+    const std::string head = R"({"type":"C2S_preferences","data":)", tail = "}";
+    const size_t room = bytes - head.size() - tail.size() - 16;
+    std::string data;
+    if (shape == 0) {
+        data = "{";
+        for (size_t i = 0; data.size() + 16 < room; ++i)
+            data += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+        data += "}";
+    } else if (shape == 1) {
+        const size_t depth = (room - 8) / 2;
+        data = "{\"v\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    } else {
+        data = "{\"v\":\"" + std::string(room - 8, 'a') + "\"}";
+    }
+    return head + data + tail;
+}
+
+struct Server {
+    Server() {
+        dir = fs::temp_directory_path() / ("pelorim-frame-bench-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        server::GameServerOptions options;
+        options.keepReceived = 0;
+        options.threads = 4;
+        game = std::make_unique<server::GameServer>(options);
+        book = std::make_shared<server::AccountBook>(dir / "pelorim.db");
+        server::InstallPlainMode(*game, book, json::Json());
+        game->Start();
+    }
+    ~Server() {
+        game->Stop();
+        game.reset();
+        book.reset();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::unique_ptr<server::GameServer> game;
+    std::shared_ptr<server::AccountBook> book;
+};
+
+const std::string kHeartbeat = R"({"type":"C2S_heartbeat","data":{}})";
+
+void BM_WorstFrame(benchmark::State& state) {
+    Server s;
+    Client client(s.game->WsPort());
+    client.LogIn("bench-flood");
+    const std::string frame = Frame(int(state.range(0)), size_t(state.range(1)));
+    for (auto _ : state) {
+        client.Send(frame);
+        client.Send(kHeartbeat);
+        client.ReadUntil("S2C_heartbeat");
+    }
+    state.counters["frame_bytes"] = double(frame.size());
+}
+BENCHMARK(BM_WorstFrame)
+    ->ArgsProduct({{0, 1, 2}, {int64_t(kLargestFrame)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_LoginWhileFlooded(benchmark::State& state) {
+    Server s;
+    Client flooder(s.game->WsPort());
+    flooder.LogIn("bench-flood");
+    const std::string frame = Frame(int(state.range(1)), kLargestFrame);
+    const int frames = int(state.range(0));
+    int player = 0;
+    for (auto _ : state) {
+        std::thread flood([&] {
+            for (int i = 0; i < frames; ++i) flooder.Send(frame);
+            flooder.Send(kHeartbeat);
+            flooder.ReadUntil("S2C_heartbeat");
+        });
+        // The frames are on their way before the new player arrives.
+        std::this_thread::sleep_for(std::chrono::milliseconds(frames ? 20 : 0));
+        const auto start = Clock::now();
+        {
+            Client fresh(s.game->WsPort());
+            fresh.LogIn("bench-player-" + std::to_string(++player));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        flood.join();
+    }
+}
+BENCHMARK(BM_LoginWhileFlooded)
+    ->Args({0, 0})
+    ->Args({6, 0})
+    ->Args({6, 1})
+    ->Args({6, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

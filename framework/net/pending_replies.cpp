@@ -23,21 +23,29 @@ struct PendingReply::Entry {
     bool awaited = true;
     bool outstanding = true;
     uint64_t link = 0;
+    std::shared_ptr<bool> answered = std::make_shared<bool>(false);
 };
+
+PendingReply::PendingReply(const std::shared_ptr<Entry>& entry)
+    : entry_(entry), answered_(entry->answered) {}
 
 PendingReply::~PendingReply() {
     GiveUp();
 }
 
-PendingReply::PendingReply(PendingReply&& other) noexcept : entry_(std::move(other.entry_)) {
+PendingReply::PendingReply(PendingReply&& other) noexcept
+    : entry_(std::move(other.entry_)), answered_(std::move(other.answered_)) {
     other.entry_.reset();
+    other.answered_.reset();
 }
 
 PendingReply& PendingReply::operator=(PendingReply&& other) noexcept {
     if (this != &other) {
         GiveUp();
         entry_ = std::move(other.entry_);
+        answered_ = std::move(other.answered_);
         other.entry_.reset();
+        other.answered_.reset();
     }
     return *this;
 }
@@ -50,6 +58,10 @@ bool PendingReply::IsOutstanding() const {
 bool PendingReply::IsAwaited() const {
     auto entry = entry_.lock();
     return entry && entry->outstanding && entry->awaited;
+}
+
+bool PendingReply::EndedUnanswered() const {
+    return answered_ && !*answered_ && !IsOutstanding();
 }
 
 void PendingReply::GiveUp() {
@@ -66,12 +78,13 @@ PendingReply PendingReplies::Expect(const std::string& replyType, ReplyHandlers 
     entry->handlers = std::move(handlers);
     entry->link = link_;
     byType_[replyType].push_back(entry);
-    return PendingReply(std::move(entry));
+    return PendingReply(entry);
 }
 
 void PendingReplies::Withdraw(PendingReply& reply) {
     std::shared_ptr<PendingReply::Entry> entry = reply.entry_.lock();
     reply.entry_.reset();
+    reply.answered_.reset();
     if (!entry) return;
     entry->outstanding = false;
     entry->handlers = {};
@@ -99,6 +112,7 @@ std::function<void()> PendingReplies::Take(const NetMessage& message, uint64_t l
         queue.erase(it);
         if (queue.empty()) byType_.erase(list);
         entry->outstanding = false;
+        *entry->answered = true;
         entry->handlers.accepts = nullptr;
         entry->handlers.onDropped = nullptr;
         if (!entry->awaited && !entry->handlers.onLate) {

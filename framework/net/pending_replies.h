@@ -75,6 +75,11 @@ class PendingReply {
     explicit operator bool() const { return IsOutstanding(); }
     // Outstanding and still waited for by its feature.
     bool IsAwaited() const;
+    // Sent, and ended without an answer: its link dropped first, or its book was cleared. Its
+    // answer may still have been taken by the server, so what it asked for is not known.
+    bool EndedUnanswered() const;
+    // Sent, and no answer came to it: outstanding or ended unanswered.
+    bool IsUnanswered() const { return IsOutstanding() || EndedUnanswered(); }
     // The feature stops waiting: `onReply` and `onDropped` will not run; the reply, when it comes,
     // is still this request's. The handle still tells whether the request is outstanding, so a
     // feature can hold back a repeat of a request whose answer is still to come.
@@ -83,9 +88,11 @@ class PendingReply {
   private:
     friend class PendingReplies;
     struct Entry;
-    explicit PendingReply(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
+    explicit PendingReply(const std::shared_ptr<Entry>& entry);
 
     std::weak_ptr<Entry> entry_;
+    // Whether an answer came; it outlives the request, so the handle still tells how it ended.
+    std::shared_ptr<const bool> answered_;
 };
 
 class PendingReplies {

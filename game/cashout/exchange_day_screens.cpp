@@ -59,8 +59,9 @@ void ExchangeConfirm_dayCtrl::OnDispose() {
 bool ExchangeConfirm_dayCtrl::CashOut(int32_t amount, std::function<void(bool)> done) {
     // The track is cashed out once: a taken track spends nothing again.
     if (amount <= 0 || IsPending() || PreferencesMgr::Instance()->GetIsPathDay()) return false;
-    // A spend given up on may still be taken by the server: no second one before its answer.
-    if (givenUpSpend_.IsOutstanding()) return false;
+    // A spend given up on, or lost with its link, may still be taken by the server: no second
+    // one before its answer (after a drop, none for the run).
+    if (givenUpSpend_.IsUnanswered()) return false;
     std::weak_ptr<bool> alive = alive_;
     if (!RedeemGate::TryAcquire(this, [this, alive] {
             if (!alive.expired()) OnGateLost();

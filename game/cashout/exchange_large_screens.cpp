@@ -246,7 +246,7 @@ bool ExchangeEmail_largeUICtrl::Begin(Waiting what) {
     }
     // A spend given up on may still be taken by the server: a second one waits for its answer,
     // or the balance would pay twice for one card.
-    if (what == Waiting::Spend && givenUpSpend_.IsOutstanding()) {
+    if (what == Waiting::Spend && givenUpSpend_.IsUnanswered()) {
         PlayerFacade::Instance()->ShowToast(
             "Another cash-out is in progress, please try again later");
         return false;
@@ -343,9 +343,10 @@ void ExchangeEmail_largeUICtrl::OnSpendReply(const NetMessage& message) {
 }
 
 void ExchangeEmail_largeUICtrl::EndRequest() {
-    // A request still outstanding is given up: its reply keeps its place and books nothing.
-    if (waiting_ == Waiting::Spend && request_.IsOutstanding()) givenUpSpend_ = std::move(request_);
-    if (waiting_ == Waiting::Redeem && request_.IsOutstanding() && pending_ && pending_->vo)
+    // A request still unanswered (outstanding, or its link dropped first) is held: its reply keeps
+    // its place, and no second one goes out while what it asked for is not known.
+    if (waiting_ == Waiting::Spend && request_.IsUnanswered()) givenUpSpend_ = std::move(request_);
+    if (waiting_ == Waiting::Redeem && request_.IsUnanswered() && pending_ && pending_->vo)
         UnansweredRedeems::Keep(
             UnansweredRedeems::Key(UnansweredRedeems::ActivityCard, pending_->vo->id),
             std::move(request_));

@@ -267,7 +267,7 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
         return refuse();
     }
     // A spend given up on may still be taken by the server: no second one before its answer.
-    if (!card->isServer && givenUpSpend_.IsOutstanding()) {
+    if (!card->isServer && givenUpSpend_.IsUnanswered()) {
         LogUtil::LogWarning("[IAPExchangeCtrl]an earlier spend is still unanswered");
         return refuse();
     }
@@ -472,10 +472,11 @@ void IAPExchangeCtrl::OnGateLost() {
     AppFacade::HideGameLoadingUI();
     Pending done = std::move(pending_);
     pending_ = Pending{};
-    // The request keeps its place: its late reply books nothing and answers no later one.
-    if (done.waiting == Waiting::Spend && done.reply.IsOutstanding())
+    // The request keeps its place: its late reply answers no later one. One unanswered (still
+    // outstanding, or its link dropped first) holds back the next of its kind.
+    if (done.waiting == Waiting::Spend && done.reply.IsUnanswered())
         givenUpSpend_ = std::move(done.reply);
-    if (done.waiting == Waiting::Redeem && done.reply.IsOutstanding())
+    if (done.waiting == Waiting::Redeem && done.reply.IsUnanswered())
         UnansweredRedeems::Keep(UnansweredRedeems::Key(UnansweredRedeems::FastCard, done.card->id),
                                 std::move(done.reply));
     givenUpSpend_.GiveUp();

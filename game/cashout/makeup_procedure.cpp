@@ -402,10 +402,11 @@ std::optional<MakeupProcedure_EmailUICtrl::Pending> MakeupProcedure_EmailUICtrl:
     replyLimit_.reset();
     std::optional<Pending> done = std::move(pending_);
     pending_.reset();
-    // A request ended before its reply is given up: the reply keeps its place and books nothing.
+    // A request ended before its reply (given up, or its link dropped) is held: its reply keeps
+    // its place, and no second one goes out while what it asked for is not known.
     if (done) {
         const std::string card = CardKey(done->request, done->awaited);
-        if (!card.empty() && done->reply.IsOutstanding())
+        if (!card.empty() && done->reply.IsUnanswered())
             UnansweredRedeems::Keep(card, std::move(done->reply));
         done->reply.GiveUp();
     }

@@ -43,8 +43,10 @@ GateState& State() {
 struct UnansweredRedeemBook {
     std::vector<std::pair<std::string, PendingReply>> redeems;
 
+    // Only an answer (accepted or refused) lifts a hold: a request whose link dropped before its
+    // answer may have been paid, and no answer to it comes any more, so it is held for the run.
     void Forget() {
-        std::erase_if(redeems, [](const auto& kept) { return !kept.second.IsOutstanding(); });
+        std::erase_if(redeems, [](const auto& kept) { return !kept.second.IsUnanswered(); });
     }
 };
 
@@ -88,7 +90,7 @@ void UnansweredRedeems::Keep(const std::string& key, PendingReply reply) {
     UnansweredRedeemBook& book = UnansweredBook();
     book.Forget();
     reply.GiveUp();
-    if (reply.IsOutstanding()) book.redeems.emplace_back(key, std::move(reply));
+    if (reply.IsUnanswered()) book.redeems.emplace_back(key, std::move(reply));
 }
 
 bool UnansweredRedeems::IsUnanswered(const std::string& key) {

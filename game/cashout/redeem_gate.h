@@ -9,10 +9,11 @@
 // holder's request. Main thread only; one gate per engine.
 //
 // UnansweredRedeems: a money request paid by the server (C2S_redeem_spec_coin, C2S_redeem,
-// C2S_redeem_cash, C2S_redeem_invite, C2S_credit2USD) given up before its answer may still be paid
-// out, so no second one for the same thing goes out until that answer came or the link dropped
-// (the rule the card spends keep with their given-up spend). What is paid is named by its kind and
-// id (a card row, or the amount), as every sender of that request names it.
+// C2S_redeem_cash, C2S_redeem_invite, C2S_credit2USD) given up before its answer, or whose link
+// dropped before its answer, may still be paid out, so no second one for the same thing goes out
+// until that answer came. After a drop no answer comes any more: the hold stays for the engine's
+// life (the rule the card spends keep with their unanswered spend). What is paid is named by its
+// kind and id (a card row, or the amount), as every sender of that request names it.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +54,10 @@ class UnansweredRedeems {
     static constexpr std::string_view Conversion = "conversion";
 
     static std::string Key(std::string_view cardKind, int32_t cardId);
-    // Keeps a redeem its sender gave up on while it is outstanding.
+    // Keeps a redeem its sender ended (gave up on, or lost with its link) while no answer came
+    // to it; an answered one is not kept. Senders hand every request they end here.
     static void Keep(const std::string& key, PendingReply reply);
-    // Whether a redeem of the card was given up on and is still unanswered.
+    // Whether a redeem of the card was ended by its sender and is still unanswered.
     static bool IsUnanswered(const std::string& key);
 };
 

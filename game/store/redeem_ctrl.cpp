@@ -319,8 +319,9 @@ bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message, std::st
 void RedeemCtrl::Lower(Kind kind) {
     Busy& busy = busy_[Index(kind)];
     busy.up = false;
-    // A request still unanswered is given up: its reply keeps its place and books nothing.
-    if (!busy.card.empty() && busy.reply.IsOutstanding())
+    // A request still unanswered (outstanding, or its link dropped first) is held: its reply
+    // keeps its place, and no second one goes out while what it asked for is not known.
+    if (!busy.card.empty() && busy.reply.IsUnanswered())
         UnansweredRedeems::Keep(busy.card, std::move(busy.reply));
     busy.reply = PendingReply();
     busy.card.clear();

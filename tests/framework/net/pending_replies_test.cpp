@@ -136,6 +136,53 @@ TEST_F(PendingRepliesTest, ADroppedLinkHandsOutWhatItReceivedThenEndsTheRestForI
     EXPECT_EQ(booked, std::vector<std::string>{"next:60"});
 }
 
+TEST_F(PendingRepliesTest, AHandleTellsWhetherItsRequestEndedWithoutAnAnswer) {
+    PendingReply answered = Expect("answered");
+    PendingReply refused = Expect("refused");
+    PendingReply lateAnswered = Expect("late");
+    lateAnswered.GiveUp();
+    Deliver(Credit(1));
+    Deliver(Credit(0, "refused"));
+    Deliver(Credit(2));
+    PendingReply droppedAwaited = Expect("dropped-awaited");
+    PendingReply droppedGivenUp = Expect("dropped-given-up");
+    droppedGivenUp.GiveUp();
+    PendingReply withdrawn = Expect("withdrawn");
+    d->Replies().Withdraw(withdrawn);
+    EXPECT_TRUE(droppedAwaited.IsUnanswered()) << "outstanding";
+    EXPECT_FALSE(droppedAwaited.EndedUnanswered()) << "not ended yet";
+    d->EndOutstandingReplies();
+    PendingReply cleared = Expect("cleared");
+    d->Replies().Clear();
+
+    struct Case {
+        const char* name;
+        const PendingReply& reply;
+        bool endedUnanswered;
+    };
+    const PendingReply never;
+    const std::vector<Case> cases = {
+        {"answered", answered, false},
+        {"refused", refused, false},
+        {"answered after its give-up", lateAnswered, false},
+        {"link dropped while awaited", droppedAwaited, true},
+        {"given up, then its link dropped", droppedGivenUp, true},
+        {"its book cleared", cleared, true},
+        {"withdrawn (never sent)", withdrawn, false},
+        {"never registered", never, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.reply.IsOutstanding());
+        EXPECT_EQ(c.reply.EndedUnanswered(), c.endedUnanswered);
+        EXPECT_EQ(c.reply.IsUnanswered(), c.endedUnanswered);
+    }
+    // What it tells is the handle's own: it moves with it, and a moved-from handle is empty.
+    PendingReply moved = std::move(droppedAwaited);
+    EXPECT_TRUE(moved.EndedUnanswered());
+    EXPECT_FALSE(droppedAwaited.EndedUnanswered());  // NOLINT(bugprone-use-after-move)
+}
+
 TEST_F(PendingRepliesTest,
        ARequestMadeWhileTheDroppedLinksMessagesAreHandedOutIsNotAnsweredByThem) {
     PendingReply next;

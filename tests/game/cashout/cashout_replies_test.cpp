@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "framework/net/ws_net_mgr.h"
 #include "game/cashout/exchange_day_screens.h"
 #include "game/cashout/iap_exchange_screens.h"
 #include "game/cashout/redeem_gate.h"
@@ -328,6 +329,88 @@ TEST_F(CashOutRepliesTest, AFastCardsTopUpThatCouldNotGoOutIsSentAfterTheRelogin
     PumpFrames(10);
     EXPECT_EQ(Spends(), 1u) << "settled, it never goes out again";
 }
+
+// A request whose link dropped before its answer may have been paid: no answer to it comes any
+// more, so the same card is not sent again for the rest of the run, after a relogin too. The
+// parameter: whether the request was given up at its limit before the drop, or still awaited.
+class CashOutDropTest : public CashOutRepliesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CashOutDropTest, ARequestWhoseLinkDroppedBeforeItsAnswerIsNotSentAgainAfterTheRelogin) {
+    const bool givenUp = GetParam();
+    struct Path {
+        const char* name;
+        const char* request;
+        float balance;
+        std::function<void(std::optional<bool>&)> send;
+        int giveUpSeconds;
+    };
+    auto onScreen = [&](int32_t card) {
+        return [&, card](std::optional<bool>& answer) {
+            if (!emailLarge_->ViewNow()) OpenEmail(card, Into(answer));
+            Submit(emailLarge_->ViewNow().get(), "ab@x.com", "ab@x.com");
+        };
+    };
+    const int screenLimit = static_cast<int>(ExchangeEmail_largeUICtrl::AnswerSeconds) + 1;
+    const int gateLimit = static_cast<int>(RedeemGate::TimeLimitSeconds) + 1;
+    const std::vector<Path> paths = {
+        {"large card redeem", "C2S_redeem_spec_coin", 1000, onScreen(kServerCard), screenLimit},
+        {"VIP card redeem", "C2S_redeem_spec_coin", 1000, onScreen(kVipCard), screenLimit},
+        {"fast server card redeem", "C2S_redeem_spec_coin", 1000,
+         [&](std::optional<bool>& answer) {
+             ctrl_->Exchange(Card(1), "player@example.com", Into(answer));
+         },
+         gateLimit},
+        {"large local card spend", "C2S_update_spec_coin", 100, onScreen(kLocalCard), screenLimit},
+        {"fast local card spend", "C2S_update_spec_coin", 1000,
+         [&](std::optional<bool>& answer) {
+             ctrl_->Exchange(Card(2), "player@example.com", Into(answer));
+         },
+         gateLimit},
+        {"three-day track spend", "C2S_update_spec_coin", 12.5f,
+         [&](std::optional<bool>& answer) {
+             prefs_->SetIsPathDay(false);
+             prefs_->SetBindAccountDay("pay@example.com");
+             confirm_->CashOut(12, Into(answer));
+         },
+         gateLimit},
+    };
+    HoldRedeems();
+    HoldChanges();
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        SetBalance(path.balance);
+        const size_t before = ReceivedOf(path.request);
+        const size_t held = held_.Held();
+        std::optional<bool> first, retry;
+        path.send(first);
+        ASSERT_TRUE(Settle([&] { return held_.Held() == held + 1; }));
+        if (givenUp) {
+            Seconds(path.giveUpSeconds);
+            ASSERT_EQ(first, std::optional<bool>(false)) << "given up";
+        }
+        WSNetMgr::Instance()->Close();
+        PumpFrames(3);
+        ASSERT_EQ(first, std::optional<bool>(false)) << "ended without an answer";
+        ASSERT_FALSE(RedeemGate::IsBusy());
+        if (emailLarge_->ViewNow()) emailLarge_->ViewNow()->RequestClose();
+        PumpFrames(3);
+
+        LogIn();
+        toasts_.clear();
+        path.send(retry);
+        PumpFrames(5);
+        EXPECT_EQ(ReceivedOf(path.request), before + 1)
+            << "no second one while the first's outcome is not known";
+        EXPECT_NE(retry, std::optional<bool>(true));
+        if (emailLarge_->ViewNow()) emailLarge_->ViewNow()->RequestClose();
+        PumpFrames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GivenUpOrAwaited, CashOutDropTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GivenUpThenDropped" : "DroppedWhileAwaited";
+                         });
 
 }  // namespace
 }  // namespace pelorim::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/application.h"
+#include "framework/net/ws_net_mgr.h"
 #include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_common.h"
 #include "game/cashout/redeem_gate.h"
@@ -254,6 +255,51 @@ TEST_F(MakeupProcedureTest, ARedeemGivenUpIsHeldBeforeItsAnswerAndBookedByItsLat
         PumpFrames(3);
     }
 }
+
+// A redeem whose link dropped before its answer may have been paid: no answer to it comes any
+// more, so the same one is not sent again for the run, after the relogin too. The parameter:
+// whether it was given up at its limit before the drop, or still awaited.
+class MakeupProcedureDropTest : public MakeupProcedureTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MakeupProcedureDropTest, ARedeemWhoseLinkDroppedBeforeItsAnswerIsNotSentAgainAfterRelogin) {
+    const bool givenUp = GetParam();
+    for (RedeemType type :
+         {RedeemType::giftRedeem, RedeemType::ppRedeem, RedeemType::inviteRedeem}) {
+        const std::string request = type == RedeemType::giftRedeem ? "C2S_redeem"
+                                    : type == RedeemType::ppRedeem ? "C2S_redeem_spec_coin"
+                                                                   : "C2S_redeem_invite";
+        SCOPED_TRACE(request);
+        server_->On(request, server::Script::Stall());
+        OpenStep(Request(type, 2, 5));
+        Submit("payee@example.com", false);
+        ASSERT_TRUE(Settle([&] { return ReceivedList(request).size() == 1; }));
+        if (givenUp) {
+            Seconds(static_cast<int>(MakeupProcedure_EmailUICtrl::ReplySeconds) + 1);
+            ASSERT_FALSE(stepUI_->IsInFlight());
+        }
+        WSNetMgr::Instance()->Close();
+        PumpFrames(3);
+        ASSERT_FALSE(stepUI_->IsInFlight());
+        EXPECT_EQ(answers_, std::vector<bool>{false});
+
+        LogIn();
+        toasts_.clear();
+        Submit("payee@example.com", false);
+        PumpFrames(3);
+        EXPECT_EQ(ReceivedList(request).size(), 1u) << "its outcome is not known";
+        EXPECT_FALSE(stepUI_->IsInFlight());
+        EXPECT_EQ(toasts_, std::vector<std::string>{MakeupProcedure_EmailUICtrl::BusyToast});
+        answers_.clear();
+        if (stepUI_->ViewNow()) stepUI_->ViewNow()->RequestClose();
+        PumpFrames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GivenUpOrAwaited, MakeupProcedureDropTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GivenUpThenDropped" : "DroppedWhileAwaited";
+                         });
 
 TEST_F(MakeupProcedureTest, ADelayedAcceptanceWithinTheLimitIsBooked) {
     server_->On("C2S_redeem", server::Script::Delayed(std::chrono::seconds(10),

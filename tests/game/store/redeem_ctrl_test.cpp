@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "framework/net/ws_net_mgr.h"
 #include "game/cashout/exchange_common.h"
 #include "game/cashout/redeem_gate.h"
 #include "tests/game/cashout/held_replies.h"
@@ -346,6 +347,65 @@ TEST_F(RedeemCtrlTest, EveryKindGivenUpIsHeldUntilItsLateAnswerWhichIsBookedOnce
         Seconds(11);
     }
 }
+
+// A request whose link dropped before its answer may have been paid, and no answer to it comes
+// any more: the same one is not sent again for the run, after the relogin too. The parameter:
+// whether it was given up at its limit before the drop, or still awaited.
+class RedeemCtrlDropTest : public RedeemCtrlTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RedeemCtrlDropTest, EveryKindWhoseLinkDroppedBeforeItsAnswerIsNotSentAgainAfterTheRelogin) {
+    const bool givenUp = GetParam();
+    store_->SetStartCash(10);
+    store_->SetCashAmounts({5});
+    Enter();
+    SetBalance(100);
+    struct Case {
+        const char* name;
+        RedeemCtrl::Kind kind;
+        std::string request;
+        std::function<void()> send;
+    };
+    const std::vector<Case> cases = {
+        {"gift card", RedeemCtrl::Kind::Gift, "C2S_redeem", [&] { RedeemGift(); }},
+        {"paypal cash card", RedeemCtrl::Kind::Cash, "C2S_redeem_cash",
+         [&] {
+             Post(CtrlMsg::RedeemPayPalCard, PayPalCardRedeemRequest{"player@example.com", Row(1)});
+         }},
+        {"paypal balance", RedeemCtrl::Kind::SpecCoin, "C2S_redeem_spec_coin",
+         [&] {
+             Post(CtrlMsg::RedeemSpecCoin, SpecCoinRedeemRequest{"player@example.com", 1.0f});
+         }},
+        {"diamond conversion", RedeemCtrl::Kind::Convert, "C2S_credit2USD",
+         [&] { Post(CtrlMsg::ConvertCreditToUsd); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->On(c.request, server::Script::Stall());
+        c.send();
+        ASSERT_TRUE(Settle([&] { return ReceivedOf(c.request) == 1; }));
+        ASSERT_TRUE(redeem_->IsBusy(c.kind));
+        if (givenUp) {
+            Seconds(static_cast<int>(RedeemCtrl::ReplyTimeoutSeconds) + 1);
+            ASSERT_FALSE(redeem_->IsBusy(c.kind));
+        }
+        WSNetMgr::Instance()->Close();
+        PumpFrames(3);
+        ASSERT_FALSE(redeem_->IsBusy(c.kind)) << "ended with its link";
+
+        LogIn();
+        toasts_.clear();
+        c.send();
+        PumpFrames(5);
+        EXPECT_EQ(ReceivedOf(c.request), 1u) << "held: the first one's outcome is not known";
+        EXPECT_EQ(toasts_, std::vector<std::string>{RedeemCtrl::BusyToast}) << "the hold is told";
+        Seconds(11);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GivenUpOrAwaited, RedeemCtrlDropTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GivenUpThenDropped" : "DroppedWhileAwaited";
+                         });
 
 TEST_F(RedeemCtrlTest, TheStoreAndTheCountersEachFallBackOnlyOnTheirOwnCatalogueAnswers) {
     conf_["redeem_cash"]["country"] = "BR";

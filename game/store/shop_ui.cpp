@@ -121,13 +121,15 @@ ShopModel::DiamondBuy ShopModel::BuyWithDiamonds(std::shared_ptr<const PaidVO> r
         return DiamondBuy::NotEnough;
     }
     DiamondBuy outcome = DiamondBuy::Busy;
-    if (!IsDiamondPurchasePending()) {
+    if (!IsDiamondPurchasePending() && !unansweredRows_.contains(row->id)) {
         ReplyHandlers handlers;
         handlers.onReply = [this, row](const NetMessage& message) {
             OnCreditAnswer(*row, message);
         };
-        handlers.onDropped = [] {
-            // Whether the server took the spend is unknown: nothing is given.
+        handlers.onDropped = [this, id = row->id] {
+            // Whether the server took the spend is unknown: nothing is given, and the item is
+            // held back so that it is not paid for twice.
+            unansweredRows_.insert(id);
             LogUtil::LogWarning("[ShopModel]diamond purchase lost with the connection");
         };
         diamondReply_ = prefs->SendCreditChange(-row->diamondsCost, MoneyConfRowOf(row.get()),

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ class ShopModel final : public BaseModel {
     // answers to the other credit changes of the game (rewards, raffle) give or take nothing here.
     // One diamond purchase waits for its answer at a time: a tap meanwhile, or a spend the
     // connection refused, gives nothing. A link that drops while the spend is out ends the wait
-    // with nothing given; the balance comes back with the next login.
+    // with nothing given; the balance comes back with the next login. Whether the server took that
+    // spend stays unknown, so the same item is not bought again for the rest of the run.
     enum class DiamondBuy { NotEnough, Busy, NotSent, Sent };
     DiamondBuy BuyWithDiamonds(std::shared_ptr<const PaidVO> row);
     bool IsDiamondPurchasePending() const { return diamondReply_.IsAwaited(); }
@@ -71,6 +73,8 @@ class ShopModel final : public BaseModel {
     PropModel* propModel_ = nullptr;
     // The diamond purchase's spend; its answer's handler holds the row it pays for.
     PendingReply diamondReply_;
+    // The rows whose spend went out and whose link dropped before its answer.
+    std::set<int32_t> unansweredRows_;
     SubscriptionList subs_;
 };
 

@@ -335,7 +335,7 @@ TEST_F(ShopCreditTest, TheAnswerToAnEarlierRewardChangeNeitherGivesNorWithholdsT
     }
 }
 
-TEST_F(ShopCreditTest, ASpendOutWhenTheLinkDropsGivesNothingAndTheNextOneTakesItsOwnAnswer) {
+TEST_F(ShopCreditTest, ASpendOutWhenTheLinkDropsGivesNothingAndItsItemIsNotBoughtAgain) {
     Balances(100, 100);
     server_->On("C2S_update_credit", server::Script::Stall());
     const int32_t universal = Count(PropType::Universal);
@@ -349,11 +349,18 @@ TEST_F(ShopCreditTest, ASpendOutWhenTheLinkDropsGivesNothingAndTheNextOneTakesIt
     LogIn();
     prefs_->SetCredit(100);
     ASSERT_TRUE(RewardChange(5));
-    ASSERT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Sent);
+    // Whether the server took the lost spend is unknown: that item is not paid for again, another
+    // one is.
+    EXPECT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Busy);
+    const int32_t skip = Count(PropType::Skip);
+    ASSERT_EQ(shop_->BuyWithDiamonds(Paid(5)), ShopModel::DiamondBuy::Sent);
     AwaitCreditReplies(3);
-    EXPECT_EQ(Count(PropType::Universal), universal + 3) << "given once, for the spend answered";
-    EXPECT_EQ(credits_->Balance(book_->UidOf(1)), 55);
-    EXPECT_EQ(prefs_->GetCredit(), 55);
+    EXPECT_EQ(ReceivedOf("C2S_update_credit"), 3u);
+    EXPECT_EQ(Count(PropType::Universal), universal) << "nothing for the spend lost with the link";
+    EXPECT_GT(Count(PropType::Skip), skip) << "given, for the spend answered";
+    const int32_t after = 105 - Paid(5)->diamondsCost;  // the lost spend was never applied
+    EXPECT_EQ(credits_->Balance(book_->UidOf(1)), after);
+    EXPECT_EQ(prefs_->GetCredit(), after);
 }
 
 TEST_F(ShopCreditTest, AGivenUpSpendKeepsItsAnswerFromTheNextCreditChange) {

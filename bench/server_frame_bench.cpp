@@ -21,6 +21,11 @@
 //   new login, six long strings arriving        -           14.6
 // (a) not finished within an hour: each iteration waits for the six frames, about 9 minutes of
 // the server's time. The login while frames arrive is not yet within twice the idle figure.
+// With texts over 64 KiB parsed on the server's parse threads (medians of five, load about 13;
+// before, medians of three at load about 9): new login idle 1.46 -> 1.37, six wide frames
+// 33.8 -> 10.8, six deep frames 6.4 -> 2.94, six long strings 6.7 -> 9.06. What is left for wide
+// objects and long strings is the upload's handler (it copies and measures the record under the
+// account book's lock, which the login also takes).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

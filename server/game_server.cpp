@@ -11,6 +11,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <future>
 #include <iostream>
 #include <limits>
@@ -229,6 +230,8 @@ struct GameServer::Impl {
     std::vector<std::thread> threads;
     // Keeps the threads running while Stop drops the connections one strand at a time.
     std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+    // Where the large request texts are parsed (GameServer::kParseAsideBytes).
+    std::optional<net::thread_pool> parsePool;
     // The connections accepted and not yet ended; guarded by GameServer::mutex_.
     std::map<int, std::weak_ptr<Session>> sessions;
     int nextSession = 0;
@@ -281,6 +284,7 @@ void GameServer::Start() {
         AcceptNext(true);
     }
     impl_->work.emplace(impl_->ioc.get_executor());
+    impl_->parsePool.emplace(kParseThreads);
     for (int i = 0; i < std::max(1, options_.threads); ++i)
         impl_->threads.emplace_back([this] { impl_->ioc.run(); });
 }
@@ -345,6 +349,10 @@ void GameServer::AcceptNext(bool tls) {
     });
 }
 
+void GameServer::Session::ParseAside(GameServer& s, std::function<void()> job) {
+    net::post(*s.impl_->parsePool, std::move(job));
+}
+
 void GameServer::Stop() {
     if (impl_->threads.empty()) return;
     // On each connection's strand: drop it, then once more, by when the aborted operations that
@@ -376,6 +384,9 @@ void GameServer::Stop() {
         for (auto& d : done) d.wait();
     }
     sessions.clear();
+    // A parse still running hands its request back to its connection's strand, which ends it.
+    impl_->parsePool->join();
+    impl_->parsePool.reset();
     impl_->work.reset();
     impl_->ioc.stop();
     for (std::thread& t : impl_->threads) t.join();

@@ -160,6 +160,12 @@ class GameServer {
     static constexpr int kReservedFiles = 64;
     // The longest client-chosen text a log line carries (LogText).
     static constexpr size_t kLogTextMax = 80;
+    // A request text longer than this is parsed on the server's parse threads (`kParseThreads`)
+    // rather than on a connection thread, so that a few large frames do not hold up everyone
+    // else's small ones. Its connection reads nothing more until that request is handled, so the
+    // parse queue holds at most one text per connection.
+    static constexpr size_t kParseAsideBytes = 64 * 1024;
+    static constexpr int kParseThreads = 2;
 
     explicit GameServer(GameServerOptions options);
     ~GameServer();

@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ class GameServer::Session {
         return s.options_.loginTimeLimit;
     }
     static const FrameCodecSettings& Codec(GameServer& s) { return s.options_.codec; }
+    // Runs `job` on the server's parse threads.
+    static void ParseAside(GameServer& s, std::function<void()> job);
 };
 
 std::shared_ptr<GameServer::Session> MakePlainSession(GameServer& server,

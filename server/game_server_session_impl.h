@@ -82,6 +82,8 @@ class SessionImpl final : public GameServer::Session,
     void Read();
 
     void OnFrame();
+    // Hands a parsed request to its handler, on the strand.
+    void Handle(ReceivedMessage m);
 
     // Runs the queued actions in order; reading goes on once they are all done.
     void RunActions();

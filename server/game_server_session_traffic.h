@@ -74,13 +74,33 @@ void SessionImpl<Tls>::OnFrame() {
     if (buffer_.capacity() > kKeptReadBuffer) buffer_.shrink_to_fit();
     readBufferBytes = buffer_.capacity();
     busy_ = true;
-    // Parsed once, here: the handlers read this parse.
-    auto request = std::make_shared<RequestText>(ParseRequest(m.json, Script::kMaxNesting));
+    // Parsed once, here or on the parse threads: the handlers read this parse.
+    if (m.json.size() > GameServer::kParseAsideBytes) {
+        auto aside = std::make_shared<ReceivedMessage>(std::move(m));
+        ParseAside(server_, [self = this->shared_from_this(), aside] {
+            aside->request =
+                std::make_shared<RequestText>(ParseRequest(aside->json, Script::kMaxNesting));
+            net::post(self->ws_->get_executor(),
+                      [self, aside] { self->Handle(std::move(*aside)); });
+        });
+        return;
+    }
+    m.request = std::make_shared<RequestText>(ParseRequest(m.json, Script::kMaxNesting));
+    Handle(std::move(m));
+}
+
+template <bool Tls>
+void SessionImpl<Tls>::Handle(ReceivedMessage m) {
+    // Dropped while its request was parsed: nobody is left to answer.
+    if (!open) {
+        busy_ = false;
+        return End();
+    }
+    const auto& request = m.request;
     if (request->value.is_object())
         if (auto type = request->value.find("type");
             type != request->value.end() && type->is_string())
             m.type = type->get<std::string>();
-    m.request = std::move(request);
     Record(server_, m);
     for (auto& action : Script::Handle(HandlerFor(server_, m.type), m))
         pending_.push_back(std::move(action));

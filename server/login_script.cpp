@@ -284,6 +284,12 @@ std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
                                                                  const json::Json& fields,
                                                                  std::string* err) {
     if (!fields.is_object()) return std::nullopt;
+    // The merged record holds every uploaded field as it was uploaded, so an upload larger than a
+    // whole record may be is refused before the book is locked: its text costs no other player.
+    if (fields.dump().size() > LedgerStore::kMaxRecordBytes) {
+        if (err) *err = LedgerStore::kTooLong;
+        return std::nullopt;
+    }
     std::lock_guard lock(mutex_);
     auto found = sessions_.find(session);
     if (found == sessions_.end()) return std::nullopt;

@@ -41,7 +41,8 @@ void AppConfigSetup::CopyFeatureSwitches() {
     // The connection and the game data sit below the game's switch table and read their own copy.
     const FeatureSwitchesTable& game = FeatureSwitches();
     ConnectionFeatureSwitchesTable& below = ConnectionFeatureSwitches();
-    // The PayPal redeem start-up page is what asks the login for the spec-coin sections.
+    // The PayPal redeem start-up page is what asks the login for its PayPal-coin sections
+    // ("SPEC_COINs", "SPEC_COIN_records").
     below.PPRedeemEnabled = game.SpecCoinRedeemOn;
     below.RewardFlyIn = game.RewardFlyOn;
     below.CongratulationView = game.CongratulateViewOn;

@@ -4,15 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/board_driver/board_driver.h"
+#include "game/board/board_player.h"
 #include "game/board/chess_data.h"
 #include "tests/support/log_capture.h"
 
 namespace pelorim::test {
+
+// A player with the gifts switch on, whose rewarded videos never finish.
+class GiftsPlayer final : public BoardPlayer {
+  public:
+    bool IsGiftsSwitchOn() const override { return true; }
+    void WatchVideoSucceed(std::function<void()>) override {}
+};
 
 // Schedule rows of 50 points between three markers (gifts on) or 60 between two (off), and one
 // RewardType row per gift kind, plus a row admitting all three.

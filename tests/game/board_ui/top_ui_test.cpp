@@ -17,12 +17,6 @@
 namespace pelorim::test {
 namespace {
 
-class Gifts final : public BoardPlayer {
-  public:
-    bool IsGiftsSwitchOn() const override { return true; }
-    void WatchVideoSucceed(std::function<void()>) override {}
-};
-
 class TopBarTest : public BoardUiTest {
   protected:
     void SetUp() override {
@@ -71,7 +65,7 @@ class TopBarTest : public BoardUiTest {
     double Bar(TopUI* top) { return top->View()->m_child5->value(); }
 
     board_driver::DriverDraws draws_;
-    Gifts gifts_;
+    GiftsPlayer gifts_;
     std::unique_ptr<GpMgr> mgr_;
     GpWorld* world_ = nullptr;
 };

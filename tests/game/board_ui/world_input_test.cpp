@@ -15,12 +15,6 @@
 namespace pelorim::test {
 namespace {
 
-class PlayerWithGifts final : public BoardPlayer {
-  public:
-    bool IsGiftsSwitchOn() const override { return true; }
-    void WatchVideoSucceed(std::function<void()>) override {}
-};
-
 class WorldInputTest : public BoardUiTest {
   protected:
     void SetUp() override {
@@ -64,7 +58,7 @@ class WorldInputTest : public BoardUiTest {
     int32_t Slot0State() const { return world_->playSys.Data()->nowPieceState[0]; }
 
     board_driver::DriverDraws draws_;
-    PlayerWithGifts gifts_;
+    GiftsPlayer gifts_;
     std::unique_ptr<GpMgr> mgr_;
     GpWorld* world_ = nullptr;
 };

@@ -61,7 +61,7 @@ TEST_F(AppConfigTest, TheConnectionAndGameDataReadTheGamesFeatureSwitches) {
     EXPECT_TRUE(below.CongratulationView);
     EXPECT_FALSE(below.TaskEnabled);
 
-    // The login's spec-coin sections follow the PayPal redeem page, not the redeem store.
+    // The login's PayPal-coin sections follow the PayPal redeem page, not the redeem store.
     FeatureSwitches().SpecCoinRedeemOn = false;
     FeatureSwitches().RedeemOn = true;
     AppConfigSetup::Run();

@@ -34,10 +34,11 @@ LedgerStore::Ticket SpecCoinLedger::Save(const std::string& uid) {
         for (const std::string& name : it->second) row["rewarded"].push_back(name);
     if (auto it = owed_.find(uid); it != owed_.end() && !it->second.empty())
         row["owed"] = it->second;
-    return table_.Put(uid, std::move(row), [this](const std::string& key, const json::Json& stored) {
-        std::lock_guard lock(mutex_);
-        Restore(key, stored);
-    });
+    return table_.Put(uid, std::move(row),
+                      [this](const std::string& key, const json::Json& stored) {
+                          std::lock_guard lock(mutex_);
+                          Restore(key, stored);
+                      });
 }
 
 void SpecCoinLedger::Restore(const std::string& uid, const json::Json& stored) {
@@ -143,9 +144,9 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
     verdict.balance = balance;
     // The redeem of a server card at its denomination owes the card's difference.
     const FastCardTerms* card = item ? ServerCard(*item) : nullptr;
-    const bool owes = card && Same(amount, card->denomination) &&
-                      !(Same(card->value, card->denomination) &&
-                        Same(card->freeValue, card->denomination));
+    const bool owes =
+        card && Same(amount, card->denomination) &&
+        !(Same(card->value, card->denomination) && Same(card->freeValue, card->denomination));
     if (std::isnan(amount) || amount <= 0 || !std::isfinite(amount) || amount > kMaxAmount) {
         verdict.err = kBadAmount;
     } else if (amount > balance + kCentTolerance) {

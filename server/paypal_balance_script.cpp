@@ -113,12 +113,6 @@ void SpecCoinLedger::UseClientTables(const json::Json& clientTables) {
     SetFastCards(std::move(cards));
 }
 
-std::vector<int32_t> SpecCoinLedger::OwedCards(const std::string& uid) const {
-    std::lock_guard lock(mutex_);
-    auto it = owed_.find(uid);
-    return it == owed_.end() ? std::vector<int32_t>{} : it->second;
-}
-
 const SpecCoinLedger::FastCardTerms* SpecCoinLedger::ServerCard(int32_t id) const {
     for (const auto& [index, card] : cardsByIndex_)
         if (card.isServer && card.id == id) return &card;

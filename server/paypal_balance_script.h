@@ -79,8 +79,6 @@ class SpecCoinLedger {
     // The fast cards and the bind rewards of the shipped client tables (ReadClientTables), each
     // row named as the client names it, by its index in its table.
     void UseClientTables(const json::Json& clientTables);
-    // The server cards whose differences the account still owes, by card id, oldest first.
-    std::vector<int32_t> OwedCards(const std::string& uid) const;
 
     Verdict Redeem(int session, const json::Json& data);
     Verdict Update(int session, const json::Json& data);

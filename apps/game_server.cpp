@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
             // Stops here, naming the file, when the database (or a book to import) is unreadable:
             // never a fresh start over a player's data.
             auto book = std::make_shared<srv::AccountBook>(database, legacy);
-            // The first-invitation reward comes from the shipped tables, read from the source
-            // folder the server runs in.
+            // The first-invitation and bind rewards and the fast cards' terms come from the
+            // shipped tables, read from the source folder the server runs in.
             srv::InstallPlainMode(server, book, srv::ReadClientTables("assets/Config"), plain);
             // A connection is logged in once the book knows its account.
             server.SetLoginCheck([book](int session) { return !book->UidOf(session).empty(); });

@@ -28,28 +28,32 @@ SpecCoinLedger::SpecCoinLedger(std::shared_ptr<AccountBook> book)
     table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
 }
 
-LedgerStore::Ticket SpecCoinLedger::Save(const std::string& uid, std::function<void()> alsoUndo) {
+LedgerStore::Ticket SpecCoinLedger::Save(const std::string& uid) {
     json::Json row = {{"balance", BalanceOf(uid)}, {"rewarded", json::Json::array()}};
     if (auto it = rewarded_.find(uid); it != rewarded_.end())
         for (const std::string& name : it->second) row["rewarded"].push_back(name);
-    return table_.Put(
-        uid, std::move(row),
-        [this, alsoUndo = std::move(alsoUndo)](const std::string& key, const json::Json& stored) {
-            std::lock_guard lock(mutex_);
-            Restore(key, stored);
-            if (alsoUndo) alsoUndo();
-        });
+    if (auto it = owed_.find(uid); it != owed_.end() && !it->second.empty())
+        row["owed"] = it->second;
+    return table_.Put(uid, std::move(row),
+                      [this](const std::string& key, const json::Json& stored) {
+                          std::lock_guard lock(mutex_);
+                          Restore(key, stored);
+                      });
 }
 
 void SpecCoinLedger::Restore(const std::string& uid, const json::Json& stored) {
     balances_.erase(uid);
     rewarded_.erase(uid);
+    owed_.erase(uid);
     if (!stored.is_object()) return;
     if (auto balance = stored.find("balance"); balance != stored.end() && balance->is_number())
         balances_[uid] = balance->get<float>();
     if (auto names = stored.find("rewarded"); names != stored.end() && names->is_array())
         for (const json::Json& name : *names)
             if (name.is_string()) rewarded_[uid].insert(name.get<std::string>());
+    if (auto cards = stored.find("owed"); cards != stored.end() && cards->is_array())
+        for (const json::Json& card : *cards)
+            if (card.is_number_integer()) owed_[uid].push_back(card.get<int32_t>());
 }
 
 void SpecCoinLedger::SetBalance(const std::string& uid, float balance) {
@@ -80,6 +84,41 @@ void SpecCoinLedger::SetOnceSource(const std::string& from, const std::string& r
     onceSources_[from] = rewardName;
 }
 
+void SpecCoinLedger::UseClientTables(const json::Json& clientTables) {
+    if (!clientTables.is_object()) return;
+    auto rows = [&](const char* table) {
+        auto it = clientTables.find(table);
+        return it != clientTables.end() && it->is_array() ? *it : json::Json::array();
+    };
+    // The client names a row by its index in its table ("ExchangeCommon_6_staticValue").
+    const json::Json common = rows("ExchangeCommon");
+    for (size_t i = 0; i < common.size(); ++i) {
+        const std::string key = Field::IfValid<std::string>(common[i], "staticKey").value_or("");
+        if (key == "BindPaypal" || key == "BindEmall")
+            SetOnceSource("ExchangeCommon_" + std::to_string(i) + "_staticValue", key);
+    }
+    // A row the server cannot read is left out: a change to it is then checked as any other.
+    std::vector<FastCardTerms> cards;
+    const json::Json fast = rows("FastCard");
+    for (size_t i = 0; i < fast.size(); ++i) {
+        const json::Json& row = fast[i];
+        const std::optional<int32_t> id = Field::IfValid<int32_t>(row, "id");
+        const std::optional<float> denomination = Field::IfValid<float>(row, "CardDenomination");
+        const std::optional<float> value = Field::IfValid<float>(row, "CardValue");
+        if (!id || !denomination || !value) continue;
+        cards.push_back({static_cast<int32_t>(i), *id,
+                         Field::IfValid<bool>(row, "isServer").value_or(false), *denomination,
+                         *value, Field::IfValid<float>(row, "FreeCardValue").value_or(*value)});
+    }
+    SetFastCards(std::move(cards));
+}
+
+const SpecCoinLedger::FastCardTerms* SpecCoinLedger::ServerCard(int32_t id) const {
+    for (const auto& [index, card] : cardsByIndex_)
+        if (card.isServer && card.id == id) return &card;
+    return nullptr;
+}
+
 float& SpecCoinLedger::BalanceOf(const std::string& uid) {
     return balances_.try_emplace(uid, startBalance_).first->second;
 }
@@ -97,27 +136,30 @@ SpecCoinLedger::Verdict SpecCoinLedger::Redeem(int session, const json::Json& da
     }
     float& balance = BalanceOf(uid);
     verdict.balance = balance;
-    lastRedeemedCard_.erase(uid);
+    // The redeem of a server card at its denomination owes the card's difference.
+    const FastCardTerms* card = item ? ServerCard(*item) : nullptr;
+    const bool owes =
+        card && Same(amount, card->denomination) &&
+        !(Same(card->value, card->denomination) && Same(card->freeValue, card->denomination));
     if (std::isnan(amount) || amount <= 0 || !std::isfinite(amount) || amount > kMaxAmount) {
         verdict.err = kBadAmount;
     } else if (amount > balance + kCentTolerance) {
         verdict.err = kTooLow;
+    } else if (owes && owed_[uid].size() >= LedgerStore::kMaxKeysPerAccount) {
+        verdict.err = LedgerStore::kTooManyKeys;
     } else {
         balance -= amount;
         verdict.balance = balance;
-        // A redeem that was not saved owes no difference.
-        verdict.ticket = Save(uid, [this, uid, item] {
-            if (auto owed = lastRedeemedCard_.find(uid);
-                item && owed != lastRedeemedCard_.end() && owed->second == *item)
-                lastRedeemedCard_.erase(owed);
-        });
-        if (item) lastRedeemedCard_[uid] = *item;
+        if (owes) owed_[uid].push_back(card->id);
+        // One row change: a redeem that was not saved owes nothing either.
+        verdict.ticket = Save(uid);
     }
     return verdict;
 }
 
-std::optional<std::string> SpecCoinLedger::CardSpendRefusal(const std::string& uid,
-                                                            const json::Json& data, float change) {
+std::optional<SpecCoinLedger::CardSpend> SpecCoinLedger::CheckCardSpend(const std::string& uid,
+                                                                        const json::Json& data,
+                                                                        float change) const {
     auto pos = data.find("conf_pos");
     if (pos == data.end() || !pos->is_array() || pos->size() < 2 || !(*pos)[0].is_string() ||
         (*pos)[0].get<std::string>() != "FastCard" || !(*pos)[1].is_number_integer())
@@ -126,17 +168,18 @@ std::optional<std::string> SpecCoinLedger::CardSpendRefusal(const std::string& u
     if (card == cardsByIndex_.end()) return std::nullopt;
     const FastCardTerms& terms = card->second;
     if (!terms.isServer) {
-        if (Same(change, -terms.value) || Same(change, -terms.freeValue)) return std::nullopt;
-        return std::string(kNotTheCardsSpend);
+        if (Same(change, -terms.value) || Same(change, -terms.freeValue)) return CardSpend{};
+        return CardSpend{kNotTheCardsSpend, std::nullopt};
     }
-    // The difference after the card's own redeem, once.
-    auto owed = lastRedeemedCard_.find(uid);
-    const bool follows = owed != lastRedeemedCard_.end() && owed->second == terms.id;
-    if (follows) lastRedeemedCard_.erase(owed);
-    if (follows && (Same(change, terms.denomination - terms.value) ||
-                    Same(change, terms.denomination - terms.freeValue)))
-        return std::nullopt;
-    return std::string(kNotTheCardsSpend);
+    // The difference of one of the card's redeems, once each.
+    if (!Same(change, terms.denomination - terms.value) &&
+        !Same(change, terms.denomination - terms.freeValue))
+        return CardSpend{kNotTheCardsSpend, std::nullopt};
+    auto owed = owed_.find(uid);
+    if (owed == owed_.end()) return CardSpend{kNotTheCardsSpend, std::nullopt};
+    for (size_t i = 0; i < owed->second.size(); ++i)
+        if (owed->second[i] == terms.id) return CardSpend{std::string(), i};
+    return CardSpend{kNotTheCardsSpend, std::nullopt};
 }
 
 SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& data) {
@@ -161,8 +204,9 @@ SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& da
         verdict.err = kTooLow;
         return verdict;
     }
-    if (std::optional<std::string> refusal = CardSpendRefusal(uid, data, change)) {
-        verdict.err = *refusal;
+    const std::optional<CardSpend> card = CheckCardSpend(uid, data, change);
+    if (card && !card->err.empty()) {
+        verdict.err = card->err;
         return verdict;
     }
     if (from) {
@@ -174,6 +218,12 @@ SpecCoinLedger::Verdict SpecCoinLedger::Update(int session, const json::Json& da
     }
     balance += change;
     verdict.balance = balance;
+    if (card && card->owed) {
+        std::vector<int32_t>& owed = owed_[uid];
+        owed.erase(owed.begin() + static_cast<std::ptrdiff_t>(*card->owed));
+        if (owed.empty()) owed_.erase(uid);
+    }
+    // One row change: a top-up that was not saved leaves the difference owed.
     verdict.ticket = Save(uid);
     return verdict;
 }

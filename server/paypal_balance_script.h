@@ -6,14 +6,18 @@
 // acceptance); C2S_update_spec_coin applies `change` (S2C_update_spec_coin with `change` and the
 // new `spec_coin`). Refused: a redeem or a spend above the balance, a request of a connection that
 // has not logged in, a one-time reward source (the bind rewards) a second time for one account,
-// and a change to a fast card's row that is not the card's own spend: a server card's difference
-// only right after an accepted redeem of that card, for that card's difference. A refusal names
+// and a change to a fast card's row that is not the card's own spend. A server card's redeem (its
+// id and its denomination) owes the card's difference (denomination less value, or less free
+// value: the server does not know the client's free day); a change to that card's row of that
+// difference takes one owed difference, whenever it comes, and nothing else does. A refusal names
 // the change asked for, so the client can tell which request it answers. Scripting the redeem
 // (refuse with an "err", delay, drop) is done with the handlers of Script around these.
-// The balances and the one-time rewards paid are kept in the server's database (table
-// "paypal_balances"); a reply that acknowledges a change goes out once it is committed, and a
-// change whose commit failed is answered with "not saved" and the balance as it was. Safe from any
-// thread.
+// The balances, the one-time rewards paid and the differences owed are kept in the server's
+// database (table "paypal_balances", one row per account, so a redeem and the difference it owes
+// are one write, as are a top-up and the difference it takes); a reply that acknowledges a change
+// goes out once it is committed, and a change whose commit failed is answered with "not saved" and
+// the balance as it was, and the row as the database still has it comes back to memory. Safe from
+// any thread.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +76,9 @@ class SpecCoinLedger {
     void SetFastCards(std::vector<FastCardTerms> cards);
     // A change whose "from" is this text pays the named reward once per account.
     void SetOnceSource(const std::string& from, const std::string& rewardName);
+    // The fast cards and the bind rewards of the shipped client tables (ReadClientTables), each
+    // row named as the client names it, by its index in its table.
+    void UseClientTables(const json::Json& clientTables);
 
     Verdict Redeem(int session, const json::Json& data);
     Verdict Update(int session, const json::Json& data);
@@ -83,14 +90,20 @@ class SpecCoinLedger {
     }
 
   private:
+    // What a change to a fast card's row is: no card's (nullopt), refused, or accepted; an
+    // accepted server card's difference takes the owed entry at `owed`.
+    struct CardSpend {
+        std::string err;
+        std::optional<size_t> owed;
+    };
     float& BalanceOf(const std::string& uid);
-    // Queues the account's balance and rewards (mutex_ held).
-    // Queues the account's row; `alsoUndo` runs (mutex_ held) after its reread when the commit
-    // fails.
-    LedgerStore::Ticket Save(const std::string& uid, std::function<void()> alsoUndo = {});
+    // Queues the account's row: balance, rewards paid and differences owed (mutex_ held). When
+    // its commit fails, the row as the database has it comes back (Restore).
+    LedgerStore::Ticket Save(const std::string& uid);
     void Restore(const std::string& uid, const json::Json& stored);
-    std::optional<std::string> CardSpendRefusal(const std::string& uid, const json::Json& data,
-                                                float change);
+    std::optional<CardSpend> CheckCardSpend(const std::string& uid, const json::Json& data,
+                                            float change) const;
+    const FastCardTerms* ServerCard(int32_t id) const;
 
     std::shared_ptr<AccountBook> book_;
     mutable std::mutex mutex_;
@@ -99,8 +112,8 @@ class SpecCoinLedger {
     std::map<int32_t, FastCardTerms> cardsByIndex_;
     std::map<std::string, std::string> onceSources_;         // from -> reward name
     std::map<std::string, std::set<std::string>> rewarded_;  // uid -> reward names
-    // uid -> card id owed a difference: the redeem just made, for this run only.
-    std::map<std::string, int32_t> lastRedeemedCard_;
+    // uid -> the server cards whose differences are owed, one entry per accepted redeem.
+    std::map<std::string, std::vector<int32_t>> owed_;
     // Last: it waits for its queued changes before the members above go.
     KeyedTable table_;
 };

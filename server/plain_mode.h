@@ -29,7 +29,7 @@ struct PlainModeSettings {
 };
 
 // `clientTables` are the shipped client tables (ReadClientTables), which set the first-invitation
-// reward.
+// reward, the bind rewards paid once and the fast cards' terms.
 template <class Server>
 void InstallPlainMode(Server& server, std::shared_ptr<AccountBook> book,
                       const json::Json& clientTables, const PlainModeSettings& settings = {}) {
@@ -38,8 +38,10 @@ void InstallPlainMode(Server& server, std::shared_ptr<AccountBook> book,
     if constexpr (requires { server.OnClosed([](int) {}); })
         server.OnClosed([book](int session) { book->EndSession(session); });
     // Every ledger below keeps its rows in the same database.
-    // The PayPal balances, with the cash-out requests on them.
+    // The PayPal balances, with the cash-out requests on them: each bind reward paid once, a
+    // local fast card's spend its value, a server card's difference owed from its redeem.
     auto balances = std::make_shared<SpecCoinLedger>(book);
+    balances->UseClientTables(clientTables);
     SpecCoinScript::Install(server, balances);
     // The diamond balances, phone codes and raffle; the raffle offers no price tiers, as the
     // login reply of this server configures none.

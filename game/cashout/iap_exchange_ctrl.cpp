@@ -155,32 +155,17 @@ OwedTopUpBook& IAPExchangeModel::Owed() {
     if (!uid.empty() && uid != owedOf_) {
         owed_ = Load<OwedTopUpBook>().value_or(OwedTopUpBook{});
         owedOf_ = uid;
-        const size_t unknown =
-            std::erase_if(owed_.topUps, [](const OwedTopUp& owed) { return owed.sent; });
-        if (unknown) {
-            LogUtil::LogWarningFormat(
-                "[IAPExchangeModel]{0} owed top-up(s) sent in an earlier run, not sent again",
-                unknown);
-            Save(owed_);
-        }
     }
     return owed_;
-}
-
-void IAPExchangeModel::MarkSent(int64_t id) {
-    OwedTopUpBook& book = Owed();
-    for (OwedTopUp& owed : book.topUps)
-        if (owed.id == id) owed.sent = true;
-    Save(book);
 }
 
 const std::vector<OwedTopUp>& IAPExchangeModel::OwedTopUps() {
     return Owed().topUps;
 }
 
-OwedTopUp IAPExchangeModel::Owe(int32_t card, float change) {
+OwedTopUp IAPExchangeModel::Owe(int32_t card, float change, const MoneyConfRow& source) {
     OwedTopUpBook& book = Owed();
-    OwedTopUp owed{book.nextId++, card, change};
+    OwedTopUp owed{book.nextId++, card, change, source.table, source.index};
     book.topUps.push_back(owed);
     Save(book);
     return owed;
@@ -283,15 +268,21 @@ void IAPExchangeCtrl::Exchange(std::shared_ptr<const FastCardVO> card, const std
         }))
         return refuse();
 
-    Pending pending{card, std::move(callback), account};
+    Pending pending;
+    pending.card = card;
+    pending.callback = std::move(callback);
+    pending.account = account;
+    // A server card's top-up is priced now, as the redeem goes out: an answer that comes after
+    // the free day still charges the free value.
+    if (card->isServer) pending.topUp = PriceTopUp(*card);
     ReplyHandlers handlers;
     handlers.onDropped = [this, alive] {
         if (!alive.expired()) OnGateLost();
     };
     handlers.onLate = [this, alive, card, account,
-                       waiting = card->isServer ? Waiting::Redeem
-                                                : Waiting::Spend](const NetMessage& message) {
-        if (!alive.expired()) OnLateReply(*card, account, waiting, message);
+                       waiting = card->isServer ? Waiting::Redeem : Waiting::Spend,
+                       topUp = pending.topUp](const NetMessage& message) {
+        if (!alive.expired()) OnLateReply(*card, account, waiting, topUp, message);
     };
     if (card->isServer) {
         pending.waiting = Waiting::Redeem;
@@ -349,13 +340,14 @@ void IAPExchangeCtrl::OnRedeemReply(const NetMessage& message) {
         return;
     }
     const FastCardVO& card = *pending_.card;
-    OweTopUp(card);
+    OweTopUp(card, pending_.topUp);
     Bookkeeping(card, pending_.account);
     Finish(true);
 }
 
 void IAPExchangeCtrl::OnLateReply(const FastCardVO& card, const std::string& account,
-                                  Waiting waiting, const NetMessage& message) {
+                                  Waiting waiting, const TopUpPrice& topUp,
+                                  const NetMessage& message) {
     auto* update = dynamic_cast<proto::S2C_update_spec_coin*>(message.get());
     const bool accepted =
         message && message->err.empty() && (waiting == Waiting::Redeem || (update && update->data));
@@ -363,17 +355,21 @@ void IAPExchangeCtrl::OnLateReply(const FastCardVO& card, const std::string& acc
         "[IAPExchangeCtrl]late reply of a given-up cash-out request: {0}",
         accepted ? "accepted, the card is booked" : "refused, nothing booked");
     if (!accepted) return;
-    if (waiting == Waiting::Redeem) OweTopUp(card);
+    if (waiting == Waiting::Redeem) OweTopUp(card, topUp);
     Bookkeeping(card, account);
     PlayerFacade::Instance()->ShowToast(LateSuccessToast);
 }
 
-void IAPExchangeCtrl::OweTopUp(const FastCardVO& card) {
-    // The redeem paid out the denomination; the difference to the card's value follows, with
-    // the card's row as its source. It is owed until it went out and was answered.
-    const float difference = card.CardDenomination - IAPCardRules::GetCardValue(card);
-    if (difference == 0 || !model_) return;
-    model_->Owe(card.id, difference);
+IAPExchangeCtrl::TopUpPrice IAPExchangeCtrl::PriceTopUp(const FastCardVO& card) {
+    // The redeem pays out the denomination; the difference to the card's value follows, with
+    // the card's row as its source.
+    return {card.CardDenomination - IAPCardRules::GetCardValue(card), MoneyConfRowOf(&card)};
+}
+
+void IAPExchangeCtrl::OweTopUp(const FastCardVO& card, const TopUpPrice& topUp) {
+    // Owed until the server took it or refused it for good.
+    if (topUp.change == 0 || !model_) return;
+    model_->Owe(card.id, topUp.change, topUp.source);
     SendOwedTopUps();
 }
 
@@ -383,41 +379,61 @@ void IAPExchangeCtrl::SendOwedTopUps(const std::any&) {
     const std::vector<OwedTopUp> owed = model_->OwedTopUps();
     std::weak_ptr<bool> alive = alive_;
     for (const OwedTopUp& topUp : owed) {
-        if (topUp.sent || topUps_.count(topUp.id)) continue;
-        std::shared_ptr<const FastCardVO> card = FastCardRow(topUp.card);
+        if (topUps_.count(topUp.id)) continue;
+        MoneyConfRow source{topUp.table, topUp.index};
+        // An entry of an earlier version names no row: the table's, once it is read.
+        if (source.table.empty()) source = MoneyConfRowOf(FastCardRow(topUp.card).get());
+        if (source.table.empty()) {
+            LogUtil::LogWarningFormat(
+                "[IAPExchangeCtrl]owed top-up {0} names no card row yet, kept", topUp.id);
+            continue;
+        }
         ReplyHandlers handlers;
         const int64_t id = topUp.id;
         handlers.onReply = [this, alive, id](const NetMessage& message) {
             if (!alive.expired()) OnTopUpReply(id, message);
         };
         handlers.onLate = handlers.onReply;
-        handlers.onDropped = [this, alive, id] {
-            // It may have been taken before the drop: it is not sent a second time.
-            if (alive.expired()) return;
+        handlers.onDropped = [id] {
+            // It may have been taken before the drop. It goes out again after the next login,
+            // and the server, which takes each owed difference once, answers whether it was.
             LogUtil::LogWarningFormat(
-                "[IAPExchangeCtrl]owed top-up {0} unanswered before the link dropped, not sent "
-                "again",
-                id);
-            if (model_) model_->Settle(id);
+                "[IAPExchangeCtrl]owed top-up {0} unanswered before the link dropped, kept", id);
         };
-        PendingReply out = Prefs()->SendSpecCoinChange(topUp.change, MoneyConfRowOf(card.get()),
-                                                       std::string(FastCardVOField::CardValue),
-                                                       std::move(handlers));
+        PendingReply out = Prefs()->SendSpecCoinChange(
+            topUp.change, source, std::string(FastCardVOField::CardValue), std::move(handlers));
         // Not sent (offline): still owed, it goes out after the next login.
         if (!out) {
             LogUtil::LogWarningFormat("[IAPExchangeCtrl]owed top-up {0} not sent, kept", id);
             continue;
         }
-        model_->MarkSent(id);
         topUps_.emplace(id, std::move(out));
     }
 }
 
+bool IAPExchangeCtrl::IsPassingRefusal(const std::string& err) {
+    // The server could not commit it, the connection was not logged in, or the balance does not
+    // cover it now: none of them says that nothing is owed.
+    for (const char* passing : PassingTopUpRefusals)
+        if (err == passing) return true;
+    return false;
+}
+
 void IAPExchangeCtrl::OnTopUpReply(int64_t id, const NetMessage& message) {
-    // The server's answer settles it: a refusal is not sent again either.
-    if (message && !message->err.empty())
-        LogUtil::LogErrorFormat("[IAPExchangeCtrl]owed top-up {0} refused: {1}", id, message->err);
-    if (model_) model_->Settle(id);
+    if (!message || !model_) return;
+    if (message->err.empty()) {
+        model_->Settle(id);
+        return;
+    }
+    if (IsPassingRefusal(message->err)) {
+        LogUtil::LogWarningFormat(
+            "[IAPExchangeCtrl]owed top-up {0} refused: {1}; kept for the next login", id,
+            message->err);
+        return;
+    }
+    // Refused for good (nothing is owed for it, or it can never be taken): settled.
+    LogUtil::LogErrorFormat("[IAPExchangeCtrl]owed top-up {0} refused: {1}", id, message->err);
+    model_->Settle(id);
 }
 
 void IAPExchangeCtrl::OnSpendReply(const NetMessage& message) {

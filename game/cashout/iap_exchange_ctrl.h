@@ -13,10 +13,13 @@
 // keeps its place and answers no later request; its acceptance, when it comes, is booked as in
 // time and told with the same toast, its refusal books nothing. No spend, and no redeem of the
 // same card, is sent again while a given-up one is unanswered, and a card already cashed out is
-// not sent again. A server card's top-up is owed from its redeem's acceptance until it went out
-// and was answered: one that could not go out goes out after the next login (kept across a
-// restart); one whose link dropped before its answer may have been taken, so it is not sent
-// again. Main thread only.
+// not sent again. A server card's top-up (its value less its denomination, priced when its redeem
+// was sent, and with the card's row as its source) is owed from its redeem's acceptance until the
+// server took it or refused it for good. One that could not go out, was refused for a passing
+// reason ("not saved", not logged in, a balance too low) or whose link dropped before its answer
+// is kept across a restart and goes out again after the next login: the server books the
+// difference with the redeem and takes it once, so a top-up it took already is refused then, and
+// that settles it. Main thread only.
 #pragma once
 
 #include <any>
@@ -35,6 +38,7 @@
 #include "framework/net/ws_net_dispatcher.h"
 #include "framework/ui/base_ctrl.h"
 #include "framework/ui/base_model.h"
+#include "game/data/money_conf_pos.h"
 #include "game/data/shared_records.h"
 
 namespace pelorim {
@@ -45,16 +49,19 @@ class PreferencesMgr;
 
 // A server card's top-up (the difference between its value and its denomination) that the
 // player's balance still owes after the card's redeem was accepted. Kept in the model's storage
-// until the server accepted or refused it, so a drop or a restart between the redeem and the
-// top-up debits the balance once all the same.
+// until the server took it or refused it for good, so a drop, a refusal for a passing reason or a
+// restart between the redeem and the top-up debits the balance once all the same.
 struct OwedTopUp {
     int64_t id = 0;
     int32_t card = 0;
+    // As priced when the redeem was sent.
     float change = 0;
-    // It went out: only its answer settles it, and it is never sent a second time.
-    bool sent = false;
+    // The card's row as the redeem named it: the top-up's source even before the tables are read.
+    // Empty in an entry of an earlier version, which takes the row from the table.
+    std::string table;
+    int32_t index = 0;
 };
-PELORIM_JSON_RECORD(OwedTopUp, id, card, change, sent)
+PELORIM_JSON_RECORD(OwedTopUp, id, card, change, table, index)
 
 struct OwedTopUpBook {
     std::vector<OwedTopUp> topUps;
@@ -80,11 +87,9 @@ class IAPExchangeModel final : public BaseModel {
     // become available again.
     void WeeklyReset(const std::any& = {});
     // The top-ups still owed by the logged-in player (read from storage on first use after each
-    // login; one that went out in an earlier run is forgotten then, as its answer can no longer
-    // come). `Owe`, `MarkSent` and `Settle` store the change at once.
+    // login). `Owe` and `Settle` store the change at once.
     const std::vector<OwedTopUp>& OwedTopUps();
-    OwedTopUp Owe(int32_t card, float change);
-    void MarkSent(int64_t id);
+    OwedTopUp Owe(int32_t card, float change, const MoneyConfRow& source);
     void Settle(int64_t id);
 
   protected:
@@ -110,6 +115,9 @@ class IAPExchangeCtrl final : public BaseCtrl {
     static constexpr float OverlaySeconds = 5.0f;
     static constexpr float TipSpacingSeconds = 3.0f;
     static constexpr const char* LateSuccessToast = "Sent, please check the record";
+    // The server's refusals of a top-up that leave it owed (the local server's texts).
+    static constexpr const char* PassingTopUpRefusals[] = {"not saved", "not logged in",
+                                                           "balance too low"};
 
     static IAPExchangeCtrl* Instance();
 
@@ -133,12 +141,17 @@ class IAPExchangeCtrl final : public BaseCtrl {
 
   private:
     enum class Waiting { None, Redeem, Spend };
+    struct TopUpPrice {
+        float change = 0;
+        MoneyConfRow source;
+    };
     struct Pending {
         std::shared_ptr<const FastCardVO> card;
         std::function<void(bool)> callback;
         std::string account;
         Waiting waiting = Waiting::None;
         float spend = 0;        // the change sent for a local card
+        TopUpPrice topUp;       // a server card's top-up, priced as its redeem went out
         bool answered = false;  // the caller has heard its answer
         PendingReply reply{};
     };
@@ -149,12 +162,16 @@ class IAPExchangeCtrl final : public BaseCtrl {
     void OnSpendReply(const NetMessage& message);
     // The answer to a cash-out given up on: an acceptance is booked as in time.
     void OnLateReply(const FastCardVO& card, const std::string& account, Waiting waiting,
-                     const NetMessage& message);
+                     const TopUpPrice& topUp, const NetMessage& message);
+    // A server card's top-up as the card is priced now.
+    static TopUpPrice PriceTopUp(const FastCardVO& card);
     // The redeem of a server card was accepted: its top-up is owed, then sent.
-    void OweTopUp(const FastCardVO& card);
+    void OweTopUp(const FastCardVO& card, const TopUpPrice& topUp);
     // Sends every owed top-up not already out (after a login, and when one is owed).
     void SendOwedTopUps(const std::any& = {});
+    // An acceptance or a refusal for good settles the top-up; a passing refusal keeps it owed.
     void OnTopUpReply(int64_t id, const NetMessage& message);
+    static bool IsPassingRefusal(const std::string& err);
     void OnExchangeTimeout();
     void OnGateLost();
     // Books the cash-out in the card's entry and announces it (UICtrlMsg 100023).
@@ -170,7 +187,8 @@ class IAPExchangeCtrl final : public BaseCtrl {
     Pending pending_;
     // The last spend given up on, while its answer may still come.
     PendingReply givenUpSpend_;
-    // The owed top-ups out now, by their id: one is not sent again before its answer.
+    // The owed top-ups out now, by their id: one is not sent again before its answer or its
+    // link's drop.
     std::map<int64_t, PendingReply> topUps_;
     std::deque<std::shared_ptr<const FastCardVO>> tips_;
     float lastTipClosedAt_ = 0;

@@ -60,6 +60,19 @@ class CashOutRepliesTest : public LargeCardTest {
         return [&answer](bool ok) { answer = ok; };
     }
 
+    // Ends the run as a quit would and starts the game again on the same data folder, with the
+    // fast-card modules registered but the client tables not parsed yet (the server keeps
+    // running, its books as they were).
+    void RestartGame() {
+        subs_.Clear();
+        Restart();
+        Boot();
+        InstallPlatform();
+        StartUI();
+        StartManagers();
+        StartCashOut();
+    }
+
     HeldReplies held_;
     ExchangeConfirm_dayCtrl* confirm_ = nullptr;
 };
@@ -297,8 +310,11 @@ TEST_F(CashOutRepliesTest, AGivenUpServerCardRedeemAcceptedLateIsBookedAndNeverP
     }
 }
 
+// The server card's top-up owed from its redeem's acceptance, until the server took it or said
+// nothing is owed: the balance ends at the start less the card's whole value, once.
 TEST_F(CashOutRepliesTest, AFastCardsTopUpThatCouldNotGoOutIsSentAfterTheRelogin) {
     SetBalance(1000);
+    const std::string uid = book_->UidOf(1);
     HoldRedeems();
     std::optional<bool> done;
     ctrl_->Exchange(Card(1), "player@example.com", Into(done));
@@ -311,23 +327,144 @@ TEST_F(CashOutRepliesTest, AFastCardsTopUpThatCouldNotGoOutIsSentAfterTheRelogin
     EXPECT_EQ(done, std::optional<bool>(true));
     EXPECT_EQ(StateOf(1), S(IAPCardState::Process));
     EXPECT_EQ(Spends(), 0u);
-    EXPECT_FLOAT_EQ(ServerBalance(), 995);
-    {
-        // Owed in the player's storage, which a new run reads again.
-        IAPExchangeModel again;
-        again.SetModelName(IAPExchangeModel::Name);
-        ASSERT_EQ(again.OwedTopUps().size(), 1u);
-        EXPECT_FLOAT_EQ(again.OwedTopUps()[0].change, -495);
-    }
+    EXPECT_FLOAT_EQ(spec_->Balance(uid), 995);
 
+    // The game restarts: a new engine on the same data folder. Its first login comes before the
+    // client tables are parsed, so the card's row is not known yet when the top-up goes out.
+    RestartGame();
+    ASSERT_FALSE(FastCardVOModel::Instance()->HasId(1)) << "no tables yet";
     LogIn();
-    ASSERT_TRUE(Settle([&] { return ServerBalance() == 500 && Balance() == 500; }))
-        << "debited by the card's whole value";
-    EXPECT_EQ(Spends(), 1u);
-    EXPECT_TRUE(model_->OwedTopUps().empty());
+    ASSERT_TRUE(Settle([&] { return spec_->Balance(uid) == 500; }))
+        << "debited by the card's whole value; balance " << spec_->Balance(uid);
+    ASSERT_EQ(Spends(), 1u);
+    const json::Json topUp = ReceivedData("C2S_update_spec_coin").back();
+    EXPECT_EQ(topUp["from"], "FastCard_0_CardValue") << "the card's row, as at the redeem";
+    EXPECT_EQ(topUp["conf_pos"], (json::Json::array({"FastCard", 0, "CardValue"})));
+    EXPECT_FLOAT_EQ(topUp["change"].get<float>(), -495);
+    EXPECT_TRUE(Settle([&] { return model_->OwedTopUps().empty(); })) << "settled by its answer";
+    LoadIAPTable(iapRows_);
+    StartIAPCtrl();
     LogIn();
     PumpFrames(10);
     EXPECT_EQ(Spends(), 1u) << "settled, it never goes out again";
+}
+
+// The first top-up is refused "not saved" (its commit failed), or goes out and the link drops
+// before its answer, taken by the server or not. Owed still, it goes out again after the relogin
+// and the server takes it once.
+TEST_F(CashOutRepliesTest, ATopUpNotSavedOrUnansweredGoesOutAgainAfterTheReloginAndIsTakenOnce) {
+    enum class First { NotSaved, LostUntaken, TakenAnswerLost };
+    struct Path {
+        const char* name;
+        First first;
+        size_t spends;  // top-ups the server received in all
+    };
+    const std::vector<Path> paths = {
+        {"refused not saved", First::NotSaved, 2},
+        {"link dropped, not taken", First::LostUntaken, 2},
+        {"link dropped after it was taken", First::TakenAnswerLost, 2},
+    };
+    const std::string uid = book_->UidOf(1);
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        SetBalance(1000);
+        prefs_->GetIapCardDic()[1] = IAPCardData{};
+        prefs_->SaveIapCardDic();
+        const size_t before = Spends();
+        auto session = std::make_shared<int>(0);
+        auto used = std::make_shared<bool>(false);
+        server::Handler update = server::SpecCoinScript::Update(spec_);
+        server_->On("C2S_update_spec_coin", [this, uid, first = path.first, session, used,
+                                             update](const server::ReceivedMessage& m) {
+            const json::Json data = json::Json::parse(m.json).at("data");
+            if (*used || data.at("conf_pos").at(0) != "FastCard") return update(m);
+            *used = true;
+            *session = m.session;
+            std::vector<server::ServerAction> none;
+            switch (first) {
+                case First::NotSaved:
+                    return std::vector<server::ServerAction>{server::ServerAction::Send(json::Json{
+                        {"type", "S2C_update_spec_coin"},
+                        {"err", server::LedgerStore::kNotSaved},
+                        {"data",
+                         {{"type", "PP"},
+                          {"change", data.at("change")},
+                          {"spec_coin", spec_->Balance(uid)},
+                          {"switch_open", false}}}}.dump())};
+                case First::LostUntaken:
+                    return none;
+                case First::TakenAnswerLost:
+                    update(m);
+                    return none;
+            }
+            return none;
+        });
+        ASSERT_EQ(Exchange(1), std::optional<bool>(true));
+        ASSERT_TRUE(Settle([&] { return *used; }));
+        PumpFrames(5);
+        if (path.first != First::NotSaved) {
+            ASSERT_TRUE(server_->CloseSession(*session, 1001, "going away"));
+            PumpFrames(5);
+        }
+        ASSERT_EQ(model_->OwedTopUps().size(), 1u) << "still owed";
+        PumpFrames(10);
+        EXPECT_EQ(Spends(), before + 1) << "not again before the next login";
+
+        LogIn();
+        ASSERT_TRUE(Settle([&] { return model_->OwedTopUps().empty(); }));
+        PumpFrames(5);
+        EXPECT_EQ(Spends(), before + path.spends);
+        EXPECT_FLOAT_EQ(spec_->Balance(uid), 500) << "the card's whole value, once";
+        LogIn();
+        PumpFrames(10);
+        EXPECT_EQ(Spends(), before + path.spends) << "settled, it never goes out again";
+        EXPECT_FLOAT_EQ(spec_->Balance(uid), 500);
+    }
+}
+
+// The fast card's redeem is given up at the gate's limit, another server card is redeemed, and
+// only then does the first redeem's acceptance come: each card's top-up is taken.
+TEST_F(CashOutRepliesTest, AServerCardRedeemedBeforeAGivenUpRedeemsLateAcceptanceOwesBothTopUps) {
+    SetBalance(3000);
+    const std::string uid = book_->UidOf(1);
+    HoldRedeems();
+    std::optional<bool> first, second;
+    ctrl_->Exchange(Card(1), "player@example.com", Into(first));
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+    Seconds(static_cast<int>(RedeemGate::TimeLimitSeconds) + 1);
+    ASSERT_EQ(first, std::optional<bool>(false)) << "given up";
+    ctrl_->Exchange(Card(3), "player@example.com", Into(second));
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 2; }));
+    Release(1);
+    ASSERT_TRUE(Settle([&] { return StateOf(1) == S(IAPCardState::Process); }));
+    Release();
+    ASSERT_TRUE(Settle([&] { return second.has_value(); }));
+    EXPECT_EQ(second, std::optional<bool>(true));
+    Settle([&] { return model_->OwedTopUps().empty(); });
+    EXPECT_TRUE(model_->OwedTopUps().empty());
+    EXPECT_FLOAT_EQ(spec_->Balance(uid), 3000 - 500 - 2000) << "both cards' whole values";
+}
+
+// Priced at the redeem: a card redeemed in the last minute of the weekly free day and answered
+// after it is charged its free value.
+TEST_F(CashOutRepliesTest, AFreeDayCardAnsweredAfterTheFreeDayIsChargedItsFreeValue) {
+    prefs_->SetIsIAPExchangeVIP(false);
+    SetBalance(1000);
+    const std::string uid = book_->UidOf(1);
+    TestClock::GoTo(5, TestClock::kDay - 60);
+    ASSERT_TRUE(ctrl_->IsWeeklyFreeNow());
+    HoldRedeems();
+    std::optional<bool> done;
+    ctrl_->Exchange(Card(1), "player@example.com", Into(done));
+    ASSERT_TRUE(Settle([&] { return held_.Held() == 1; }));
+    TestClock::Advance(120);
+    ASSERT_FALSE(ctrl_->IsWeeklyFreeNow()) << "the free day is over";
+    Release();
+    ASSERT_TRUE(Settle([&] { return done.has_value(); }));
+    EXPECT_EQ(done, std::optional<bool>(true));
+    ASSERT_TRUE(Settle([&] { return Spends() == 1 && model_->OwedTopUps().empty(); }));
+    EXPECT_FLOAT_EQ(ReceivedData("C2S_update_spec_coin").back()["change"].get<float>(), 5 - 250);
+    EXPECT_FLOAT_EQ(spec_->Balance(uid), 1000 - 250) << "charged the free value";
 }
 
 // A request whose link dropped before its answer may have been paid: no answer to it comes any

@@ -50,31 +50,107 @@ TEST_F(SpecCoinLedgerTest, RedeemsAndSpendsAboveTheBalanceAreRefused) {
 }
 
 TEST_F(SpecCoinLedgerTest, ABindRewardIsPaidOncePerAccount) {
-    ledger_->SetOnceSource("ExchangeCommon_7_staticValue", "BindPaypal");
-    ledger_->SetOnceSource("ExchangeCommon_8_staticValue", "BindEmall");
+    ledger_->SetOnceSource("ExchangeCommon_6_staticValue", "BindPaypal");
+    ledger_->SetOnceSource("ExchangeCommon_7_staticValue", "BindEmall");
+    EXPECT_TRUE(ledger_->Update(1, Spend(5, "ExchangeCommon", 6, "staticValue")).err.empty());
     EXPECT_TRUE(ledger_->Update(1, Spend(5, "ExchangeCommon", 7, "staticValue")).err.empty());
-    EXPECT_TRUE(ledger_->Update(1, Spend(5, "ExchangeCommon", 8, "staticValue")).err.empty());
-    EXPECT_EQ(ledger_->Update(1, Spend(5, "ExchangeCommon", 7, "staticValue")).err,
+    EXPECT_EQ(ledger_->Update(1, Spend(5, "ExchangeCommon", 6, "staticValue")).err,
               SpecCoinLedger::kAlreadyRewarded);
     EXPECT_EQ(ledger_->Balance(uid_), 610);
 }
 
-TEST_F(SpecCoinLedgerTest, AServerCardsDifferenceIsTakenOnlyRightAfterItsRedeem) {
+TEST_F(SpecCoinLedgerTest, EachServerCardRedeemOwesOneDifferenceTakenWheneverItComes) {
     ledger_->SetBalance(uid_, 2000);
     EXPECT_EQ(ledger_->Update(1, Spend(-495)).err, SpecCoinLedger::kNotTheCardsSpend)
         << "no redeem before";
+    // A redeem of another amount under the card's id owes nothing.
+    ASSERT_TRUE(ledger_->Redeem(1, {{"amount", 1}, {"item_id", 1}}).err.empty());
+    EXPECT_EQ(ledger_->Update(1, Spend(5 - 250.0f)).err, SpecCoinLedger::kNotTheCardsSpend);
     ASSERT_TRUE(ledger_->Redeem(1, {{"amount", 5}, {"item_id", 1}}).err.empty());
-    EXPECT_EQ(ledger_->Update(1, Spend(-400)).err, SpecCoinLedger::kNotTheCardsSpend)
-        << "not the card's difference";
-    ASSERT_TRUE(ledger_->Redeem(1, {{"amount", 5}, {"item_id", 1}}).err.empty());
+    // Other requests in between leave it owed; a change that is not the difference takes nothing.
+    ASSERT_TRUE(ledger_->Redeem(1, {{"amount", 10}, {"item_id", 101}}).err.empty());
+    ASSERT_TRUE(ledger_->Update(1, Spend(-1, "Paid", 3, "cost")).err.empty());
+    EXPECT_EQ(ledger_->Update(1, Spend(-400)).err, SpecCoinLedger::kNotTheCardsSpend);
+    EXPECT_EQ(ledger_->Update(1, Spend(-495, "FastCard", 1)).err, SpecCoinLedger::kNotTheCardsSpend)
+        << "another card's row";
     const SpecCoinLedger::Verdict difference = ledger_->Update(1, Spend(-495));
     EXPECT_TRUE(difference.err.empty());
-    EXPECT_FLOAT_EQ(difference.balance, 2000 - 5 - 5 - 495);
+    EXPECT_FLOAT_EQ(difference.balance, 2000 - 1 - 5 - 10 - 1 - 495);
     EXPECT_EQ(ledger_->Update(1, Spend(-495)).err, SpecCoinLedger::kNotTheCardsSpend)
         << "once per redeem";
+    // Two redeems owe two differences, each at the value or the free value.
+    ASSERT_TRUE(ledger_->Redeem(1, {{"amount", 5}, {"item_id", 1}}).err.empty());
+    ASSERT_TRUE(ledger_->Redeem(1, {{"amount", 5}, {"item_id", 1}}).err.empty());
+    EXPECT_TRUE(ledger_->Update(1, Spend(5 - 250.0f)).err.empty());
+    EXPECT_TRUE(ledger_->Update(1, Spend(-495)).err.empty());
+    EXPECT_EQ(ledger_->Update(1, Spend(-495)).err, SpecCoinLedger::kNotTheCardsSpend);
+    EXPECT_FLOAT_EQ(ledger_->Balance(uid_), 2000 - 1 - 10 - 1 - 500 - 250 - 500);
     // A local card's spend is its value (or its free value), with no redeem.
     EXPECT_TRUE(ledger_->Update(1, Spend(-50, "FastCard", 1)).err.empty());
     EXPECT_EQ(ledger_->Update(1, Spend(-10, "FastCard", 1)).err, SpecCoinLedger::kNotTheCardsSpend);
+}
+
+// On the database: the difference is owed in the redeem's own row change, so a redeem not saved
+// owes nothing, a top-up not saved leaves it owed, and a new ledger on the file (a restart) finds
+// what was owed and what was taken.
+TEST(SpecCoinLedgerStore, AnOwedDifferenceIsSavedWithItsRedeemAndTakenOnceAcrossARestart) {
+    pelorim::test::TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    const std::vector<SpecCoinLedger::FastCardTerms> cards = {{0, 1, true, 5, 500, 250}};
+    const json::Json topUp = {{"change", -495},
+                              {"from", "FastCard_0_CardValue"},
+                              {"conf_pos", {"FastCard", 0, "CardValue"}}};
+    std::string uid;
+    {
+        auto book = std::make_shared<AccountBook>(file);
+        const AccountBook::Login login =
+            book->LogIn(json::Json::parse(R"({"crypt_info":{"aid":"dev-1"}})"));
+        book->BindSession(1, login.uid);
+        uid = login.uid;
+        auto ledger = std::make_shared<SpecCoinLedger>(book);
+        ledger->SetFastCards(cards);
+        ledger->SetBalance(uid, 1000);
+        const std::shared_ptr<LedgerStore>& store = book->Store();
+        store->Drain();
+        auto saved = [&](const SpecCoinLedger::Verdict& verdict) {
+            const bool ok = store->WaitDurable(verdict.ticket);
+            store->Drain();
+            return ok;
+        };
+        store->SetCommitGate([](auto, auto) { return false; });
+        const SpecCoinLedger::Verdict lost = ledger->Redeem(1, {{"amount", 5}, {"item_id", 1}});
+        ASSERT_TRUE(lost.err.empty());
+        EXPECT_FALSE(saved(lost));
+        store->SetCommitGate({});
+        EXPECT_EQ(ledger->Update(1, topUp).err, SpecCoinLedger::kNotTheCardsSpend)
+            << "a redeem not saved owes nothing";
+        EXPECT_FLOAT_EQ(ledger->Balance(uid), 1000);
+        const SpecCoinLedger::Verdict redeem = ledger->Redeem(1, {{"amount", 5}, {"item_id", 1}});
+        ASSERT_TRUE(redeem.err.empty());
+        EXPECT_TRUE(saved(redeem));
+        store->SetCommitGate([](auto, auto) { return false; });
+        const SpecCoinLedger::Verdict notSaved = ledger->Update(1, topUp);
+        ASSERT_TRUE(notSaved.err.empty());
+        EXPECT_FALSE(saved(notSaved));
+        store->SetCommitGate({});
+        EXPECT_FLOAT_EQ(ledger->Balance(uid), 995) << "as the database has it";
+    }
+    {
+        auto book = std::make_shared<AccountBook>(file);
+        book->BindSession(1, uid);
+        auto ledger = std::make_shared<SpecCoinLedger>(book);
+        ledger->SetFastCards(cards);
+        const SpecCoinLedger::Verdict taken = ledger->Update(1, topUp);
+        EXPECT_TRUE(taken.err.empty()) << "still owed after the restart";
+        EXPECT_TRUE(book->Store()->WaitDurable(taken.ticket));
+        EXPECT_FLOAT_EQ(ledger->Balance(uid), 500);
+    }
+    auto book = std::make_shared<AccountBook>(file);
+    book->BindSession(1, uid);
+    auto ledger = std::make_shared<SpecCoinLedger>(book);
+    ledger->SetFastCards(cards);
+    EXPECT_EQ(ledger->Update(1, topUp).err, SpecCoinLedger::kNotTheCardsSpend) << "taken once";
+    EXPECT_FLOAT_EQ(ledger->Balance(uid), 500);
 }
 
 }  // namespace

@@ -160,9 +160,7 @@ void RaffleCtrl::AddNetListener() {
 void RaffleCtrl::ClearPending() {
     // The server may have charged the lost buy: its tier waits for an answer that never comes.
     if (buyPending_) {
-        LogUtil::LogWarning(
-            "[RaffleCtrl]a ticket purchase lost its answer with the link; its "
-            "tier is not bought again");
+        LogUtil::LogWarning("[RaffleCtrl]a ticket purchase lost its answer with the link");
         unansweredTiers_.insert(pendingTier_);
     }
     extraInfoPending_ = historyPending_ = buyPending_ = freeTicketPending_ = rewardPending_ = false;

@@ -134,13 +134,17 @@ void CameraMgr::SetMainCameraActive(bool active) {
     mainCameraActive_ = active;
     if (GameObject* obj = mainCameraObj_.get()) obj->SetActive(active);
     if (GameObject* obj = otherCameraObj_.get()) obj->SetActive(active);
-    if (auto* r = raycaster2D_.get()) EventPassUtil::SetRaycaster2DEnabled(r, active);
+    // Taps reach the world only while both the camera and the raycast switch (the UI manager's
+    // blocking panels) allow it: a camera shown again under an open dialog keeps them off.
+    if (auto* r = raycaster2D_.get())
+        EventPassUtil::SetRaycaster2DEnabled(r, active && raycastEnabled_);
     AppMsgDispatcher::Instance()->Dispatch(AppMsg::MainCameraActiveChanged, std::any(active));
 }
 
 void CameraMgr::SetRaycastEnabled(bool enabled) {
     raycastEnabled_ = enabled;
-    if (auto* r = raycaster2D_.get()) EventPassUtil::SetRaycaster2DEnabled(r, enabled);
+    if (auto* r = raycaster2D_.get())
+        EventPassUtil::SetRaycaster2DEnabled(r, enabled && mainCameraActive_);
     if (auto* r = raycaster3D_.get()) EventPassUtil::SetRaycaster3DEnabled(r, enabled);
     AppMsgDispatcher::Instance()->Dispatch(AppMsg::WorldRaycastChanged, std::any(enabled));
 }

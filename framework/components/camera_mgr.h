@@ -42,12 +42,14 @@ class CameraMgr : public BaseMgr<CameraMgr> {
     engine::Camera* UICamera() const { return uiCamera_.get(); }
     engine::Camera* OtherCamera() const { return otherCamera_.get(); }
 
-    // Switches the main camera, the extra world camera and the main camera's 2D raycaster on or
-    // off, then announces AppMsg.MainCameraActiveChanged with the flag.
+    // Switches the main camera and the extra world camera on or off, and the main camera's 2D
+    // raycaster with them (on only while the raycast switch is on too), then announces
+    // AppMsg.MainCameraActiveChanged with the flag.
     void SetMainCameraActive(bool active);
     bool IsMainCameraActive() const { return mainCameraActive_; }
 
-    // Stores the flag, switches the assigned raycasters, then announces WorldRaycastChanged.
+    // Stores the flag, switches the assigned raycasters (the 2D one on only while the main camera
+    // is active too), then announces WorldRaycastChanged.
     void SetRaycastEnabled(bool enabled);
     bool IsRaycastEnabled() const { return raycastEnabled_; }
     void SetRaycaster2D(engine::Physics2DRaycaster* r) { raycaster2D_ = r; }

@@ -27,6 +27,12 @@ HeartBeatCtrl*& InstanceSlot() {
 using AnyListener = Listener<std::any>;
 const std::string kReplyType(proto::S2C_heartbeat::TypeName);
 
+// The replies' times are plain numbers that read 0 when the server left them out: no server
+// clock of this game stands at 1970 or before, so such a value names no time.
+bool NamesATime(int64_t seconds) {
+    return seconds > 0;
+}
+
 }  // namespace
 
 HeartBeatCtrl* HeartBeatCtrl::Instance() {
@@ -74,7 +80,7 @@ void HeartBeatCtrl::ApplyServerTime(int64_t seconds) {
 
 void HeartBeatCtrl::StartHeartbeat(const std::any&) {
     isAnswered = true;
-    if (loginModel_ && loginModel_->loginData) ApplyServerTime(loginModel_->loginData->now);
+    SyncServerTimeFromLogin({});
     StopLoop();
     // The heartbeat sent on connecting is outstanding like any other: the first tick sends again
     // only once it has been answered (a send that failed leaves nothing to wait for).
@@ -103,8 +109,9 @@ void HeartBeatCtrl::OnHeartbeatResp(const NetMessage& message) {
     if (!reply || !reply->err.empty()) return;
     ChannelMgr::Instance()->EndTimedEvent("networkavailable_delay", kRoundTripLimitMs, false);
     isAnswered = true;
-    // A reply without its data carries no time: the clock keeps what it learned last.
-    if (reply->data) ApplyServerTime(reply->data->time);
+    // A reply without its data, or without a time in it, carries no time: the clock keeps what
+    // it learned last.
+    if (reply->data && NamesATime(reply->data->time)) ApplyServerTime(reply->data->time);
 }
 
 void HeartBeatCtrl::StopHeartbeat(const std::any&) {
@@ -112,7 +119,9 @@ void HeartBeatCtrl::StopHeartbeat(const std::any&) {
 }
 
 void HeartBeatCtrl::SyncServerTimeFromLogin(const std::any&) {
-    if (loginModel_ && loginModel_->loginData) ApplyServerTime(loginModel_->loginData->now);
+    // A login reply without "now" leaves the clock alone.
+    if (loginModel_ && loginModel_->loginData && NamesATime(loginModel_->loginData->now))
+        ApplyServerTime(loginModel_->loginData->now);
 }
 
 bool HeartBeatCtrl::SendHeartbeat() {

@@ -1,8 +1,8 @@
 // Keeps the WebSocket session alive and the server clock in step: from the moment the socket opens
 // it sends C2S_heartbeat every heartbeat interval (6 s), but only once the previous one has been
 // answered, so at most one is outstanding; each good S2C_heartbeat carries the server's time. The
-// login reply's "now" sets the server time too. The loop runs on the unscaled clock, so a time
-// scale of 0 does not stop it. Main thread only.
+// login reply's "now" sets the server time too; a reply without its time leaves the clock alone.
+// The loop runs on the unscaled clock, so a time scale of 0 does not stop it. Main thread only.
 #pragma once
 
 #include <any>

@@ -79,12 +79,13 @@ void ProjectApplication::Init() {
 void ProjectApplication::Enable() {
     AppFacade::InvokeEnableHook();
     ZCApplication::Enable();
+    // Platform OS, channel and core analytics SDK, from the configured SDK objects, before
+    // anything else is set up.
+    SDKBootstrap::Init();
     TweenUtil::Init();
     DelayInvoke::Init();
     AppConst().Init();
     if (AppConst().IsApplyEngineSettings) ApplyEngineSettings();
-    // Platform OS, channel and core analytics SDK, from the configured SDK objects.
-    SDKBootstrap::Init();
     ManagerSetup::RegisterManagers();
     AppSetup::RegisterManagers();
     ManagerSetup::RunRegistries();

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/layers.h"
 #include "engine/resources.h"
+#include "framework/components/vibration_setting.h"
 #include "framework/core/dispatchers.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "game/board_world/gp_world.h"
@@ -273,7 +273,8 @@ void GpAnimSys::DiceShake(SpriteRenderer* die) {
                              kHour, kHour);
     wobble->SetEase(engine::Ease::Linear);
     effectTweens.push_back(wobble);
-    engine::Handheld::Vibrate();
+    // Only with the player's vibration switch on.
+    VibrationSetting::Vibrate();
     shakeStopCall = DelayCallMgr::Instance()->DelayCall(0.5f, [die, wobble] {
         if (!wobble->IsActive()) return;
         die->gameObject()->SetActive(false);

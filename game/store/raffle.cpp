@@ -158,7 +158,13 @@ void RaffleCtrl::AddNetListener() {
 }
 
 void RaffleCtrl::ClearPending() {
+    // The server may have charged the lost buy: its tier waits for an answer that never comes.
+    if (buyPending_) {
+        LogUtil::LogWarning("[RaffleCtrl]a ticket purchase lost its answer with the link");
+        unansweredTiers_.insert(pendingTier_);
+    }
     extraInfoPending_ = historyPending_ = buyPending_ = freeTicketPending_ = rewardPending_ = false;
+    pendingTier_ = -1;
 }
 
 void RaffleCtrl::StartEntrySequence() {
@@ -187,6 +193,10 @@ void RaffleCtrl::BuyTicket(int32_t priceIndex) {
         LogUtil::Log("[RaffleCtrl]a ticket purchase is on its way; this one is ignored");
         return;
     }
+    if (IsTierUnanswered(priceIndex)) {
+        LogUtil::Log("[RaffleCtrl]this tier's last purchase is unanswered; this one is ignored");
+        return;
+    }
     selectedPriceIndex_ = priceIndex;
     const proto::RaffleTicket* tier = TierAt(priceIndex);
     if (!tier) return;
@@ -201,6 +211,7 @@ void RaffleCtrl::BuyTicket(int32_t priceIndex) {
     message.data.emplace();
     message.data->price_type = priceIndex;
     buyPending_ = Send(message);
+    if (buyPending_) pendingTier_ = priceIndex;
 }
 
 void RaffleCtrl::RequestFreeTicket(bool watchedVideo) {
@@ -259,6 +270,7 @@ void RaffleCtrl::OnBuyTicket(const NetMessage& message) {
     const auto* reply = ReplyOf<proto::S2C_common_raffle_pool_buy_ticket>(message);
     if (!reply) return;
     buyPending_ = false;
+    pendingTier_ = -1;
     if (!reply->err.empty()) return;
     BookRaffleBalance(message);
     if (const proto::RaffleTicket* tier = TierAt(selectedPriceIndex_))

@@ -7,7 +7,9 @@
 // Each request kind has one pending flag, set when the request went out and cleared by its reply,
 // success or "err": a buy, a free ticket or a claim is ignored while one of its kind is on its
 // way, and the refresh asks only for what is not already asked for. A new login clears the flags,
-// since replies to the old connection never come. Main thread only.
+// since replies to the old connection never come. A buy whose link dropped before its answer may
+// still have been charged: its tier is not bought again for the rest of the run (the other tiers
+// are). Main thread only.
 #pragma once
 
 #include <any>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "framework/core/action_sequence.h"
 #include "framework/core/subscription.h"
@@ -72,6 +75,10 @@ class RaffleCtrl final : public BaseCtrl {
     bool BuyPending() const { return buyPending_; }
     bool FreeTicketPending() const { return freeTicketPending_; }
     bool RewardPending() const { return rewardPending_; }
+    // A buy of the tier went out and its link dropped before the answer.
+    bool IsTierUnanswered(int32_t priceIndex) const {
+        return unansweredTiers_.contains(priceIndex);
+    }
 
   protected:
     void OnInit() override;
@@ -87,6 +94,7 @@ class RaffleCtrl final : public BaseCtrl {
     void OnBuyTicket(const NetMessage& message);
     void OnFreeTicket(const NetMessage& message);
     void OnReward(const NetMessage& message);
+    // On a new login: the replies to the old connection never come.
     void ClearPending();
 
     RaffleModel* model_ = nullptr;
@@ -96,6 +104,9 @@ class RaffleCtrl final : public BaseCtrl {
     bool freeTicketPending_ = false;
     bool rewardPending_ = false;
     int32_t selectedPriceIndex_ = -1;
+    // The tier of the buy on its way, while buyPending_.
+    int32_t pendingTier_ = -1;
+    std::set<int32_t> unansweredTiers_;
     std::unique_ptr<ActionSequence> entrySequence_;
     std::shared_ptr<SequenceStep> entryStep_;
     SubscriptionList subs_;

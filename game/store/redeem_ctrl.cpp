@@ -302,9 +302,11 @@ bool RedeemCtrl::Send(Kind kind, const proto::BaseC2SJsonProto& message, std::st
     busy.reply = WSNetMgr::Instance()->SendExpecting(message, std::string(kReplyType[Index(kind)]),
                                                      Handlers(kind));
     if (!busy.reply) {
-        // Not sent (offline, not logged in): nothing waits for a reply, the next tap may retry.
+        // Not sent (offline, not logged in): nothing waits for a reply, the next tap may retry;
+        // the player is told, as the cash-out screens tell it.
         if (UsesGate(kind)) RedeemGate::Release(&busy);
         LogUtil::LogWarning(std::string("[RedeemCtrl]") + KindName(kind) + " request not sent");
+        PlayerFacade::Instance()->ShowToast(NoAnswerToast);
         return false;
     }
     busy.up = true;

@@ -15,9 +15,9 @@
 // gift-card and PayPal-balance redeems also hold the shared RedeemGate (one cash-out redeem at a
 // time) while in flight, and every redeem or conversion given up on holds back the next one of
 // what it pays (the gift card, the PayPal card's row, the balance, the diamonds converted) until
-// its reply (UnansweredRedeems). A request held back, or given up on, is told with the cash-out
-// screens' toast. Everything here exists only with the redeem store's build switch on. Main
-// thread only.
+// its reply (UnansweredRedeems). A request held back, given up on, or that could not go out (the
+// link down) is told with the cash-out screens' toast. Everything here exists only with the redeem
+// store's build switch on. Main thread only.
 #pragma once
 
 #include <any>
@@ -128,7 +128,8 @@ class RedeemCtrl final : public BaseCtrl {
     static constexpr float RecordSpacingSeconds = 2.0f;
     static constexpr int32_t RecordRefreshCount = 5;
     static constexpr const char* FallbackCountry = "US";
-    // What the cash-out screens show when a request is held back, and when one goes unanswered.
+    // What the cash-out screens show when a request is held back, and when one goes unanswered
+    // or cannot go out.
     static constexpr const char* BusyToast = "Please wait, a cash-out is in progress.";
     static constexpr const char* NoAnswerToast = "Network error, request failed.";
     static constexpr const char* GiftCardText =

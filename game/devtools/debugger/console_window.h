@@ -81,9 +81,13 @@ class ConsoleWindow final : public IDebuggerWindow {
     int ErrorCount() const { return errorCount_; }
     int FatalCount() const { return fatalCount_; }
     DebuggerColor InfoColor() const { return infoColor_; }
+    void set_InfoColor(DebuggerColor c) { infoColor_ = c; }
     DebuggerColor WarningColor() const { return warningColor_; }
+    void set_WarningColor(DebuggerColor c) { warningColor_ = c; }
     DebuggerColor ErrorColor() const { return errorColor_; }
+    void set_ErrorColor(DebuggerColor c) { errorColor_ = c; }
     DebuggerColor FatalColor() const { return fatalColor_; }
+    void set_FatalColor(DebuggerColor c) { fatalColor_ = c; }
     size_t KeptCount() const { return logNodes_.size(); }
     const ConsoleLogNode* SelectedNode() const { return selectedNode_.get(); }
 

@@ -120,6 +120,43 @@ TEST_F(HeartBeatCtrlTest, AReplyWithoutDataIsAnAnswerThatLeavesTheServerTimeAlon
     EXPECT_EQ(CtrlCount(CtrlMsg::HeartbeatNotice), synced);
 }
 
+TEST_F(HeartBeatCtrlTest, RepliesWithoutTheirTimeLeaveTheServerTimeAlone) {
+    server_->On(kHeartbeat,
+                [](const server::ReceivedMessage&) { return std::vector<server::ServerAction>{}; });
+    LogIn();
+    const int64_t before = TimeMgr::Instance()->GetSyncedServerSeconds();
+    ASSERT_GT(before, kServerNow - 10) << "the login set the clock";
+    const size_t synced = CtrlCount(CtrlMsg::HeartbeatNotice);
+
+    // A heartbeat answer whose data names no time is an answer all the same.
+    auto reply = std::make_shared<proto::S2C_heartbeat>();
+    reply->ReadEnvelope(
+        json::Json{{"type", "S2C_heartbeat"}, {"err", ""}, {"data", json::Json::object()}});
+    ASSERT_TRUE(reply->data);
+    Ctrl().OnHeartbeatResp(reply);
+    EXPECT_TRUE(Ctrl().isAnswered);
+    EXPECT_EQ(TimeMgr::Instance()->GetSyncedServerSeconds(), before) << "not 1970";
+    EXPECT_EQ(CtrlCount(CtrlMsg::HeartbeatNotice), synced);
+
+    // A relogin whose reply has no "now": neither the new connection nor the login moves it.
+    server_->On("C2S_reg_login", [this](const server::ReceivedMessage& m) {
+        auto actions =
+            server::LoginScript::Accept(book_, json::Json::object(), [] { return kServerNow; })(m);
+        for (server::ServerAction& action : actions) {
+            if (action.kind != server::ServerAction::Kind::Send) continue;
+            json::Json envelope = json::Json::parse(action.json);
+            envelope["data"].erase("now");
+            action.json = envelope.dump();
+        }
+        return actions;
+    });
+    Net().Close();
+    ASSERT_TRUE(Pump([&] { return events_.Saw(AppMsg::NetClosed); }));
+    ASSERT_TRUE(LoginCtrl::Instance()->ConnectLogin());
+    ASSERT_TRUE(Pump([&] { return CtrlCount(CtrlMsg::ReloginSucceeded) == 1; }));
+    EXPECT_EQ(TimeMgr::Instance()->GetSyncedServerSeconds(), before) << "not 1970";
+}
+
 TEST_F(HeartBeatCtrlTest, NetClosedStopsTheLoopAndTheNextConnectionStartsANewOne) {
     LogIn();
     ASSERT_TRUE(Ctrl().IsLoopRunning());

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/layers.h"
+#include "engine/raycasters.h"
 #include "engine/resources.h"
 #include "framework/components/camera_mgr.h"
 #include "framework/components/engine_event_system.h"
@@ -469,6 +470,31 @@ TEST_F(UIManager, TheMainCameraStaysOffUntilTheLastHidingViewHasClosed) {
     EXPECT_EQ(mgr->MainCameraCounter(), 0);
     auto c = Open("CUI", config);
     EXPECT_FALSE(cameras->IsMainCameraActive());
+}
+
+TEST_F(UIManager, TapsReachTheWorldOnlyWhileNeitherADialogNorACameraHidingViewIsOpen) {
+    CameraMgr* cameras = CameraMgr::Instance();
+    // The world's raycaster, as the board world assigns it.
+    auto* taps = engine::GameObject::Create("World")->AddComponent<engine::Physics2DRaycaster>();
+    cameras->SetRaycaster2D(taps);
+    UIConfig dialog = Config("com_a");
+    dialog.IsModal = true;
+    UIConfig hider = Config("com_b");
+    hider.IsCloseMainCamera = true;
+    // Either closes first: taps come back only with the last of the two.
+    for (bool dialogFirst : {false, true}) {
+        SCOPED_TRACE(dialogFirst);
+        auto a = Open("DialogUI", dialog);
+        auto b = Open("HiderUI", hider);
+        EXPECT_FALSE(taps->enabled());
+        (dialogFirst ? a : b)->Close();
+        EXPECT_FALSE(taps->enabled())
+            << (dialogFirst ? "the camera is still hidden" : "the dialog is still open");
+        (dialogFirst ? b : a)->Close();
+        EXPECT_TRUE(taps->enabled());
+        EXPECT_TRUE(cameras->IsMainCameraActive());
+        EXPECT_TRUE(cameras->IsRaycastEnabled());
+    }
 }
 
 TEST_F(UIManager, GetDynamicUIReturnsTheOlderOfTwoWithOneName) {

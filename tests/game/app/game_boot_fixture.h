@@ -36,6 +36,12 @@ class BootChannel final : public RecordingChannel {
   public:
     std::optional<std::string> langAnswer;
     std::optional<bool> networkAnswer;
+    // Runs when the SDK bootstrap initialises the channel.
+    std::function<void()> onInit;
+
+    void InitNative() override {
+        if (onInit) onInit();
+    }
 
     void onEvent(const std::string& key) override { calls.push_back("event(" + key + ")"); }
     void hideSplashPage() override { calls.push_back("hideSplashPage"); }

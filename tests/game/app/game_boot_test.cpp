@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/delay_scheduler.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "framework/app/global_mgr.h"
@@ -81,6 +83,29 @@ TEST_F(GameBoot, RunsStageZeroToTheLobbyBehindTheLoadingScreen) {
     EXPECT_EQ(FrameObjects().Launcher->parent(), frame);
     EXPECT_EQ(FrameObjects().Application->parent(), frame);
     EXPECT_EQ(FrameObjects().Application->name(), "[Application]");
+}
+
+TEST_F(GameBoot, TheSdksComeRightAfterTheApplicationsEnableBeforeTheTweensAndEngineSettings) {
+    struct Seen {
+        bool engineGroup = false;
+        bool delayedCalls = false;
+        int sleepTimeout = 0;
+        int targetFrameRate = 0;
+    };
+    std::optional<Seen> seen;
+    const int sleepTimeout = eng().app().sleepTimeout;
+    const int targetFrameRate = eng().app().targetFrameRate;
+    channel_->onInit = [&] {
+        seen = Seen{FrameObjects().EngineSingleton.get() != nullptr, engine::DelayScheduler::IsOn(),
+                    eng().app().sleepTimeout, eng().app().targetFrameRate};
+    };
+    ASSERT_TRUE(BootToLobby());
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->engineGroup) << "after the application's own enable step";
+    EXPECT_FALSE(seen->delayedCalls) << "before the delayed-call scheduler";
+    EXPECT_EQ(seen->sleepTimeout, sleepTimeout) << "before the engine settings";
+    EXPECT_EQ(seen->targetFrameRate, targetFrameRate);
+    EXPECT_NE(eng().app().sleepTimeout, sleepTimeout) << "which the start-up applies later";
 }
 
 TEST_F(GameBoot, A32ManagerListAllInitialisedBeforeAnyStartsUp) {

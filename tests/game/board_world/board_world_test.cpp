@@ -11,6 +11,8 @@
 #include "apps/board_driver/scripted_sources.h"
 #include "engine/application.h"
 #include "engine/event_system.h"
+#include "engine/haptics.h"
+#include "framework/components/vibration_setting.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/prefs_util.h"
 #include "framework/net/game_msg_ids.gen.h"
@@ -390,6 +392,24 @@ TEST_F(BoardWorldTest, HidingTheWorldStopsTheTrackedEffects) {
                                 2, 0, [&] { flownIn = true; });
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_TRUE(flownIn);
+}
+
+TEST_F(BoardWorldTest, TheDieShakeVibratesOnlyWithThePlayersVibrationSwitchOn) {
+    GpWorld* w = Play({"3....", "3...."}, {"3", "45", "5"});
+    // Every vibration the device was asked for, of any kind.
+    auto vibrations = [&] {
+        return eng().app().vibrations + static_cast<int>(engine::Haptics::Played().size());
+    };
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        VibrationSetting::SetEnabled(on);
+        const int before = vibrations();
+        w->animSys.DiceShake(w->dicesEny->BoardRenderer(0, on ? 1 : 0));
+        EXPECT_EQ(vibrations(), before + (on ? 1 : 0));
+        for (int i = 0; i < 40; ++i) Frame();
+    }
+    ASSERT_FALSE(engine::Haptics::Played().empty());
+    EXPECT_TRUE(engine::Haptics::Played().back().isDefaultVibration);
 }
 
 TEST_F(BoardWorldTest, FlyIconOfThreeCallsBackAt16Seconds) {

@@ -305,6 +305,31 @@ TEST_F(DebuggerConsoleTest, TheLogPageKeepsTheLatestHundredLinesAndCountsAsserts
     EXPECT_EQ(page.FatalColor(), (DebuggerColor{178, 51, 51, 255}));
 }
 
+TEST_F(DebuggerConsoleTest, EachLevelsColourCanBeChangedAndTheListDrawsItsEntriesInIt) {
+    Frame();
+    OpenFullWindow();
+    ConsoleWindow& page = console_->Console();
+    const DebuggerColor green{0, 255, 0, 128};
+    page.set_InfoColor(green);
+    page.set_WarningColor(DebuggerColor{1, 2, 3, 4});
+    page.set_ErrorColor(DebuggerColor{16, 32, 48, 64});
+    page.set_FatalColor(DebuggerColor{250, 251, 252, 253});
+    const std::pair<LogType, DebuggerColor> levels[] = {
+        {LogType::Log, green},
+        {LogType::Warning, DebuggerColor{1, 2, 3, 4}},
+        {LogType::Error, DebuggerColor{16, 32, 48, 64}},
+        {LogType::Assert, DebuggerColor{16, 32, 48, 64}},
+        {LogType::Exception, DebuggerColor{250, 251, 252, 253}},
+    };
+    for (auto [type, colour] : levels)
+        EXPECT_EQ(page.GetLogColor(type), colour) << static_cast<int>(type);
+    EXPECT_EQ(page.InfoColor(), green);
+    engine::Debug::Log("the info");
+    Frame();
+    Frame();
+    EXPECT_EQ(DrawnText(GUIElementKind::Toggle, "the info").rfind("<color=#00ff0080>[", 0), 0u);
+}
+
 TEST_F(DebuggerConsoleTest, RecentLogsAreCopiesAndBadAsksLeaveTheListAlone) {
     Frame();
     ConsoleWindow& page = console_->Console();

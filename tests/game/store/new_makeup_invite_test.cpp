@@ -12,10 +12,14 @@
 #include "framework/net/ws_net_dispatcher.h"
 #include "framework/net/ws_net_mgr.h"
 #include "game/cashout/card_helper.h"
+#include "game/cashout/exchange_record.h"
+#include "game/cashout/makeup_procedure.h"
 #include "game/lobby/session_invite_helper.h"
 #include "game/shell/feature_switches.h"
 #include "game/shell/language_ctrl.h"
 #include "game/store/invite_code_ui.h"
+#include "server/payout_script.h"
+#include "tests/game/cashout/held_replies.h"
 #include "tests/game/store/invite_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -386,26 +390,59 @@ TEST_F(InviteStepsTest, AStepShowsClaimedOnlyOnceTheServerAcceptedItsClaim) {
     EXPECT_EQ(ListedIds(ui), (std::vector<int32_t>{1, 3, 2}));
 }
 
-TEST_F(InviteStepsTest, AClaimAcceptedAfterItWasGivenUpOnShowsClaimed) {
+// The steps' claims through the game's own e-mail step and the server's invitation payouts.
+class InviteClaimTest : public InviteStepsTest {
+  protected:
+    void SetUp() override {
+        InviteStepsTest::SetUp();
+        payouts_ = std::make_shared<server::PayoutBook>(book_);
+        server::PayoutScript::Install(*server_, payouts_);
+        AddModel<MakeupProcedure_EmailModel>();
+        AddModel<MakeupProcedure_SucceedModel>();
+        AddModel<ExchangeRecordModel>();
+        AddCtrl<ExchangeRecordCtrl>();
+        emailUI_ = AddUICtrl<MakeupProcedure_EmailUICtrl>();
+        AddUICtrl<MakeupProcedure_SucceedUICtrl>();
+    }
+    procedure_ui::com_rewardEmail* EmailStep() const {
+        return emailUI_->ViewNow() ? emailUI_->ViewNow()->View() : nullptr;
+    }
+
+    std::shared_ptr<server::PayoutBook> payouts_;
+    MakeupProcedure_EmailUICtrl* emailUI_ = nullptr;
+};
+
+TEST_F(InviteClaimTest, AClaimAcceptedAfterItWasGivenUpOnShowsClaimed) {
+    CardHelper::SubmittedInviteIds().clear();
+    HeldReplies held;
+    server_->On("C2S_redeem_invite", held.Hold(server::PayoutScript::Invite(payouts_)));
     Enter();
     SetInvitedCount(Info(), 12);
     ASSERT_NE(OpenScreen(), nullptr);
     NewMakeup_InviteUI* ui = inviteUI_->ViewNow().get();
     D::Click(CardOf(ui, 2)->m_child2);
-    ASSERT_EQ(claims_.size(), 1u);
-    // Given up: its caller hears no, and the step offers its claim again.
-    claims_[0].callback(false);
-    PumpFrames(2);
+    PumpFrames(3);
+    ASSERT_NE(EmailStep(), nullptr) << "the claim opens the e-mail step";
+    D::Type(EmailStep()->m_child10, "payee@example.com");
+    D::Type(EmailStep()->m_child11, "payee@example.com");
+    D::Click(EmailStep()->m_child12);
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+    EXPECT_TRUE(payouts_->IsPaid(book_->UidOf(1), server::PayoutBook::Kind::Invite, 2))
+        << "the server booked the claim";
+
+    // Given up: the step offers its claim again.
+    Seconds(static_cast<int>(MakeupProcedure_EmailUICtrl::ReplySeconds) + 1);
+    ASSERT_FALSE(emailUI_->IsInFlight());
+    EXPECT_EQ(D::Page(CardOf(ui, 2)->m_controller0), 0);
     EXPECT_TRUE(CardOf(ui, 2)->m_child2->touchable());
-    // The acceptance comes late: the e-mail step books the claim and its order.
-    CardHelper::SubmittedInviteIds().push_back(2);
-    RedeemRequest order = claims_[0];
-    order.callback = nullptr;
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::ExchangeRecordRequest3, std::any(order));
-    UICtrlMsgDispatcher::Instance()->Dispatch(UICtrlMsg::NewMakeupInviteRefresh);
-    PumpFrames(2);
+
+    // The acceptance comes late, through the server: the step shows claimed.
+    ASSERT_TRUE(held.Release(*server_));
+    PumpFrames(5);
     EXPECT_EQ(D::Page(CardOf(ui, 2)->m_controller0), 1);
     EXPECT_FALSE(CardOf(ui, 2)->m_child2->touchable());
+    EXPECT_EQ(ListedIds(ui), (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ(ReceivedOf("C2S_redeem_invite"), 1u);
 }
 
 }  // namespace

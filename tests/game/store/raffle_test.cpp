@@ -6,11 +6,13 @@
 #include <limits>
 
 #include "framework/core/time_mgr.h"
+#include "framework/net/ws_net_mgr.h"
 #include "game/board/prop_model.h"
 #include "game/data/reward_records.h"
 #include "game/data/vo_tables.gen.h"
 #include "game/shell/feature_switches.h"
 #include "game/store/shop_ui.h"
+#include "tests/game/cashout/held_replies.h"
 #include "tests/game/store/phone_raffle_fixture.h"
 
 namespace pelorim::test {
@@ -110,6 +112,39 @@ TEST_F(RaffleTest, OneBuyFreeTicketAndClaimAtATimeAndAnErrorFreesTheKind) {
     // The refused buy no longer blocks the next one.
     Buy(0);
     AwaitReplies("C2S_common_raffle_pool_buy_ticket", 2);
+}
+
+TEST_F(RaffleTest, ABuyWhoseLinkDroppedBeforeItsAnswerHoldsItsTierForTheRun) {
+    Enter();
+    // The server charges the ticket; its answer is lost with the link.
+    HeldReplies held;
+    server_->On("C2S_common_raffle_pool_buy_ticket", held.Hold(server::RaffleScript::Buy(raffle_)));
+    Buy(0);
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+    EXPECT_EQ(credits_->Balance(Uid()), 900);
+    WSNetMgr::Instance()->Close();
+    LogIn();
+    ASSERT_FALSE(raffleCtrl_->BuyPending()) << "no answer comes on the new link";
+    EXPECT_TRUE(raffleCtrl_->IsTierUnanswered(0));
+
+    Buy(0);
+    PumpFrames(5);
+    EXPECT_EQ(ReceivedOf("C2S_common_raffle_pool_buy_ticket"), 1u)
+        << "the first buy's outcome is unknown: no second one";
+    EXPECT_EQ(credits_->Balance(Uid()), 900) << "the ticket was paid once";
+    EXPECT_EQ(raffle_->Tickets(Uid()), 1);
+    EXPECT_TRUE(Announced().empty());
+
+    // Another tier is its own purchase.
+    server::RaffleScript::Install(*server_, raffle_);
+    Buy(1);
+    AwaitReplies("C2S_common_raffle_pool_buy_ticket", 2);
+    EXPECT_EQ(Announced(), std::vector<int32_t>{5});
+    EXPECT_EQ(credits_->Balance(Uid()), 600);
+    Buy(0);
+    PumpFrames(5);
+    EXPECT_EQ(ReceivedOf("C2S_common_raffle_pool_buy_ticket"), 2u) << "held for the run";
+    EXPECT_EQ(credits_->Balance(Uid()), 600);
 }
 
 TEST_F(RaffleTest, RefreshAsksOnlyForWhatIsNotPendingAndAnErrorAllowsAskingAgain) {

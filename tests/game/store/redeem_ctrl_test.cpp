@@ -11,6 +11,7 @@
 #include "framework/net/ws_net_mgr.h"
 #include "game/cashout/exchange_common.h"
 #include "game/cashout/redeem_gate.h"
+#include "server/payout_script.h"
 #include "tests/game/cashout/held_replies.h"
 #include "tests/game/store/redeem_fixture.h"
 
@@ -212,6 +213,33 @@ TEST_F(RedeemCtrlTest, ABusyFlagRisesOnlyWhenSentAndFallsAfterFifteenSecondsWith
     EXPECT_FALSE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
 }
 
+TEST_F(RedeemCtrlTest, EveryKindThatCannotGoOutForTheLinkIsToldWithTheNetworkToast) {
+    Enter();
+    WSNetMgr::Instance()->Close();
+    PumpFrames(3);
+    const std::vector<std::pair<RedeemCtrl::Kind, std::function<void()>>> kinds = {
+        {RedeemCtrl::Kind::Gift, [&] { RedeemGift(); }},
+        {RedeemCtrl::Kind::Cash,
+         [&] {
+             Post(CtrlMsg::RedeemPayPalCard, PayPalCardRedeemRequest{"player@example.com", Row(1)});
+         }},
+        {RedeemCtrl::Kind::SpecCoin,
+         [&] {
+             Post(CtrlMsg::RedeemSpecCoin, SpecCoinRedeemRequest{"player@example.com", 1.0f});
+         }},
+        {RedeemCtrl::Kind::Convert, [&] { Post(CtrlMsg::ConvertCreditToUsd); }},
+    };
+    for (const auto& [kind, send] : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        toasts_.clear();
+        send();
+        PumpFrames(3);
+        EXPECT_EQ(toasts_, std::vector<std::string>{RedeemCtrl::NoAnswerToast});
+        EXPECT_FALSE(redeem_->IsBusy(kind));
+    }
+    EXPECT_FALSE(RedeemGate::IsBusy());
+}
+
 TEST_F(RedeemCtrlTest, OnlyTheStoresOwnRequestTakesARedeemReply) {
     Enter();
     // Another feature's cash-out is in flight: the store's gated kinds wait, its cash kind not.
@@ -275,6 +303,9 @@ TEST_F(RedeemCtrlTest, ARedeemGivenUpAfter15sIsHeldUntilItsLateRefusalWhichBooks
 TEST_F(RedeemCtrlTest, EveryKindGivenUpIsHeldUntilItsLateAnswerWhichIsBookedOnce) {
     store_->SetStartCash(10);
     store_->SetCashAmounts({5});
+    store_->SetStartDiamonds(1000);
+    store_->SetGiftExchangeRate(100);
+    auto payouts = std::make_shared<server::PayoutBook>(book_);
     Enter();
     SetBalance(100);
     struct Case {
@@ -290,10 +321,10 @@ TEST_F(RedeemCtrlTest, EveryKindGivenUpIsHeldUntilItsLateAnswerWhichIsBookedOnce
         {"gift card",
          RedeemCtrl::Kind::Gift,
          "C2S_redeem",
-         server::Script::Reply(json::Json::object()),
+         server::PayoutScript::Gift(payouts),
          [&] { RedeemGift(); },
          {RedeemCtrl::GiftCardText},
-         [] { return true; }},
+         [&] { return payouts->IsPaid(Uid(), server::PayoutBook::Kind::Gift, 11); }},
         {"paypal cash card",
          RedeemCtrl::Kind::Cash,
          "C2S_redeem_cash",
@@ -312,14 +343,14 @@ TEST_F(RedeemCtrlTest, EveryKindGivenUpIsHeldUntilItsLateAnswerWhichIsBookedOnce
          },
          {RedeemCtrl::PayPalCardText},
          [&] { return spec_->Balance(Uid()) == 99; }},
-        // What the server answers is enough here: the conversion's books are the server's own.
+        // One lot of 100 diamonds for one dollar, on top of the cash the card above left.
         {"diamond conversion",
          RedeemCtrl::Kind::Convert,
          "C2S_credit2USD",
-         server::Script::Reply(json::Json{{"USD", 1.0}}),
+         server::RedeemScript::Credit2Usd(store_),
          [&] { Post(CtrlMsg::ConvertCreditToUsd); },
          {},
-         [] { return true; }},
+         [&] { return store_->Diamonds(Uid()) == 900 && store_->Cash(Uid()) == 6; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

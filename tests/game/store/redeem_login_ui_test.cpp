@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/net/ws_net_mgr.h"
 #include "game/platform/channel_simulated_plugin.h"
 #include "tests/game/store/redeem_fixture.h"
 
@@ -45,6 +46,28 @@ class RedeemLoginUITest : public RedeemStoreTest {
         basic->USD = usd;
     }
 };
+
+TEST_F(RedeemLoginUITest, ASubmitWithTheLinkDownIsToldAndTheFormStaysForARetry) {
+    Enter();
+    Native().settings().signedIn = true;
+    SetDiamonds(1000);
+    Open(Offer(11, 500));
+    WSNetMgr::Instance()->Close();
+    PumpFrames(3);
+    toasts_.clear();
+    Fill("a@example.com", "a@example.com");
+    Submit();
+    EXPECT_EQ(toasts_, std::vector<std::string>{RedeemCtrl::NoAnswerToast});
+    EXPECT_EQ(Page(), RedeemLoginUI::FormPage);
+    EXPECT_FALSE(redeem_->IsBusy(RedeemCtrl::Kind::Gift));
+    EXPECT_EQ(ReceivedOf("C2S_redeem"), 0u);
+
+    LogIn();
+    toasts_.clear();
+    Submit();
+    ASSERT_TRUE(Received("C2S_redeem", 1)) << "the next tap goes out";
+    EXPECT_TRUE(toasts_.empty());
+}
 
 TEST_F(RedeemLoginUITest, TheEmailChecksToastInOrderAndTheFormStays) {
     Enter();

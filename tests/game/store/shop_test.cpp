@@ -22,6 +22,7 @@
 #include "server/credit_script.h"
 #include "server/game_server.h"
 #include "tests/game/cashout/cashout_fixture.h"
+#include "tests/game/cashout/held_replies.h"
 
 namespace pelorim::test {
 namespace {
@@ -361,6 +362,26 @@ TEST_F(ShopCreditTest, ASpendOutWhenTheLinkDropsGivesNothingAndItsItemIsNotBough
     const int32_t after = 105 - Paid(5)->diamondsCost;  // the lost spend was never applied
     EXPECT_EQ(credits_->Balance(book_->UidOf(1)), after);
     EXPECT_EQ(prefs_->GetCredit(), after);
+}
+
+TEST_F(ShopCreditTest, ASpendTheServerTookWhoseAnswerWasLostWithTheLinkIsNotPaidAgain) {
+    Balances(100, 100);
+    HeldReplies held;
+    server_->On("C2S_update_credit", held.Hold(server::CreditScript::Update(credits_)));
+    const int32_t universal = Count(PropType::Universal);
+    ASSERT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Sent);
+    ASSERT_TRUE(Settle([&] { return held.Held() == 1; }));
+    EXPECT_EQ(credits_->Balance(book_->UidOf(1)), 50) << "the server took the spend";
+    WSNetMgr::Instance()->Close();
+    EXPECT_FALSE(shop_->IsDiamondPurchasePending());
+
+    server::CreditScript::Install(*server_, credits_);
+    LogIn();
+    EXPECT_EQ(shop_->BuyWithDiamonds(Paid(4)), ShopModel::DiamondBuy::Busy);
+    PumpFrames(5);
+    EXPECT_EQ(ReceivedOf("C2S_update_credit"), 1u) << "no second spend for the same item";
+    EXPECT_EQ(credits_->Balance(book_->UidOf(1)), 50) << "paid once";
+    EXPECT_EQ(Count(PropType::Universal), universal) << "nothing given without its answer";
 }
 
 TEST_F(ShopCreditTest, AGivenUpSpendKeepsItsAnswerFromTheNextCreditChange) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/net/login_model.h"
+#include "game/cashout/card_helper.h"
 #include "game/cashout/exchange_common.h"
 #include "tests/game/cashout/cashout_fixture.h"
 #include "tests/support/log_capture.h"
@@ -193,6 +194,56 @@ TEST_F(VIPTest, ASubscriptionStartingWhileOpenIsPickedUpWithinASecondAndTheCheck
     Subscribe();
     Seconds(2);
     EXPECT_EQ(vipUI_->ViewNow(), nullptr);
+}
+
+// A VIP-days mission (id 9, three days) beside the login mission the cards name.
+class VIPDaysTest : public VIPTest {
+  protected:
+    VIPDaysTest() {
+        auto mission = [](int32_t id, int32_t type, int32_t target) {
+            return json::Json{{"id", id},
+                              {"MissionType", type},
+                              {"MissionDesc", ""},
+                              {"AchieveCondition", target},
+                              {"Multi_MissionDesc", ""}};
+        };
+        extraTables_["ActivityCardMission"] = json::Json::array(
+            {mission(1, static_cast<int32_t>(CardMissionType::ContinuousLoginDays), 7),
+             mission(9, static_cast<int32_t>(CardMissionType::VIPDay), 3)});
+    }
+    // The account's one subscription item: started `days` days ago, valid for a day more.
+    void SubscribedFor(int64_t days) {
+        const int64_t now = TimeMgr::Instance()->GetSyncedServerSeconds();
+        data::IAPItem item;
+        item.id = VIPSubscriptionProduct::GetProductId();
+        item.start_time = now - days * 86400;
+        item.expire_time = now + 86400;
+        auto& basic = Info().infoData.basic;
+        if (!basic) basic.emplace();
+        basic->IAP_items.emplace().push_back(item);
+    }
+};
+
+TEST_F(VIPDaysTest, TheVipDaysMissionCountsTheVipProductsDaysFromTheSecondThroughTheGamesWiring) {
+    Enter();
+    const auto vipDays = static_cast<int32_t>(CardMissionType::VIPDay);
+    ASSERT_FALSE(VIPSubscriptionProduct::GetProductId().empty());
+    EXPECT_EQ(CardHelper::GetMissionProgress(vipDays), 0) << "not subscribed";
+    struct Case {
+        int64_t days;
+        int32_t progress;
+        bool reached;
+    };
+    for (const Case& c : {Case{1, 0, false}, Case{3, 2, false}, Case{4, 3, true}}) {
+        SCOPED_TRACE(c.days);
+        SubscribedFor(c.days);
+        EXPECT_EQ(VIPSubscriptionProduct::GetSubscribeDays(), c.days);
+        EXPECT_EQ(CardHelper::GetMissionProgress(vipDays), c.progress);
+        EXPECT_EQ(CardHelper::IsMissionReached(9), c.reached);
+    }
+    // Another product's days are not the VIP product's.
+    Info().infoData.basic->IAP_items->front()->id = "pelorim.other";
+    EXPECT_EQ(CardHelper::GetMissionProgress(vipDays), 0);
 }
 
 TEST_F(VIPTest, TheTermsOpenOnlyAtAWebAddress) {

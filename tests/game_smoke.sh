@@ -44,7 +44,7 @@ expected=("[MainLauncher]SceneMain" "[AppMain]Main Time: " "[Application]Init pe
           "[MainScene]ShowScene" "[Pelorim]Lobby stage at frame " "[Application]OnApplicationQuit")
 at=0
 for line in "${expected[@]}"; do
-  n=$(grep -nF -- "$line" "$log" | head -n 1 | cut -d: -f1)
+  n=$(grep -nF -- "$line" "$log" | head -n 1 | cut -d: -f1 || true)
   [ -n "$n" ] || fail "no line '$line'"
   [ "$n" -gt "$at" ] || fail "'$line' out of order"
   at=$n

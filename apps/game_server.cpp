@@ -3,9 +3,10 @@
 // `game_server --help` lists the options (kHelp below).
 //
 // The start-up checks what it needs before it makes anything (the ports, the certificate and its
-// key, the shipped tables, the ready file's folder) and stops with a message naming the file, port
-// or key at fault and what to do. A start-up that fails after the database was made removes the
-// files it made, so that a failed start leaves nothing behind.
+// key, the shipped tables) and stops with a message naming the file, port or key at fault and
+// what to do. A start-up that fails after the database was made (the ready file cannot be
+// written, a port was taken meanwhile) removes the files it made, so that a failed start leaves
+// nothing behind.
 //
 // Exit codes: 0 stopped by a signal, 1 a start-up failure, 2 a usage error, 70 a database
 // reread failure while serving.
@@ -413,7 +414,6 @@ int Serve(const Args& a) {
     pelorim::json::Json tables;
     if (wss) CheckCertificate(a.cert, a.key);
     if (!database.empty()) tables = ReadTables(a.tables);
-    if (!a.readyFile.empty()) CheckReadyFile(a.readyFile);
     if (options.ws) CheckPort(options.wsPort, wsOption);
     if (wss) CheckPort(options.wssPort, a.portOption);
 
@@ -445,6 +445,8 @@ int Serve(const Args& a) {
             // A connection is logged in once the book knows its account.
             server->SetLoginCheck([book](int session) { return !book->UidOf(session).empty(); });
         }
+        // After the database, whose faults come first; a failure here takes the database back.
+        if (!a.readyFile.empty()) CheckReadyFile(a.readyFile);
         server->Start();
     } catch (const boost::system::system_error& e) {
         // A port taken between the check and the listener.

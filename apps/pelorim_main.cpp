@@ -318,6 +318,11 @@ bool CheckSettings() {
                          "pelorim: run pelorim from the source folder (where %s is), or name a "
                          "settings file in PELORIM_SETTINGS (`pelorim --help` lists its keys)\n",
                          pelorim::Settings::kDefaultFile);
+        else if (!fromDefault && !std::filesystem::is_regular_file(named, ec))
+            std::fprintf(stderr,
+                         "pelorim: PELORIM_SETTINGS names that file: point it at a settings file, "
+                         "or unset it for %s\n",
+                         pelorim::Settings::kDefaultFile);
         return false;
     }
     const pelorim::Settings& settings = pelorim::Settings::Current();

@@ -58,7 +58,8 @@ done
 # ---- settings that cannot be used: said before the game starts ----
 PELORIM_SETTINGS=$work/missing.json run --frames 1 --data "$work/data"
 [ "$rc" -eq 2 ] || fail "a missing settings file exited with $rc"
-expect_in "$err" "cannot read the settings file $work/missing.json: No such file or directory"
+expect_in "$err" "cannot read the settings file $work/missing.json: No such file or directory" \
+  "PELORIM_SETTINGS names that file"
 printf '{\n  "aesKey": "DevOnlyAesKey016",\n  "aesIv" "DevOnlyAesIv0016"\n}\n' >"$work/broken.json"
 PELORIM_SETTINGS=$work/broken.json run --frames 1 --data "$work/data"
 [ "$rc" -eq 2 ] || fail "a malformed settings file exited with $rc"

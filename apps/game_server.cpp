@@ -1,207 +1,498 @@
 // The local game server as a program: serves ws:// (and wss:// when given a certificate) on
 // 127.0.0.1 until SIGINT or SIGTERM, and prints each message it receives that no script answers.
+// `game_server --help` lists the options (kHelp below).
 //
-// usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem] [--ws-port N]
-//                    [--database FILE | --accounts FILE] [--ready-file FILE]
-//                    [--max-connections N] [--login-time-limit S]
-//        game_server --make-dev-ca DIR
+// The start-up checks what it needs before it makes anything (the ports, the certificate and its
+// key, the shipped tables) and stops with a message naming the file, port or key at fault and
+// what to do. A start-up that fails after the database was made (the ready file cannot be
+// written, a port was taken meanwhile) removes the files it made, so that a failed start leaves
+// nothing behind.
 //
-// --port N            the port of the main listener (wss:// with a certificate, else ws://);
-//                     0 or absent: a free port
-// --tls-cert/--tls-key  serve wss:// with this certificate chain and key (PEM); then there is no
-//                     ws:// listener unless --ws-port is given
-// --ws-port N         a ws:// listener on this port besides the wss:// one
-// --database FILE     answer logins, heartbeats and the scripts' requests (the plain mode),
-//                     keeping the accounts and every ledger in the SQLite database FILE across
-//                     restarts; an accounts.json beside it (an earlier version's book) is
-//                     imported once and renamed to accounts.json.imported
-// --accounts FILE     the older option: the plain mode with the database pelorim.db in FILE's
-//                     folder, importing FILE (an earlier version's accounts.json) once
-// --ready-file FILE   once listening, write the main port into FILE (through a rename, so a
-//                     reader never sees half of it)
-// --gifts-credit-exchange-rate N  diamonds per gift unit (one dollar) of a conversion, announced
-//                     in the login reply (plain mode; 1000 when absent, 0 refuses conversions)
-// --max-connections N the most connections open at once; by default the open-file limit less
-//                     the files the server keeps for itself
-// --login-time-limit S  with a database: close a connection that has not logged in within S
-//                     seconds (default 30)
-// --make-dev-ca DIR   write a development authority ("dev-ca.pem") and a server certificate for
-//                     localhost and 127.0.0.1 into DIR unless they are there, then exit
-// (--wss-port N, --cert and --key are the older names of the TLS options.)
-//
-// Once listening it prints "listening on <url>" for each listener. The frame key and IV come from
-// PELORIM_AES_KEY and PELORIM_AES_IV (16 characters each); without them, binary frames from
-// clients cannot be read.
+// Exit codes: 0 stopped by a signal, 1 a start-up failure, 2 a usage error, 70 a database
+// reread failure while serving.
 #include "server/game_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <boost/asio/error.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/certificate_authority.h"
 #include "server/plain_mode.h"
 
+#ifndef PELORIM_DEFAULT_TABLES
+#define PELORIM_DEFAULT_TABLES "assets/Config"
+#endif
+
 namespace {
+
+namespace fs = std::filesystem;
+namespace srv = pelorim::server;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-int Usage() {
-    std::cerr << "usage: game_server [--port N] [--tls-cert chain.pem --tls-key key.pem]"
-                 " [--ws-port N] [--database FILE | --accounts FILE] [--ready-file FILE]\n"
-                 "                   [--max-connections N] [--login-time-limit S]\n"
-                 "       game_server --make-dev-ca DIR\n";
-    return 2;
+constexpr const char* kHelp = R"(usage: game_server [OPTION]...
+       game_server --make-dev-ca DIR
+
+The local game server: WebSocket on 127.0.0.1, over ws:// and, with a certificate, wss://. With
+--database it answers the game's logins, heartbeats and requests (the plain mode) and keeps every
+account in that database; without it, it answers nothing and prints each message it receives.
+It runs until SIGINT (Ctrl-C) or SIGTERM.
+
+Listeners:
+  --port N             the main listener's port: wss:// with --tls-cert, else ws://
+                       (0 or absent: a free port, printed in the "listening on" line)
+  --tls-cert FILE      serve wss:// with this certificate chain (PEM); needs --tls-key
+  --tls-key FILE       the certificate's private key (PEM); needs --tls-cert
+  --ws-port N          with --tls-cert: a ws:// listener on this port besides the wss:// one
+                       (without --tls-cert, use --port for the ws:// listener)
+  --ready-file FILE    once listening, write the main port into FILE (whole, through a rename)
+
+The plain mode:
+  --database FILE      keep the accounts and every ledger in the SQLite database FILE (made when
+                       absent); an accounts.json beside it (an earlier version's book) is imported
+                       once and renamed to accounts.json.imported
+  --accounts FILE      the older option: the database pelorim.db in FILE's folder, importing FILE
+  --tables DIR         the shipped client tables (the newest Client_*.json in DIR) the plain mode
+                       takes its rules from, such as the first-invitation reward
+                       (default: )" PELORIM_DEFAULT_TABLES R"()
+  --gifts-credit-exchange-rate N
+                       diamonds per gift unit (one dollar) of a conversion, announced in the login
+                       reply (default 1000; 0 refuses every conversion)
+  --login-time-limit S close a connection not logged in within S seconds (default 30)
+
+Limits:
+  --max-connections N  the most connections open at once (default: the open-file limit less 64)
+
+Other:
+  --make-dev-ca DIR    write a development certificate authority (DIR/dev-ca.pem, the client's
+                       trust store) and a server certificate for localhost and 127.0.0.1
+                       (DIR/dev-server-chain.pem, DIR/dev-server-key.pem) unless they are there,
+                       then exit
+  -h, --help           print this help and exit
+  (--wss-port, --cert and --key are the older names of --port, --tls-cert and --tls-key.)
+
+Environment:
+  PELORIM_AES_KEY, PELORIM_AES_IV
+                       the key and IV of binary frames, 16 characters each. A client whose
+                       endpoints are not all wss:// (a ws:// endpoint) sends binary frames; without
+                       these the server can read text frames only (wss:// clients), and says so at
+                       start. The development values are "aesKey" and "aesIv" in
+                       assets/settings.dev.json.
+
+The server reads no settings file. It prints "listening on <url>" for each listener and a
+"frames:" line saying which frame modes it can read.
+
+Examples:
+  game_server --database /tmp/pelorim-server/pelorim.db --port 8006
+  game_server --make-dev-ca /tmp/pelorim-server/dev-ca
+  game_server --database /tmp/pelorim-server/pelorim.db --port 8443 \
+      --tls-cert /tmp/pelorim-server/dev-ca/dev-server-chain.pem \
+      --tls-key /tmp/pelorim-server/dev-ca/dev-server-key.pem
+
+Exit status: 0 when stopped by a signal, 1 when it cannot start (the message says why), 2 for a
+wrong argument, 70 when the database fails under it.
+)";
+
+// A wrong argument: named with what is wrong; the program exits with 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A start-up that cannot go on: the message names the file, port or key and what to do.
+class StartError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Args {
+    bool help = false;
+    std::optional<std::string> makeDevCa;
+    std::optional<uint16_t> port, wsPort;
+    std::string portOption = "--port";
+    std::string cert, key, accounts, database, readyFile;
+    std::string tables = PELORIM_DEFAULT_TABLES;
+    srv::PlainModeSettings plain;
+    int maxConnections = 0;
+    std::optional<int> loginTimeLimit;
+};
+
+// A whole decimal number from `min` to `max`, or a usage error naming the option.
+long ParseNumber(const std::string& option, const std::string& text, long min, long max,
+                 const char* what) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || errno == ERANGE || value < min || value > max)
+        throw UsageError(option + ": '" + text + "' is not " + what);
+    return value;
 }
 
-uint16_t ParsePort(const std::string& text) {
-    size_t used = 0;
-    int port = std::stoi(text, &used);
-    if (used != text.size() || port < 0 || port > 65535) throw std::invalid_argument("port");
-    return uint16_t(port);
+uint16_t ParsePort(const std::string& option, const std::string& text) {
+    return uint16_t(ParseNumber(option, text, 0, 65535, "a port (a whole number from 0 to 65535)"));
 }
 
-int32_t ParseRate(const std::string& text) {
-    size_t used = 0;
-    const int rate = std::stoi(text, &used);
-    if (used != text.size() || rate < 0) throw std::invalid_argument("rate");
-    return rate;
+Args ParseArgs(int argc, char** argv) {
+    Args a;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args)
+        if (arg == "--help" || arg == "-h") {
+            a.help = true;
+            return a;
+        }
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size() || (args[i + 1].rfind("--", 0) == 0 && args[i + 1] != "--"))
+                throw UsageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--make-dev-ca") {
+            a.makeDevCa = value();
+        } else if (arg == "--port" || arg == "--wss-port") {
+            a.port = ParsePort(arg, value());
+            a.portOption = arg;
+        } else if (arg == "--ws-port") {
+            a.wsPort = ParsePort(arg, value());
+        } else if (arg == "--tls-cert" || arg == "--cert") {
+            a.cert = value();
+        } else if (arg == "--tls-key" || arg == "--key") {
+            a.key = value();
+        } else if (arg == "--accounts") {
+            a.accounts = value();
+        } else if (arg == "--database") {
+            a.database = value();
+        } else if (arg == "--tables") {
+            a.tables = value();
+        } else if (arg == "--ready-file") {
+            a.readyFile = value();
+        } else if (arg == "--gifts-credit-exchange-rate") {
+            a.plain.giftsCreditExchangeRate = int32_t(ParseNumber(
+                arg, value(), 0, 2147483647, "a number of diamonds (a whole number, 0 or more)"));
+        } else if (arg == "--max-connections") {
+            a.maxConnections =
+                int(ParseNumber(arg, value(), 1, 1 << 30, "a count (a whole number, 1 or more)"));
+        } else if (arg == "--login-time-limit") {
+            a.loginTimeLimit =
+                int(ParseNumber(arg, value(), 1, 86400, "a number of seconds (1 to 86400)"));
+        } else {
+            throw UsageError(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'"
+                                                    : "unexpected argument '" + arg + "'");
+        }
+    }
+    if (a.makeDevCa && args.size() != 2)
+        throw UsageError("--make-dev-ca DIR takes no other option");
+    if (!a.cert.empty() && a.key.empty())
+        throw UsageError("--tls-cert needs --tls-key (the certificate's private key)");
+    if (a.cert.empty() && !a.key.empty())
+        throw UsageError("--tls-key needs --tls-cert (the certificate chain it belongs to)");
+    if (!a.accounts.empty() && !a.database.empty())
+        throw UsageError("--database and --accounts name the same thing: give one of them");
+    if (a.cert.empty() && a.port && a.wsPort)
+        throw UsageError(
+            "--ws-port is for a ws:// listener besides the wss:// one (with --tls-cert); without "
+            "a certificate, " +
+            a.portOption + " is the ws:// port: give one of them");
+    return a;
 }
 
-bool WriteReadyFile(const std::filesystem::path& file, uint16_t port) {
-    const std::filesystem::path temp = file.string() + ".tmp";
+int MakeDevCa(const std::string& dir) {
+    try {
+        auto files = srv::EnsureDevCertificates(dir);
+        std::cout << (files.created ? "made " : "kept ") << files.caFile.string() << std::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "game_server: cannot make the development authority in " << dir << ": "
+                  << e.what() << "\n";
+        return 1;
+    }
+}
+
+// ---- start-up checks: each makes nothing, and names what is wrong ----
+
+// A file the server reads: it must open, else the reason.
+void CheckReadable(const std::string& file, const std::string& what) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        throw StartError(what + " " + file + " is a folder, not a file");
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw StartError("cannot read " + what + " " + file + ": " +
+                         (errno ? std::strerror(errno) : "cannot open it"));
+}
+
+void CheckCertificate(const std::string& cert, const std::string& key) {
+    const std::string hint =
+        "; make a development one with `game_server --make-dev-ca DIR` "
+        "(DIR/dev-server-chain.pem and DIR/dev-server-key.pem)";
+    try {
+        CheckReadable(cert, "the certificate chain (--tls-cert)");
+        CheckReadable(key, "the private key (--tls-key)");
+    } catch (const StartError& e) {
+        throw StartError(e.what() + hint);
+    }
+    namespace ssl = boost::asio::ssl;
+    ssl::context context(ssl::context::tls_server);
+    boost::system::error_code ec;
+    context.use_certificate_chain_file(cert, ec);
+    if (ec)
+        throw StartError("the certificate chain (--tls-cert) " + cert +
+                         " is not usable: " + ec.message() + hint);
+    context.use_private_key_file(key, ssl::context::pem, ec);
+    if (ec)
+        throw StartError("the private key (--tls-key) " + key +
+                         " is not usable or not the key of " + cert + ": " + ec.message() + hint);
+}
+
+// The shipped tables the plain mode takes its rules from.
+pelorim::json::Json ReadTables(const std::string& dir) {
+    const std::string hint =
+        "; give the folder of the shipped tables with --tables DIR (assets/Config in the source "
+        "folder)";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw StartError("cannot read the shipped tables: " + dir + " is not a folder" + hint);
+    pelorim::json::Json tables = srv::ReadClientTables(dir);
+    if (!tables.is_object())
+        throw StartError("cannot read the shipped tables: no Client_*.json in " + dir +
+                         " holds a JSON object" + hint);
+    return tables;
+}
+
+// The ready file is written through FILE.tmp and a rename in its folder: that must be possible.
+void CheckReadyFile(const std::string& file) {
+    const fs::path temp = file + ".tmp";
+    std::error_code ec;
+    const bool existed = fs::exists(temp, ec);
+    errno = 0;
+    bool ok = false;
+    {
+        std::ofstream out(temp, std::ios::app);
+        ok = bool(out);
+    }
+    const int error = errno;
+    if (ok && !existed) fs::remove(temp, ec);
+    if (!ok)
+        throw StartError("cannot write the ready file (--ready-file) " + file + ": " +
+                         (error ? std::strerror(error) : "cannot open it") +
+                         "; give a file in a folder that exists and can be written");
+}
+
+std::string PortInUse(uint16_t port, const std::string& option, const std::string& reason) {
+    return "cannot listen on 127.0.0.1 port " + std::to_string(port) + " (" + option +
+           "): " + reason + "; stop what holds it, or give " + option +
+           " 0 for a free port (printed in the \"listening on\" line and the ready file)";
+}
+
+// A fixed port must be free: bound and let go again, as the listener will bind it.
+void CheckPort(uint16_t port, const std::string& option) {
+    if (port == 0) return;
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return;  // the listener itself will say what is wrong
+    const int on = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int rc = ::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+    const int error = errno;
+    ::close(s);
+    if (rc != 0) throw StartError(PortInUse(port, option, std::strerror(error)));
+}
+
+// What the server can read of the clients' frames, for the start-up line.
+std::string FrameModes(const pelorim::FrameCodecSettings& codec) {
+    std::string missing;
+    auto check = [&](const char* name, const std::string& value) {
+        std::string fault =
+            value.empty() ? std::string(name) + " is not set"
+            : value.size() != 16
+                ? std::string(name) + " has " + std::to_string(value.size()) + " characters, not 16"
+                : std::string();
+        if (fault.empty()) return;
+        missing += (missing.empty() ? "" : ", ") + fault;
+    };
+    check("PELORIM_AES_KEY", codec.aesKey);
+    check("PELORIM_AES_IV", codec.aesIv);
+    if (missing.empty())
+        return "frames: text and binary (binary frames with the AES key and IV of "
+               "PELORIM_AES_KEY and PELORIM_AES_IV)";
+    return "frames: text only; binary frames (from a client with a ws:// endpoint) cannot be "
+           "read: " +
+           missing + " (16 characters each, the client's \"aesKey\" and \"aesIv\")";
+}
+
+// The files a database of the plain mode may make, so that a failed start can take back those
+// it made (and the import of an earlier version's book, renamed aside).
+class MadeFiles {
+  public:
+    MadeFiles(const fs::path& database, const fs::path& legacy) : legacy_(legacy) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            const fs::path file = database.string() + suffix;
+            std::error_code ec;
+            if (!fs::exists(file, ec)) fresh_.push_back(file);
+        }
+        std::error_code ec;
+        legacyWasThere_ = fs::exists(legacy_, ec) && !fs::exists(Imported(), ec);
+    }
+    void TakeBack() const {
+        std::error_code ec;
+        for (const fs::path& file : fresh_) fs::remove(file, ec);
+        if (legacyWasThere_ && !fs::exists(legacy_, ec) && fs::exists(Imported(), ec))
+            fs::rename(Imported(), legacy_, ec);
+    }
+
+  private:
+    fs::path Imported() const { return legacy_.string() + ".imported"; }
+    std::vector<fs::path> fresh_;
+    fs::path legacy_;
+    bool legacyWasThere_ = false;
+};
+
+bool WriteReadyFile(const fs::path& file, uint16_t port) {
+    const fs::path temp = file.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
         out << port << "\n";
         if (!out) return false;
     }
     std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
+    fs::rename(temp, file, ec);
+    if (ec) fs::remove(temp, ec);
     return !ec;
 }
 
-int MakeDevCa(const std::string& dir) {
-    try {
-        auto files = pelorim::server::EnsureDevCertificates(dir);
-        std::cout << (files.created ? "made " : "kept ") << files.caFile.string() << std::endl;
-        return 0;
-    } catch (const std::exception& e) {
-        std::cerr << "game_server: " << e.what() << "\n";
-        return 1;
+int Serve(const Args& a) {
+    srv::GameServerOptions options;
+    // The program reads no received message back; keeping none holds its memory steady.
+    options.keepReceived = 0;
+    // A few threads for the connections, so that a crowd of logins is answered in parallel.
+    options.threads = 4;
+    options.maxConnections = a.maxConnections;
+    if (a.loginTimeLimit) options.loginTimeLimit = std::chrono::seconds(*a.loginTimeLimit);
+    const bool wss = !a.cert.empty();
+    if (wss) {
+        options.tls = srv::TlsFiles{a.cert, a.key};
+        options.wssPort = a.port.value_or(0);
+        options.ws = a.wsPort.has_value();
+        options.wsPort = a.wsPort.value_or(0);
+    } else {
+        options.wsPort = a.port ? *a.port : a.wsPort.value_or(0);
     }
+    const std::string wsOption = wss || !a.port ? "--ws-port" : a.portOption;
+    if (const char* k = std::getenv("PELORIM_AES_KEY")) options.codec.aesKey = k;
+    if (const char* v = std::getenv("PELORIM_AES_IV")) options.codec.aesIv = v;
+
+    std::string database = a.database;
+    fs::path legacy;
+    if (!a.accounts.empty()) {
+        legacy = a.accounts;
+        database = (legacy.parent_path() / "pelorim.db").string();
+    } else if (!database.empty()) {
+        legacy = fs::path(database).parent_path() / "accounts.json";
+    }
+
+    // Everything that can be checked before anything is made.
+    pelorim::json::Json tables;
+    if (wss) CheckCertificate(a.cert, a.key);
+    if (!database.empty()) tables = ReadTables(a.tables);
+    if (options.ws) CheckPort(options.wsPort, wsOption);
+    if (wss) CheckPort(options.wssPort, a.portOption);
+
+    std::signal(SIGINT, [](int) { stopRequested = 1; });
+    std::signal(SIGTERM, [](int) { stopRequested = 1; });
+    std::optional<MadeFiles> made;
+    if (!database.empty()) made.emplace(database, legacy);
+    std::shared_ptr<srv::AccountBook> book;
+    auto server = std::make_unique<srv::GameServer>(options);
+    // A failed start: the server and the book let go of the database, then its files go.
+    auto fail = [&](const std::string& message) {
+        std::cerr << "game_server: " << message << "\n";
+        server.reset();
+        book.reset();
+        if (made) made->TakeBack();
+        return 1;
+    };
+    server->SetDefaultHandler([](const srv::ReceivedMessage& m) {
+        std::cout << "[" << m.session << "] "
+                  << (m.type.empty() ? "(unreadable)" : srv::Script::LogText(m.type)) << std::endl;
+        return std::vector<srv::ServerAction>{};
+    });
+    try {
+        if (!database.empty()) {
+            // Stops here, naming the file, when the database (or a book to import) is unreadable:
+            // never a fresh start over a player's data.
+            book = std::make_shared<srv::AccountBook>(database, legacy);
+            // The first-invitation and bind rewards and the fast cards' terms come from the
+            // shipped tables.
+            srv::InstallPlainMode(*server, book, tables, a.plain);
+            // A connection is logged in once the book knows its account.
+            server->SetLoginCheck([book](int session) { return !book->UidOf(session).empty(); });
+        }
+        // After the database, whose faults come first; a failure here takes the database back.
+        if (!a.readyFile.empty()) CheckReadyFile(a.readyFile);
+        server->Start();
+    } catch (const boost::system::system_error& e) {
+        // A port taken between the check and the listener.
+        if (e.code() == boost::asio::error::address_in_use)
+            return fail(PortInUse(wss ? options.wssPort : options.wsPort,
+                                  wss ? a.portOption : wsOption, e.code().message()));
+        return fail(e.what());
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    const uint16_t mainPort = wss ? server->WssPort() : server->WsPort();
+    if (!a.readyFile.empty() && !WriteReadyFile(a.readyFile, mainPort)) {
+        server->Stop();
+        return fail("cannot write the ready file (--ready-file) " + a.readyFile);
+    }
+    if (options.ws)
+        std::cout << "listening on ws://127.0.0.1:" << server->WsPort() << "/" << std::endl;
+    if (wss) std::cout << "listening on wss://127.0.0.1:" << server->WssPort() << "/" << std::endl;
+    std::cout << FrameModes(options.codec) << std::endl;
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server->Stop();
+    std::cout << "stopped" << std::endl;
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    pelorim::server::GameServerOptions options;
-    // The program reads no received message back; keeping none holds its memory steady.
-    options.keepReceived = 0;
-    // A few threads for the connections, so that a crowd of logins is answered in parallel.
-    options.threads = 4;
-    std::string cert, key, accounts, database, readyFile;
-    std::optional<uint16_t> port, wsPort;
-    pelorim::server::PlainModeSettings plain;
-    auto positive = [](const std::string& text) {
-        size_t used = 0;
-        const int n = std::stoi(text, &used);
-        if (used != text.size() || n <= 0) throw std::invalid_argument("not a positive number");
-        return n;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 >= argc) return Usage();
-        std::string value = argv[++i];
-        try {
-            if (arg == "--make-dev-ca")
-                return argc == 3 ? MakeDevCa(value) : Usage();
-            else if (arg == "--port" || arg == "--wss-port")
-                port = ParsePort(value);
-            else if (arg == "--ws-port")
-                wsPort = ParsePort(value);
-            else if (arg == "--tls-cert" || arg == "--cert")
-                cert = value;
-            else if (arg == "--tls-key" || arg == "--key")
-                key = value;
-            else if (arg == "--accounts")
-                accounts = value;
-            else if (arg == "--database")
-                database = value;
-            else if (arg == "--ready-file")
-                readyFile = value;
-            else if (arg == "--gifts-credit-exchange-rate")
-                plain.giftsCreditExchangeRate = ParseRate(value);
-            else if (arg == "--max-connections")
-                options.maxConnections = positive(value);
-            else if (arg == "--login-time-limit")
-                options.loginTimeLimit = std::chrono::seconds(positive(value));
-            else
-                return Usage();
-        } catch (const std::exception&) {
-            return Usage();
-        }
-    }
-    if (cert.empty() != key.empty()) return Usage();
-    if (!accounts.empty() && !database.empty()) return Usage();
-    std::filesystem::path legacy;
-    if (!accounts.empty()) {
-        legacy = accounts;
-        database = (legacy.parent_path() / "pelorim.db").string();
-    }
-    const bool wss = !cert.empty();
-    if (wss) {
-        options.tls = pelorim::server::TlsFiles{cert, key};
-        options.wssPort = port.value_or(0);
-        options.ws = wsPort.has_value();
-        options.wsPort = wsPort.value_or(0);
-    } else {
-        if (port && wsPort) return Usage();
-        options.wsPort = port ? *port : wsPort.value_or(0);
-    }
-    if (const char* k = std::getenv("PELORIM_AES_KEY")) options.codec.aesKey = k;
-    if (const char* v = std::getenv("PELORIM_AES_IV")) options.codec.aesIv = v;
-
-    std::signal(SIGINT, [](int) { stopRequested = 1; });
-    std::signal(SIGTERM, [](int) { stopRequested = 1; });
-    pelorim::server::GameServer server(options);
-    server.SetDefaultHandler([](const pelorim::server::ReceivedMessage& m) {
-        std::cout << "[" << m.session << "] "
-                  << (m.type.empty() ? "(unreadable)" : pelorim::server::Script::LogText(m.type))
-                  << std::endl;
-        return std::vector<pelorim::server::ServerAction>{};
-    });
+    Args args;
     try {
-        if (!database.empty()) {
-            namespace srv = pelorim::server;
-            // Stops here, naming the file, when the database (or a book to import) is unreadable:
-            // never a fresh start over a player's data.
-            auto book = std::make_shared<srv::AccountBook>(database, legacy);
-            // The first-invitation and bind rewards and the fast cards' terms come from the
-            // shipped tables, read from the source folder the server runs in.
-            srv::InstallPlainMode(server, book, srv::ReadClientTables("assets/Config"), plain);
-            // A connection is logged in once the book knows its account.
-            server.SetLoginCheck([book](int session) { return !book->UidOf(session).empty(); });
-        }
-        server.Start();
+        args = ParseArgs(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "game_server: " << e.what() << "\nTry 'game_server --help' for the options.\n";
+        return 2;
+    }
+    if (args.help) {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (args.makeDevCa) return MakeDevCa(*args.makeDevCa);
+    try {
+        return Serve(args);
     } catch (const std::exception& e) {
         std::cerr << "game_server: " << e.what() << "\n";
         return 1;
     }
-    if (options.ws)
-        std::cout << "listening on ws://127.0.0.1:" << server.WsPort() << "/" << std::endl;
-    if (wss) std::cout << "listening on wss://127.0.0.1:" << server.WssPort() << "/" << std::endl;
-    if (!readyFile.empty() &&
-        !WriteReadyFile(readyFile, wss ? server.WssPort() : server.WsPort())) {
-        std::cerr << "game_server: cannot write " << readyFile << "\n";
-        server.Stop();
-        return 1;
-    }
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    server.Stop();
-    std::cout << "stopped" << std::endl;
-    return 0;
 }

@@ -2,32 +2,23 @@
 // cycle: the entry scene "0_Main", the launcher, the game's entry and application object (its
 // managers, registries and start-up), stage 0 with the loading screen, the login against the
 // configured game server, the save record and the tables, the lobby; frames, then a clean quit
-// (modules, then managers).
-//
-//   pelorim [--seconds N] [--frames N] [--fixed-delta S [--frame-wait MS]] [--data DIR]
-//
-// --seconds N      stop after N seconds (default 3; wall-clock seconds in real time)
-// --frames N       stop after N frames (without --seconds, frames alone bound the run)
-// --fixed-delta S  test-time clocks: every frame advances the clocks by S seconds and the host
-//                  does not wait, so two runs print the same log
-// --frame-wait MS  with --fixed-delta: a wall-clock pause after each frame, so that a frame-bound
-//                  run leaves the network threads time to answer (default 0)
-// --data DIR       the persistent-data folder (default pelorim-data)
-// --play           plays the main job once the lobby is open (the lobby's play button) or once a
-//                  saved game is resumed on the board: a scripted game to game over on the board
-//                  world (a board with one hole and the placement that fills it), the game-over
-//                  dialog's button, then the pause dialog's home button back to the lobby; each
-//                  step is logged with its frame; a step not reached within its frame bound, or
-//                  before the run ends, is logged as an error and the host exits with 1
-// Ctrl-C quits cleanly too. The log goes to standard error, the object tree to standard output.
+// (modules, then managers). `pelorim --help` lists the options, the settings and the exit codes
+// (kHelp below). Ctrl-C quits cleanly too. The log goes to standard error, the object tree to
+// standard output.
 #include <any>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/ui/ui_stage.h"
@@ -52,6 +43,59 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
     g_stop = 1;
 }
+
+constexpr const char* kHelp = R"(usage: pelorim [OPTION]...
+
+The desktop host: boots the game headless (entry scene, managers, loading screen, login against
+the game server, save record, tables, lobby), runs it for a while, then quits cleanly. Run it from
+the source folder: it reads the game's resources from assets/ there.
+
+Options:
+  --seconds N        stop after N seconds (default 3; wall-clock seconds, or with --fixed-delta
+                     the game's clock)
+  --frames N         stop after N frames (without --seconds, frames alone bound the run)
+  --fixed-delta S    test-time clocks: every frame advances the clocks by S seconds and the host
+                     does not wait, so two runs print the same log
+  --frame-wait MS    with --fixed-delta: a wall-clock pause after each frame, so that a
+                     frame-bound run leaves the network threads time to answer (default 0)
+  --data DIR         the persistent-data folder: the save (prefs.json), Log/, Data/Config/
+                     (default pelorim-data)
+  --play             play the main job once the lobby is open (the lobby's play button) or once
+                     a saved game is resumed on the board: a scripted game to game over, the
+                     game-over dialog's button, the pause dialog's home button back to the lobby;
+                     each step is logged with its frame
+  -h, --help         print this help and exit
+
+Settings: the JSON file named by PELORIM_SETTINGS, else assets/settings.dev.json (the development
+values, relative to the current folder). Its keys:
+  "aesKey", "aesIv"  the key and IV of binary frames, 16 characters each
+  "wsEndpoints"      the game server's WebSocket endpoints (a list). All wss:// runs the text
+                     frame mode; any ws:// endpoint runs the binary frame mode
+  "trustStore"       the PEM file of the authorities that wss:// servers are checked against
+                     ("" for the system's store)
+  "weakNetwork"      start in the weak-network (offline) mode (true or false)
+  "simulatedChannelAnswers"  a test setting: the desktop channel's fake account answers
+
+Environment (each wins over the file's key):
+  PELORIM_SETTINGS   the settings file
+  PELORIM_AES_KEY, PELORIM_AES_IV
+  PELORIM_WS_ENDPOINTS   comma-separated, e.g. ws://127.0.0.1:8006
+  PELORIM_TRUST_STORE    e.g. the dev-ca.pem that `game_server --make-dev-ca DIR` makes
+  PELORIM_WEAK_NETWORK, PELORIM_SIMULATED_CHANNEL_ANSWERS   true, false, 1 or 0
+
+Example, against a local game server on ws://127.0.0.1:8006:
+  PELORIM_WS_ENDPOINTS=ws://127.0.0.1:8006 pelorim --play --seconds 10
+
+Exit status: 0 after a run that logged in (and, with --play, played through); 1 when a --play
+step was not reached; 2 for a wrong argument or unusable settings; 3 when the game never logged
+in to the game server.
+)";
+
+// A wrong argument, named with what is wrong.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 struct Options {
     std::optional<double> seconds;
@@ -213,33 +257,105 @@ class PlayThrough {
     bool failed_ = false;
 };
 
+double ParseNumber(const std::string& option, const char* text, bool whole, double min,
+                   const char* what) {
+    errno = 0;
+    char* end = nullptr;
+    const double value = whole ? double(std::strtol(text, &end, 10)) : std::strtod(text, &end);
+    if (!*text || *end || errno == ERANGE || !(value >= min))
+        throw UsageError(option + ": '" + text + "' is not " + what);
+    return value;
+}
+
+// Throws UsageError; answers false for --help.
 bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return false;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        bool hasValue = i + 1 < argc;
-        char* end = nullptr;
-        if (a == "--seconds" && hasValue) {
-            o.seconds = std::strtod(argv[++i], &end);
-            if (*end || *o.seconds < 0) return false;
-        } else if (a == "--frames" && hasValue) {
-            o.frames = std::strtol(argv[++i], &end, 10);
-            if (*end || *o.frames < 0) return false;
-        } else if (a == "--fixed-delta" && hasValue) {
-            o.fixedDelta = std::strtof(argv[++i], &end);
-            if (*end || *o.fixedDelta <= 0) return false;
-        } else if (a == "--frame-wait" && hasValue) {
-            o.frameWaitMs = std::strtol(argv[++i], &end, 10);
-            if (*end || o.frameWaitMs < 0) return false;
-        } else if (a == "--data" && hasValue) {
-            o.dataDir = argv[++i];
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) throw UsageError(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--seconds") {
+            o.seconds = ParseNumber(a, value(), false, 0, "a number of seconds (0 or more)");
+        } else if (a == "--frames") {
+            o.frames = long(ParseNumber(a, value(), true, 0, "a number of frames (0 or more)"));
+        } else if (a == "--fixed-delta") {
+            o.fixedDelta = float(
+                ParseNumber(a, value(), false, 1e-9, "a frame's length in seconds (more than 0)"));
+        } else if (a == "--frame-wait") {
+            o.frameWaitMs =
+                long(ParseNumber(a, value(), true, 0, "a number of milliseconds (0 or more)"));
+        } else if (a == "--data") {
+            o.dataDir = value();
+            if (o.dataDir.empty()) throw UsageError("--data: the folder name is empty");
         } else if (a == "--play") {
             o.play = true;
         } else {
+            throw UsageError(a.rfind("-", 0) == 0 ? "unknown option '" + a + "'"
+                                                  : "unexpected argument '" + a + "'");
+        }
+    }
+    if (o.frameWaitMs > 0 && !o.fixedDelta)
+        throw UsageError("--frame-wait needs --fixed-delta (it pauses between test-time frames)");
+    if (!o.seconds && !o.frames) o.seconds = 3.0;
+    return true;
+}
+
+// The settings and the files they name, checked before the game starts; a message says what to
+// do. Answers false when the host cannot run.
+bool CheckSettings() {
+    const char* named = std::getenv("PELORIM_SETTINGS");
+    const bool fromDefault = !named || !*named;
+    try {
+        pelorim::Settings::Current();
+    } catch (const pelorim::SettingsError& e) {
+        std::fprintf(stderr, "pelorim: %s\n", e.what());
+        std::error_code ec;
+        if (fromDefault && !std::filesystem::exists(pelorim::Settings::kDefaultFile, ec))
+            std::fprintf(stderr,
+                         "pelorim: run pelorim from the source folder (where %s is), or name a "
+                         "settings file in PELORIM_SETTINGS (`pelorim --help` lists its keys)\n",
+                         pelorim::Settings::kDefaultFile);
+        else if (!fromDefault && !std::filesystem::is_regular_file(named, ec))
+            std::fprintf(stderr,
+                         "pelorim: PELORIM_SETTINGS names that file: point it at a settings file, "
+                         "or unset it for %s\n",
+                         pelorim::Settings::kDefaultFile);
+        return false;
+    }
+    const pelorim::Settings& settings = pelorim::Settings::Current();
+    if (!settings.trustStore.empty()) {
+        const char* from = std::getenv("PELORIM_TRUST_STORE") && *std::getenv("PELORIM_TRUST_STORE")
+                               ? "PELORIM_TRUST_STORE"
+                               : nullptr;
+        const std::string origin =
+            from ? std::string(from) : "\"trustStore\" in " + settings.source.generic_string();
+        std::error_code ec;
+        errno = 0;
+        std::ifstream in(settings.trustStore, std::ios::binary);
+        const int error = errno;
+        if (!in || std::filesystem::is_directory(settings.trustStore, ec)) {
+            std::fprintf(stderr,
+                         "pelorim: cannot read the trust store %s (%s): %s; make one with "
+                         "`game_server --make-dev-ca DIR` (DIR/dev-ca.pem), or set it to \"\" "
+                         "for the system's store\n",
+                         settings.trustStore.c_str(), origin.c_str(),
+                         in      ? "it is a folder"
+                         : error ? std::strerror(error)
+                                 : "cannot open it");
             return false;
         }
     }
-    if (o.frameWaitMs > 0 && !o.fixedDelta) return false;
-    if (!o.seconds && !o.frames) o.seconds = 3.0;
+    std::error_code ec;
+    const engine::EngineConfig defaults;
+    if (!std::filesystem::is_directory(defaults.resourcesPath, ec)) {
+        std::fprintf(stderr,
+                     "pelorim: no %s in the current folder: run pelorim from the source folder\n",
+                     defaults.resourcesPath.generic_string().c_str());
+        return false;
+    }
     return true;
 }
 
@@ -247,19 +363,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!ParseOptions(argc, argv, opt)) {
-        std::fputs(
-            "usage: pelorim [--seconds N] [--frames N] [--fixed-delta S [--frame-wait MS]]"
-            " [--data DIR] [--play]\n",
-            stderr);
-        return 2;
-    }
     try {
-        pelorim::Settings::Current();
-    } catch (const pelorim::SettingsError& e) {
-        std::fprintf(stderr, "pelorim: %s\n", e.what());
+        if (!ParseOptions(argc, argv, opt)) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "pelorim: %s\nTry 'pelorim --help' for the options.\n", e.what());
         return 2;
     }
+    if (!CheckSettings()) return 2;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -280,6 +393,14 @@ int main(int argc, char** argv) {
         pelorim::Listener<std::any>(&frames, [&frames](const std::any&) {
             pelorim::LogUtil::LogFormat("[Pelorim]Lobby stage at frame {0}", frames);
         }));
+    // Whether the game logged in to the game server (an offline start from the cache does not
+    // count), for the run's last word.
+    bool loggedIn = false;
+    std::vector<pelorim::Subscription> logins;
+    for (uint32_t id : {pelorim::CtrlMsg::LoginSucceeded, pelorim::CtrlMsg::ReloginSucceeded})
+        logins.push_back(pelorim::CtrlMsgDispatcher::Instance()->Subscribe(
+            id, pelorim::Listener<std::any>(&loggedIn,
+                                            [&loggedIn](const std::any&) { loggedIn = true; })));
     eng.LoadScene(pelorim::MainLauncher::EntryScene);
     std::optional<PlayThrough> play;
     if (opt.play) play.emplace();
@@ -320,7 +441,20 @@ int main(int argc, char** argv) {
     }
     if (play) play->Finish(frames);
     lobbyShown = {};
+    logins.clear();
+    std::string endpoints;
+    for (const std::string& url : pelorim::Settings::Current().wsEndpoints)
+        endpoints += (endpoints.empty() ? "" : ", ") + url;
     eng.Shutdown();
+    if (!loggedIn) {
+        // Said last, so that it is not lost among the log lines.
+        std::fprintf(stderr,
+                     "pelorim: the game never logged in to the game server (endpoints: %s); start "
+                     "one (scripts/run.sh starts one itself; README: \"The game server alone\") "
+                     "and name it in PELORIM_WS_ENDPOINTS, or give it more time (--seconds)\n",
+                     endpoints.c_str());
+        return 3;
+    }
     // A play-through that did not reach its end never reports success.
     if (play && !play->Succeeded()) return 1;
     return eng.app().quitExitCode;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs; quiet and quick when all are present.
+# Installs the Debian packages the build and the test command need (clang-format for the format
+# check among them: clang does not bring it in); quiet and quick when all are present.
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ clang lld python3 openssl lz4 pkg-config
+  cmake ninja-build g++ clang clang-format lld python3 openssl lz4 pkg-config
   libboost1.81-dev libssl-dev zlib1g-dev liblz4-dev nlohmann-json3-dev
   libcurl4-openssl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libpng-dev
   libsqlite3-dev

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Runs a command against the local game server on 127.0.0.1 over wss://.
+# Runs a command against the local game server on 127.0.0.1, over wss:// (the text frame mode) or,
+# with --ws, over ws:// (the binary frame mode).
 #
-#   scripts/with_local_server.sh --server PATH --data DIR -- COMMAND [ARGS...]
+#   scripts/with_local_server.sh [--ws] --server PATH --data DIR -- COMMAND [ARGS...]
 #
-# Makes the development certificate authority in DIR/dev-ca on first use, starts the server on a
-# free port with its accounts and ledgers in the database DIR/pelorim.db (an accounts.json left
-# in DIR by an earlier version is imported into it once), writes the client's settings (that endpoint,
-# the development authority as trust store, the development AES key and IV from
-# assets/settings.dev.json) to DIR/run/settings.json, runs COMMAND with PELORIM_SETTINGS naming
-# that file, and stops the server however the command ends. The server's output goes to
-# DIR/run/game_server.log. Exits with the command's status. Run from the source folder.
+# Makes the development certificate authority in DIR/dev-ca on first use (wss:// only), starts the
+# server on a free port with its accounts and ledgers in the database DIR/pelorim.db (an
+# accounts.json left in DIR by an earlier version is imported into it once) and the development
+# AES key and IV of assets/settings.dev.json, writes the client's settings (that endpoint, the
+# development authority as trust store, the same key and IV) to DIR/run/settings.json, runs
+# COMMAND with PELORIM_SETTINGS naming that file, and stops the server however the command ends.
+# The server's output goes to DIR/run/game_server.log. Exits with the command's status. Run from
+# the source folder (COMMAND runs in the current folder; pelorim reads assets/ there).
 set -euo pipefail
 
-server_bin="" data=""
+server_bin="" data="" scheme=wss
 while [ $# -gt 0 ]; do
   case "$1" in
+    --ws) scheme=ws; shift ;;
     --server) server_bin=$2; shift 2 ;;
     --data) data=$2; shift 2 ;;
     --) shift; break ;;
@@ -22,12 +25,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ -z "$server_bin" ] || [ -z "$data" ] || [ $# -eq 0 ]; then
-  echo "usage: with_local_server.sh --server PATH --data DIR -- COMMAND [ARGS...]" >&2
+  echo "usage: with_local_server.sh [--ws] --server PATH --data DIR -- COMMAND [ARGS...]" >&2
   exit 2
 fi
 
+root=$(cd "$(dirname "$0")/.." && pwd)
 dev_value() {
-  sed -n "s/.*\"$1\": *\"\\([^\"]*\\)\".*/\\1/p" assets/settings.dev.json | head -n 1
+  sed -n "s/.*\"$1\": *\"\\([^\"]*\\)\".*/\\1/p" "$root/assets/settings.dev.json" | head -n 1
 }
 aes_key=$(dev_value aesKey)
 aes_iv=$(dev_value aesIv)
@@ -35,11 +39,15 @@ aes_iv=$(dev_value aesIv)
 mkdir -p "$data/run"
 data=$(cd "$data" && pwd)
 run="$data/run"
-"$server_bin" --make-dev-ca "$data/dev-ca" >/dev/null
 rm -f "$run/port"
+tls=() trust=""
+if [ "$scheme" = wss ]; then
+  "$server_bin" --make-dev-ca "$data/dev-ca" >/dev/null
+  tls=(--tls-cert "$data/dev-ca/dev-server-chain.pem" --tls-key "$data/dev-ca/dev-server-key.pem")
+  trust="$data/dev-ca/dev-ca.pem"
+fi
 
-PELORIM_AES_KEY=$aes_key PELORIM_AES_IV=$aes_iv "$server_bin" --port 0 \
-  --tls-cert "$data/dev-ca/dev-server-chain.pem" --tls-key "$data/dev-ca/dev-server-key.pem" \
+PELORIM_AES_KEY=$aes_key PELORIM_AES_IV=$aes_iv "$server_bin" --port 0 "${tls[@]}" \
   --database "$data/pelorim.db" --ready-file "$run/port" >"$run/game_server.log" 2>&1 &
 server_pid=$!
 stop_server() {
@@ -75,8 +83,8 @@ cat >"$run/settings.json" <<JSON
   "_comment": "Written by scripts/with_local_server.sh for the local game server; development values only.",
   "aesKey": "$aes_key",
   "aesIv": "$aes_iv",
-  "wsEndpoints": ["wss://127.0.0.1:$port"],
-  "trustStore": "$data/dev-ca/dev-ca.pem",
+  "wsEndpoints": ["$scheme://127.0.0.1:$port"],
+  "trustStore": "$trust",
   "weakNetwork": false
 }
 JSON

@@ -29,4 +29,11 @@ for script in scripts/*.sh; do
     fail "$script builds without scripts/jobs.sh"
   fi
 done
+# The format check on a machine without clang-format says so, rather than failing every file.
+nobin=$(mktemp -d)
+trap 'rm -rf "$nobin"' EXIT
+ln -s "$(command -v dirname)" "$nobin/dirname"
+out=$(PATH=$nobin "$BASH" scripts/check-format.sh 2>&1) && fail "check-format passed without clang-format"
+grep -q "clang-format is not installed" <<<"$out" || fail "check-format without clang-format said: $out"
+if grep -q "is not clang-formatted" <<<"$out"; then fail "check-format blamed the files: $out"; fi
 echo "build-scripts: one job-count rule ($jobs jobs)"

@@ -1,6 +1,9 @@
 #include "framework/core/settings.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -54,8 +57,25 @@ std::unique_ptr<Settings>& CurrentSlot() {
 }  // namespace
 
 Settings Settings::Parse(const std::string& text, const std::string& origin) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) throw SettingsError(origin + ": not a JSON object");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text, nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The place only: the parser's own text quotes what it read, which may be a key.
+        const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw SettingsError(origin + ": not valid JSON at line " + std::to_string(line) +
+                            ", column " + std::to_string(column));
+    }
+    if (!doc.is_object()) throw SettingsError(origin + ": not a JSON object");
     Settings s;
     ReadKey(doc, "aesKey", s.aesKey, origin);
     ReadKey(doc, "aesIv", s.aesIv, origin);
@@ -68,8 +88,17 @@ Settings Settings::Parse(const std::string& text, const std::string& origin) {
 }
 
 Settings Settings::LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw SettingsError("cannot read the settings file " + file.generic_string() +
+                            ": it is a folder");
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError("cannot read the settings file " + file.generic_string());
+    if (!in) {
+        const int error = errno;
+        throw SettingsError("cannot read the settings file " + file.generic_string() + ": " +
+                            (error ? std::strerror(error) : "cannot open it"));
+    }
     std::stringstream ss;
     ss << in.rdbuf();
     return Parse(ss.str(), file.generic_string());

@@ -212,6 +212,9 @@ void LoginObsoleteConfig::Sync(const proto::S2C_reg_login& reply, Continuation c
     const auto& url = reply.data ? reply.data->game_settings_url : std::nullopt;
     if (!url) {
         LogUtil::Log("[LoginObsoleteConfig]Login to the server and cancel the offline login");
+        // A server that names no settings file leaves the game on what it holds: the stored
+        // copy, else the shipped tables. Leaving the versions unset would fail the table parse.
+        UseStoredOrBuiltIn();
         Finish();
         return;
     }

@@ -1,5 +1,6 @@
 #include "framework/net/ws_net_proxy_mgr.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "engine/engine.h"
@@ -271,6 +272,12 @@ void WSNetProxyMgr::LoadWeights() {
             if (it->is_null()) continue;
             ConnectionData data = it->get<ConnectionData>();
             if (!data.sort || data.url.empty()) continue;
+            // Scores of an endpoint this run does not use (a local server's port changes every
+            // run) would only grow the stored table.
+            if (endpointsBuilt_ &&
+                std::none_of(endpoints_.begin(), endpoints_.end(),
+                             [&](const ProxyEndpoint& e) { return e.Url == it.key(); }))
+                continue;
             loaded.emplace(it.key(), std::move(data));
         }
         weights_ = std::move(loaded);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/application.h"
@@ -165,6 +166,32 @@ TEST_F(SettingsTest, ErrorsNameTheKeyButNotItsValue) {
     setenv("PELORIM_WEAK_NETWORK", "maybe", 1);
     Settings s;
     EXPECT_THROW(s.ApplyEnvironment(), SettingsError);
+}
+
+// What a developer reads when the file is not there or not JSON: the reason, and the place of
+// the fault without the text found there (it may be a key).
+TEST_F(SettingsTest, FileErrorsSayWhyAndWhere) {
+    auto message = [](const std::function<void()>& load) {
+        try {
+            load();
+        } catch (const SettingsError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const auto missing = dir_.path() / "missing.json";
+    EXPECT_EQ(message([&] { (void)Settings::LoadFile(missing); }),
+              "cannot read the settings file " + missing.generic_string() +
+                  ": No such file or directory");
+    EXPECT_EQ(message([&] { (void)Settings::LoadFile(dir_.path()); }),
+              "cannot read the settings file " + dir_.path().generic_string() + ": it is a folder");
+    EXPECT_EQ(message([] {
+                  (void)Settings::Parse("{\n  \"aesKey\": \"Secret0123456789\",\n  oops\n}",
+                                        "s.json");
+              }),
+              "s.json: not valid JSON at line 3, column 3");
+    EXPECT_EQ(message([] { (void)Settings::Parse("{\"aesKey\": \"Secret0123456789\"", "s.json"); }),
+              "s.json: not valid JSON at line 1, column 30");
 }
 
 }  // namespace

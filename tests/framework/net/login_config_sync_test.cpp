@@ -243,6 +243,26 @@ TEST_F(ObsoleteConfigTest, BadDownloadsNeverReplaceTheStoredSettings) {
     EXPECT_TRUE(log_.ContainsSubstring("[LoginObsoleteConfig]Ignore Config: bad data"));
 }
 
+// A server that names no settings file (the local game server's plain mode): the game goes on
+// with the shipped tables, or with the copy it stored from an earlier download.
+TEST_F(ObsoleteConfigTest, ReplyWithoutSettingsUrlUsesTheShippedOrStoredTables) {
+    AppConst().WssConfigVersionCurrent.reset();
+    AppConst().WssConfigVersionLoaded.reset();
+    EXPECT_EQ(Run(LoginObsoleteConfig::Sync, json::Json::object()), 1);
+    EXPECT_TRUE(
+        log_.Contains("[LoginObsoleteConfig]Login to the server and cancel the offline login"));
+    EXPECT_EQ(AppConst().WssConfigVersionCurrent, kBuiltIn);
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, kBuiltIn);
+    EXPECT_EQ(HttpMgr::Instance()->PendingCount(), 0u);
+
+    ServeSettings(Encrypted(R"({"v":1})"));
+    Run(LoginObsoleteConfig::Sync, {{"game_settings_url", server_->Url("/cfg/1003.json")}});
+    ASSERT_TRUE(Pump([&] { return continued_ == 1; }));
+    EXPECT_EQ(Run(LoginObsoleteConfig::Sync, json::Json::object()), 1);
+    EXPECT_EQ(AppConst().WssConfigVersionLoaded, "1003");
+    EXPECT_EQ(server_->ReceivedCount(), 1u);
+}
+
 TEST_F(ObsoleteConfigTest, PlainHttpOrPathLikeUrlsAreIgnored) {
     for (const std::string& url :
          {std::string("http://127.0.0.1:1/cfg/5.json"), server_->Url("/cfg/x..y.json"),

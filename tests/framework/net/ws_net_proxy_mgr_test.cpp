@@ -88,14 +88,21 @@ TEST_F(WSNetProxyMgrTest, UnreadableStoredBookIsLoggedAndStartsEmpty) {
 TEST_F(WSNetProxyMgrTest, StoredEntriesWithoutUrlOrScoresAreDropped) {
     engine::PlayerPrefs::SetString(
         WSNetProxyMgr::WeightsKey,
-        R"({"a":{"url":"a","idx":2,"sort":[1,2]},"b":null,"c":{"url":"","idx":0,"sort":[]},)"
-        R"("d":{"url":"d","idx":0,"sort":null}})");
-    proxy->Connect({}, [](SocketPtr) {});
-    ASSERT_EQ(proxy->Weights()->size(), 1u);
+        R"({"a":{"url":"a","idx":2,"sort":[1,2]},"b":null,"c":{"url":"","idx":4,"sort":[]},)"
+        R"("d":{"url":"d","idx":5,"sort":null}})");
+    // The first connect races, which gives every endpoint a 0: the dropped ones start afresh.
+    proxy->Connect({"a", "b", "c", "d"}, [](SocketPtr) {});
+    ASSERT_EQ(proxy->Weights()->size(), 4u);
     EXPECT_EQ(proxy->Weights()->at("a").idx, 2);
+    for (const char* fresh : {"b", "c", "d"}) {
+        const ConnectionData& data = proxy->Weights()->at(fresh);
+        EXPECT_EQ(data.url, fresh);
+        EXPECT_EQ(data.idx, 0) << fresh;
+        EXPECT_EQ(*data.sort, std::vector<int>{0}) << fresh;
+    }
     proxy->DumpWeights();
-    EXPECT_TRUE(log_.Contains("[WSNetProxyMgr]Url:a StartIdx:2 Count:2"));
-    EXPECT_TRUE(log_.Contains("[WSNetProxyMgr]SortValue: 1 2"));
+    EXPECT_TRUE(log_.Contains("[WSNetProxyMgr]Url:a StartIdx:2 Count:3"));
+    EXPECT_TRUE(log_.Contains("[WSNetProxyMgr]SortValue: 1 2 0"));
 }
 
 // ---- against the local game server's scripts on the in-memory network ----
@@ -124,6 +131,25 @@ TEST_F(WSNetRaceTest, FreshInstallRaceScoresTheOnlyEndpointThatOpens) {
     EXPECT_EQ(test::StoredScores(Url(accepting)), std::vector<int>{3});
     EXPECT_EQ(test::StoredScores(Url(stalling)), std::vector<int>{0});
     EXPECT_TRUE(log_.ContainsSubstring("[WSNetProxyMgr]并发连接 url:" + Url(stalling)));
+}
+
+// A local server on a new port every run: the stored table keeps the configured endpoints only.
+TEST_F(WSNetRaceTest, StoredScoresOfEndpointsNoLongerConfiguredAreDropped) {
+    const std::string accepting = server_->WsUrl("");
+    const std::string gone = "ws://127.0.0.1:1/8056/";
+    engine::PlayerPrefs::SetString(
+        WSNetProxyMgr::WeightsKey,
+        json::Json{{gone, {{"url", gone}, {"idx", 0}, {"sort", {3}}}},
+                   {Url(accepting), {{"url", Url(accepting)}, {"idx", 0}, {"sort", {2}}}}}
+            .dump());
+    UseBases({accepting});
+    ConnectAndWait();
+    ASSERT_TRUE(Net().IsConnected());
+    EXPECT_EQ(test::StoredScores(Url(accepting)), (std::vector<int>{2, 3}));
+    const json::Json stored =
+        json::Json::parse(engine::PlayerPrefs::GetString(WSNetProxyMgr::WeightsKey));
+    EXPECT_FALSE(stored.contains(gone)) << stored.dump();
+    EXPECT_EQ(stored.size(), 1u);
 }
 
 TEST_F(WSNetRaceTest, SecondSocketToOpenScoresOneTheWinnerTwoAndTheRestIsClosed) {

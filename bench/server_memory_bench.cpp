@@ -110,9 +110,8 @@ struct Server {
 std::string LargeUpload() {
     json::Json data = json::Json::object();
     for (int i = 0; i < 1000; ++i)
-        data["level_" + std::to_string(i)] = {{"stars", i % 4},
-                                              {"best", i * 37},
-                                              {"note", std::string(170, char('a' + i % 26))}};
+        data["level_" + std::to_string(i)] = {
+            {"stars", i % 4}, {"best", i * 37}, {"note", std::string(170, char('a' + i % 26))}};
     return json::Json{{"type", "C2S_preferences"}, {"data", data}}.dump();
 }
 
@@ -220,11 +219,7 @@ void BM_LoginWithStoredRecord(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_LoginWithStoredRecord)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_LoginWithStoredRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 std::string ParseShape(int shape, size_t bytes) {
     static const char* const kItems[] = {"\"\"", "{}", "0"};

@@ -8,7 +8,8 @@
 // BM_StartUp/accounts/shape: the time to open the database and install the plain mode (what the
 // program does before it listens) with that many accounts stored, each with one record of one
 // field holding an object of 8,000 keys (shape 0) or one string of the same length (shape 1).
-// BM_LoginWithStoredRecord/shape: one such account's login, from the request to the reply.
+// BM_LoginWithStoredRecord/shape: one such account's login, from the request to the reply, also
+// with keys chosen to collide in the standard library's string hash (shape 2).
 // BM_ParsedFrame/shape: the heap a largest frame (1 MiB) takes once parsed, for the shapes that
 // cost most per byte: an array of empty strings (0), of empty objects (1), of zeros (2), an
 // object of short keys (3).
@@ -24,10 +25,13 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "server/game_server.h"
@@ -62,6 +66,11 @@ class Client {
         Send(json::Json{{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", device}}}}}}
                  .dump());
         return ReadUntil("S2C_reg_login");
+    }
+    std::string ReadText() {
+        beast::flat_buffer buffer;
+        ws_.read(buffer);
+        return beast::buffers_to_string(buffer.data());
     }
     void Close() { ws_.close(beast::websocket::close_code::normal); }
 
@@ -159,12 +168,17 @@ BENCHMARK(BM_AccountsComeAndGo)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One field of 8,000 keys, or one string of the same length.
+// One field of 8,000 keys "x000000000", "x000000001", ... (0), one string of the same length
+// (1), or 8,000 keys of that form whose standard-library hash ends in the same 14 bits (2).
 json::Json StoredRecord(int shape) {
     json::Json wide = json::Json::object();
-    for (int i = 0; i < 8000; ++i) wide["k" + std::to_string(i)] = 0;
-    if (shape == 0) return {{"field", wide}};
-    return {{"field", std::string(wide.dump().size(), 'a')}};
+    char key[16];
+    for (unsigned long long n = 0; wide.size() < 8000; ++n) {
+        std::snprintf(key, sizeof key, "x%09llu", n);
+        if (shape != 2 || (std::hash<std::string_view>()(key) & 0x3fff) == 0) wide[key] = 0;
+    }
+    if (shape == 1) return {{"field", std::string(wide.dump().size(), 'a')}};
+    return {{"field", wide}};
 }
 
 // `accounts` accounts in a database at `file`, each with the record of `shape`.
@@ -211,9 +225,15 @@ void BM_LoginWithStoredRecord(benchmark::State& state) {
         for (auto _ : state) {
             Client client(s.game->WsPort());
             const auto start = Clock::now();
-            const json::Json reply = client.LogIn("stored-0");
+            // The reply as text: the client's own parse is no part of the server's time.
+            client.Send(json::Json{{"type", "C2S_reg_login"},
+                                   {"data", {{"crypt_info", {{"aid", "stored-0"}}}}}}
+                            .dump());
+            std::string reply;
+            while (reply.find("\"S2C_reg_login\"") == std::string::npos) reply = client.ReadText();
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-            if (!reply.at("data").contains("preferences")) state.SkipWithError("no record");
+            if (reply.find("\"preferences\"") == std::string::npos)
+                state.SkipWithError("no record");
             client.Close();
         }
     }

@@ -21,8 +21,8 @@
 //                     reader never sees half of it)
 // --gifts-credit-exchange-rate N  diamonds per gift unit (one dollar) of a conversion, announced
 //                     in the login reply (plain mode; 1000 when absent, 0 refuses conversions)
-// --max-connections N the most connections open at once; by default the open-file limit less
-//                     the files the server keeps for itself
+// --max-connections N the most connections open at once; by default 64 (what keeps the server
+//                     within its memory budget), fewer when the open-file limit is lower
 // --login-time-limit S  with a database: close a connection that has not logged in within S
 //                     seconds (default 30)
 // --make-dev-ca DIR   write a development authority ("dev-ca.pem") and a server certificate for

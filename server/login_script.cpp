@@ -293,18 +293,16 @@ AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int sessio
             if (!stored.logins) break;
         }
         stored = {};
-    } else {
-        bool resident = false;
-        {
-            std::lock_guard lock(mutex_);
-            resident = accounts_.count(uid) != 0;
-        }
-        // An account in memory stays there while this login holds loginMutex_ only when a
-        // connection uses it; one read now is current: no change of it is queued.
-        if (!resident) stored = StoredAccount(uid);
     }
-    std::lock_guard lock(mutex_);
     const bool made = counter.has_value();
+    std::unique_lock lock(mutex_);
+    // An account not in memory is read now; while it is not, nothing changes it in the database,
+    // and only a login or BindSession (which wait for loginMutex_) bring it back.
+    if (!made && !accounts_.count(uid)) {
+        lock.unlock();
+        stored = StoredAccount(uid);
+        lock.lock();
+    }
     Account& account = Resident(uid, std::move(stored));
     if (made) {
         account.stored = true;
@@ -417,14 +415,13 @@ size_t AccountBook::Count() const {
 
 void AccountBook::BindSession(int session, const std::string& uid) {
     std::lock_guard login(loginMutex_);
-    bool resident = false;
-    {
-        std::lock_guard lock(mutex_);
-        resident = accounts_.count(uid) != 0;
-    }
     Stored stored;
-    if (!resident) stored = StoredAccount(uid);
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (!accounts_.count(uid)) {
+        lock.unlock();
+        stored = StoredAccount(uid);
+        lock.lock();
+    }
     Account& account = Resident(uid, std::move(stored));
     if (auto bound = sessions_.find(session); bound != sessions_.end()) {
         if (bound->second == uid) return;

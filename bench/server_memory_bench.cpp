@@ -239,7 +239,10 @@ void BM_LoginWithStoredRecord(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_LoginWithStoredRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoginWithStoredRecord)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 std::string ParseShape(int shape, size_t bytes) {
     static const char* const kItems[] = {"\"\"", "{}", "0"};

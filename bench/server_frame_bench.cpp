@@ -29,6 +29,9 @@
 // 33.8 -> 10.8, six deep frames 6.4 -> 2.94, six long strings 6.7 -> 9.06. What is left for wide
 // objects and long strings is the upload's handler (it copies and measures the record under the
 // account book's lock, which the login also takes).
+// One object of 8,000 keys (BM_KeysFrame, load about 10; before: the standard library's string
+// hash): ordinary keys 15.1 -> 12.5 ms, colliding keys 92.9 -> 15.4 ms. With objects bounded to
+// 8,192 keys, the worst frame of the wide shape is refused part-way.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

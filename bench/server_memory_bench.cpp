@@ -14,9 +14,20 @@
 // cost most per byte: an array of empty strings (0), of empty objects (1), of zeros (2), an
 // object of short keys (3).
 //
-// Figures on a 15-core, 24 GiB machine shared with other builds (one run each):
-//   case                                          before        after
-//   300 accounts come and go: RSS growth          (see the note)
+// Figures on a 15-core, 24 GiB machine shared with other builds (load about 10; one run each;
+// before: every account's records kept in memory from the start, stored records read by the
+// game's JSON parser, the index hashed with the standard library's string hash):
+//   case                                                  before         after
+//   100 accounts come and go: RSS growth                  50.1 MiB       4.8 MiB
+//   300 accounts come and go: RSS growth                  143 MiB        4.9 MiB
+//     per account (217 KB uploaded each)                  489 KiB        17 KiB
+//   start, 10 accounts of 8,000 keys / of a string        567 / 4.7 ms   1.2 / 1.1 ms
+//   start, 100 accounts                                   5,416 / 44 ms  6.0 / 6.8 ms
+//   start, 300 accounts (23.7 MB stored)                  14,106 / 134   15 / 22 ms
+//   login, stored 8,000 keys / string / colliding keys    32 / 35 / 142  31 / 36 / 39 ms
+//   a parsed 1 MiB frame: empty strings / objects / zeros 24 / 18.7 / 8   24 / 18.7 / 8 MiB
+//   a parsed 1 MiB frame: short keys                      6 MiB          0.4 MiB (a)
+// (a) refused past 8,192 keys, with what was read so far. A login's time is mostly its commit.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>

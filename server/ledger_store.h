@@ -23,8 +23,9 @@
 // stays. An undo that cannot reread the database stops the process (memory would keep a change
 // the database has not). An entry whose scope is left by an exception is not committed: it is
 // failed and undone like a failed commit.
-// Connections' threads never wait on the database: they take their owner's short lock and the
-// queue's.
+// Connections' threads never wait on a commit: they take their owner's short lock and the
+// queue's, and what they read of the database (an account that logs in) they read on the
+// store's reader, beside the writer.
 #pragma once
 
 #include <condition_variable>

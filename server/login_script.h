@@ -25,9 +25,10 @@ namespace pelorim::server {
 // lead to them and the players' records in tables of their own. Memory holds only the accounts in
 // use: those a connection is logged in as, and those with a change not yet committed. An
 // account's login count, device count and records are read from the database (on the store's
-// reader, never waiting for a commit) when it logs in, and dropped once its last connection
-// closed and its changes were committed, so that what the book holds is bounded by the
-// connected accounts: records at most kMaxRecordBytes each, as the text stored.
+// reader, never waiting for a commit) when it logs in, and dropped at the first login or close
+// after its last connection closed and its changes were committed, so that what the book holds
+// is bounded by the connected accounts: records at most kMaxRecordBytes each, as the text
+// stored.
 //
 // A device is the set of ids a login carries (its "aid", "umid" and "idfa"); each id leads to the
 // one account it was first bound to. A login is the account of its named uid only when one of its

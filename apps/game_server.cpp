@@ -77,7 +77,8 @@ The plain mode:
   --login-time-limit S close a connection not logged in within S seconds (default 30)
 
 Limits:
-  --max-connections N  the most connections open at once (default: the open-file limit less 64)
+  --max-connections N  the most connections open at once (default 64, which keeps the server
+                       within its memory budget; fewer when the open-file limit is lower)
 
 Other:
   --make-dev-ca DIR    write a development certificate authority (DIR/dev-ca.pem, the client's

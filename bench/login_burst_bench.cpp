@@ -110,6 +110,8 @@ void BM_LoginBurst(benchmark::State& state) {
         fs::create_directories(dir);
         server::GameServerOptions options;
         options.keepReceived = 0;
+        // A crowd far over the default cap, on a machine with the memory for it.
+        options.maxConnections = 1 << 20;
         server::GameServer server(options);
         auto book = std::make_shared<server::AccountBook>(dir / "pelorim.db");
         server::LoginScript::InstallPlain(server, book);
@@ -277,6 +279,7 @@ void BM_LoginArrivals(benchmark::State& state) {
             server::GameServerOptions options;
             options.keepReceived = 0;
             options.threads = kServerThreads;
+            options.maxConnections = 1 << 20;
             server::GameServer server(options);
             auto book = std::make_shared<server::AccountBook>(dir / "pelorim.db");
             // The players of earlier days, each with a record as the game uploads one.

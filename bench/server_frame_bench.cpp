@@ -5,6 +5,9 @@
 // is the worst of its shape (0: an object of as many keys as fit, 1: arrays nested as deep as
 // fit, 2: one long string), then a heartbeat; the time is until the heartbeat's reply, i.e. the
 // server's whole work on the frame.
+// BM_KeysFrame/keys/colliding: the same for one object of `keys` keys of ten characters each:
+// "x000000000", "x000000001", ... (0), or keys picked so that the standard library's string hash
+// of each ends in the same 14 bits (1), as a client that knows that hash would send them.
 // BM_LoginWhileFlooded/frames/shape: a new player's login, from connect to the reply, while
 // another client sends `frames` frames of the largest size and that shape at once (0: an idle
 // server).
@@ -26,6 +29,9 @@
 // 33.8 -> 10.8, six deep frames 6.4 -> 2.94, six long strings 6.7 -> 9.06. What is left for wide
 // objects and long strings is the upload's handler (it copies and measures the record under the
 // account book's lock, which the login also takes).
+// One object of 8,000 keys (BM_KeysFrame, load about 10; before: the standard library's string
+// hash): ordinary keys 15.1 -> 12.5 ms, colliding keys 92.9 -> 15.4 ms. With objects bounded to
+// 8,192 keys, the worst frame of the wide shape is refused part-way.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -33,9 +39,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -102,6 +111,25 @@ std::string Frame(int shape, size_t bytes) {
     return head + data + tail;
 }
 
+// `count` keys of the form "x" and nine digits; colliding: only those whose std::hash ends in the
+// same 14 bits (the mask of a table of 16,384 slots, and of every smaller one).
+std::vector<std::string> Keys(size_t count, bool colliding) {
+    std::vector<std::string> keys;
+    char key[16];
+    for (uint64_t n = 0; keys.size() < count; ++n) {
+        std::snprintf(key, sizeof key, "x%09llu", static_cast<unsigned long long>(n));
+        if (!colliding || (std::hash<std::string_view>()(key) & 0x3fff) == 0) keys.push_back(key);
+    }
+    return keys;
+}
+
+std::string KeysFrame(size_t count, bool colliding) {
+    std::string data = "{";
+    for (const std::string& key : Keys(count, colliding))
+        data += (data.size() > 1 ? ",\"" : "\"") + key + "\":0";
+    return R"({"type":"C2S_preferences","data":{"v":)" + data + "}}}";
+}
+
 struct Server {
     Server() {
         dir = fs::temp_directory_path() / ("pelorim-frame-bench-" + std::to_string(::getpid()));
@@ -142,6 +170,23 @@ void BM_WorstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstFrame)
     ->ArgsProduct({{0, 1, 2}, {int64_t(kLargestFrame)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_KeysFrame(benchmark::State& state) {
+    Server s;
+    Client client(s.game->WsPort());
+    client.LogIn("bench-keys");
+    const std::string frame = KeysFrame(size_t(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        client.Send(frame);
+        client.Send(kHeartbeat);
+        client.ReadUntil("S2C_heartbeat");
+    }
+    state.counters["frame_bytes"] = double(frame.size());
+}
+BENCHMARK(BM_KeysFrame)
+    ->ArgsProduct({{8000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -159,7 +159,11 @@ struct AmendedLogin {
         std::vector<ServerAction> actions = login(m);
         for (ServerAction& action : actions) {
             if (action.kind != ServerAction::Kind::Send) continue;
-            json::Json reply = ParseRequest(action.json, kMaxNesting).value;
+            // The reply is this server's own text, of values it accepted: read back whole at any
+            // depth, a record stored at the request's limit sits a level deeper in it.
+            RequestText parsed = ParseRequest(action.json, std::numeric_limits<int>::max());
+            if (parsed.refusal) continue;
+            json::Json& reply = parsed.value;
             if (!reply.is_object() || reply.value("type", "") != "S2C_reg_login" ||
                 !reply.value("err", "").empty() || !reply["data"].is_object())
                 continue;
@@ -257,7 +261,7 @@ void GameServer::Start() {
         const rlim_t limit = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
         maxConnections_ =
             int(std::clamp<rlim_t>(limit > kReservedFiles * 2 ? limit - kReservedFiles : limit / 2,
-                                   1, std::numeric_limits<int>::max()));
+                                   1, kDefaultMaxConnections));
     }
     impl_->wsPause.emplace(impl_->ioc);
     impl_->wssPause.emplace(impl_->ioc);

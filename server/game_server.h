@@ -127,8 +127,9 @@ struct GameServerOptions {
     // The threads that run the connections; each connection's work stays in order on one strand,
     // and the handlers may be called from several of them at once.
     int threads = 1;
-    // The most connections open at once (0: the process's open-file limit less
-    // `kReservedFiles`); one more is closed as soon as it is accepted, with a log line.
+    // The most connections open at once (0: `GameServer::kDefaultMaxConnections`, or the
+    // process's open-file limit less `kReservedFiles` when that is lower); one more is closed as
+    // soon as it is accepted, with a log line.
     int maxConnections = 0;
     // How long a connection may stay open without logging in, once SetLoginCheck says what
     // logged in means; then it is closed (keep-alive pings do not count).
@@ -158,6 +159,15 @@ class GameServer {
     // Open files kept for the database and the logs when the connection cap comes from the
     // open-file limit.
     static constexpr int kReservedFiles = 64;
+    // The connection cap unless set: what keeps the server's worst case within kMemoryBudget.
+    // One connection may hold a frame being read (kMaxFrameBytes, and its text once decoded),
+    // unsent replies (kMaxUnsentBytes and the reply that went over), its request parsed (at most
+    // kParsedBytesPerTextByte times its text) and the records of the account it logged in as
+    // (three of LedgerStore::kMaxRecordBytes): about 32 MiB. A file limit (1,048,576 is common in
+    // containers) bounds nothing of this, so it only lowers the cap.
+    static constexpr int kDefaultMaxConnections = 64;
+    static constexpr size_t kParsedBytesPerTextByte = 24;
+    static constexpr size_t kMemoryBudget = size_t(2) << 30;
     // The longest client-chosen text a log line carries (LogText).
     static constexpr size_t kLogTextMax = 80;
     // A request text longer than this is parsed on the server's parse threads (`kParseThreads`)

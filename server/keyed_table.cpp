@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "server/game_server_request.h"
+
 namespace pelorim::server {
 
 KeyedTable::KeyedTable(std::shared_ptr<LedgerStore> store, std::string table)
@@ -28,7 +30,7 @@ void KeyedTable::Load(
     store_->WithDatabase([&](Database& db) {
         Statement& rows = db.Prepare("SELECT key, value FROM " + table_);
         while (rows.Step()) {
-            const json::Json value = json::Json::parse(rows.Text(1), nullptr, false);
+            const json::Json value = ParseStored(rows.Text(1));
             if (!value.is_discarded()) each(rows.Text(0), value);
         }
     });
@@ -48,7 +50,7 @@ KeyedTable::Ticket KeyedTable::Put(const std::string& key, json::Json value, Res
             Statement& row = db.Prepare(sql->select);
             row.Bind(1, key);
             json::Json stored;
-            if (row.Step()) stored = json::Json::parse(row.Text(0), nullptr, false);
+            if (row.Step()) stored = ParseStored(row.Text(0));
             row.Reset();
             if (stored.is_discarded()) stored = nullptr;
             restore(key, stored);

@@ -1,5 +1,7 @@
 #include "server/ledger_store.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -34,7 +36,39 @@ Database& CheckedDatabase(Database& db) {
 
 LedgerStore::LedgerStore(std::filesystem::path file) : file_(std::move(file)), db_(file_) {
     CheckedDatabase(db_);
+    // Opened once the file is checked and in WAL mode; the writer's connection holds the file's
+    // lock, which this one does not take.
+    reader_ = std::make_unique<Reader>(file_);
     writer_ = std::thread([this] { WriterLoop(); });
+}
+
+LedgerStore::Reader::Reader(const std::filesystem::path& file) {
+    const int rc = sqlite3_open_v2(
+        file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        throw DatabaseError("cannot open " + file.string() + " for reading: " + message, rc & 0xff);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, Database::kBusyTimeoutMs);
+}
+
+LedgerStore::Reader::~Reader() {
+    statements_.clear();
+    sqlite3_close(db_);
+}
+
+Statement& LedgerStore::Reader::Prepare(const std::string& sql) {
+    auto& statement = statements_[sql];
+    if (!statement) statement = std::make_unique<Statement>(db_, sql);
+    return *statement;
+}
+
+void LedgerStore::Read(const std::function<void(Reader&)>& work) {
+    std::lock_guard lock(readMutex_);
+    work(*reader_);
 }
 
 LedgerStore::~LedgerStore() {
@@ -44,6 +78,8 @@ LedgerStore::~LedgerStore() {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    // Closed before the writer's connection, which checkpoints the WAL as the last one.
+    reader_.reset();
 }
 
 void LedgerStore::WithDatabase(const std::function<void(Database&)>& work) {

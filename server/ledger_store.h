@@ -23,8 +23,9 @@
 // stays. An undo that cannot reread the database stops the process (memory would keep a change
 // the database has not). An entry whose scope is left by an exception is not committed: it is
 // failed and undone like a failed commit.
-// Connections' threads never wait on the database: they take their owner's short lock and the
-// queue's.
+// Connections' threads never wait on a commit: they take their owner's short lock and the
+// queue's, and what they read of the database (an account that logs in) they read on the
+// store's reader, beside the writer.
 #pragma once
 
 #include <condition_variable>
@@ -32,9 +33,11 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -65,6 +68,24 @@ class LedgerStore {
 
     // Runs `work` on the connection between commits: the owners' table set-up and loading.
     void WithDatabase(const std::function<void(Database&)>& work);
+
+    // A second connection to the same file, for reading what was committed while the writer
+    // goes on: in WAL mode a reader never waits for a commit in flight. It sees every change
+    // committed before its statement began, none still queued.
+    class Reader {
+      public:
+        explicit Reader(const std::filesystem::path& file);
+        ~Reader();
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+        Statement& Prepare(const std::string& sql);
+
+      private:
+        sqlite3* db_ = nullptr;
+        std::map<std::string, std::unique_ptr<Statement>> statements_;
+    };
+    // Runs `work` on the reader, one caller at a time. A DatabaseError goes to the caller.
+    void Read(const std::function<void(Reader&)>& work);
 
     // Queues a change; its ticket orders it after every change queued before. Inside an open
     // Entry of this store on the calling thread, the change joins that entry and its ticket.
@@ -162,6 +183,8 @@ class LedgerStore {
     std::filesystem::path file_;
     std::mutex dbMutex_;  // the connection: the writer's batch, or set-up
     Database db_;
+    std::mutex readMutex_;
+    std::unique_ptr<Reader> reader_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

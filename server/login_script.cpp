@@ -5,17 +5,33 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <sstream>
 
+#include "server/game_server_request.h"
 #include "server/request_fields.h"
 
 namespace pelorim::server {
 
+// The connection cap's worst case, as GameServer states it, within its budget.
+static_assert(size_t(GameServer::kDefaultMaxConnections) *
+                  (2 * GameServer::kMaxFrameBytes + GameServer::kMaxUnsentBytes +
+                   GameServer::kMaxFrameBytes +
+                   GameServer::kParsedBytesPerTextByte * GameServer::kMaxFrameBytes +
+                   3 * LedgerStore::kMaxRecordBytes) <=
+              GameServer::kMemoryBudget);
+
 namespace {
 
-std::string DeviceKey(const json::Json& crypt) {
+// The ids a login's device is known by, each a key of the devices table.
+std::vector<std::string> DeviceKeys(const json::Json& crypt) {
+    std::vector<std::string> keys;
     for (const char* key : {"aid", "umid", "idfa"})
-        if (std::string id = Field::Text(crypt, key); !id.empty()) return key + (":" + id);
-    return {};
+        if (std::string id = Field::Text(crypt, key); !id.empty())
+            if (std::string device = key + (":" + id);
+                std::find(keys.begin(), keys.end(), device) == keys.end())
+                keys.push_back(std::move(device));
+    return keys;
 }
 
 using Field::Text;
@@ -24,6 +40,12 @@ Handler Send(std::function<json::Json(const ReceivedMessage&)> make) {
     return [make = std::move(make)](const ReceivedMessage& m) {
         return std::vector{ServerAction::Send(make(m).dump())};
     };
+}
+
+// A stored record read back (by the request's linear parse); null when it is no JSON.
+json::Json ReadBack(const std::string& text) {
+    json::Json value = ParseStored(text);
+    return value.is_discarded() ? json::Json() : value;
 }
 
 }  // namespace
@@ -38,6 +60,7 @@ AccountBook::AccountBook(std::filesystem::path database, std::filesystem::path l
             "NULL) WITHOUT ROWID;"
             "CREATE TABLE IF NOT EXISTS devices (device TEXT PRIMARY KEY, uid TEXT NOT NULL) "
             "WITHOUT ROWID;"
+            "CREATE INDEX IF NOT EXISTS devices_by_uid ON devices (uid);"
             "CREATE TABLE IF NOT EXISTS records (uid TEXT NOT NULL, name TEXT NOT NULL, data "
             "TEXT NOT NULL, PRIMARY KEY (uid, name)) WITHOUT ROWID;"
             "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) "
@@ -59,8 +82,11 @@ AccountBook::~AccountBook() {
 void AccountBook::Import(Database& db, const std::filesystem::path& legacy) {
     json::Json doc;
     {
-        std::ifstream in(legacy);
-        doc = json::Json::parse(in, nullptr, false);
+        std::ifstream in(legacy, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        // Read as the database's rows are: one key per account in its tables, in linear time.
+        doc = ParseStored(text.str());
     }
     if (!doc.is_object())
         throw DatabaseError(legacy.string() + " is not an account book (not a JSON object)", 0);
@@ -120,17 +146,12 @@ void AccountBook::Import(Database& db, const std::filesystem::path& legacy) {
 }
 
 void AccountBook::Load(Database& db) {
+    // Only the count and the next number: an account is read when it logs in.
     std::lock_guard lock(mutex_);
-    Statement& accounts = db.Prepare("SELECT uid, login_count FROM accounts");
-    while (accounts.Step()) logins_[accounts.Text(0)] = int32_t(accounts.Int(1));
-    Statement& devices = db.Prepare("SELECT device, uid FROM devices");
-    while (devices.Step()) devices_[devices.Text(0)] = devices.Text(1);
-    Statement& records = db.Prepare("SELECT uid, name, data FROM records");
-    while (records.Step()) {
-        json::Json record = json::Json::parse(records.Text(2), nullptr, false);
-        if (record.is_object()) records_[records.Text(0)][records.Text(1)] = std::move(record);
-    }
-    nextNumber_ = logins_.size();
+    Statement& accounts = db.Prepare("SELECT COUNT(*) FROM accounts");
+    if (accounts.Step()) count_ = size_t(accounts.Int(0));
+    accounts.Reset();
+    nextNumber_ = count_;
     Statement& counter = db.Prepare("SELECT value FROM settings WHERE key = 'next_uid'");
     if (counter.Step())
         nextNumber_ =
@@ -138,11 +159,82 @@ void AccountBook::Load(Database& db) {
     counter.Reset();
 }
 
-std::string AccountBook::NewUid() {
-    // Numbers are never handed out twice, also when the login that took one was not saved.
-    for (;;) {
-        std::string uid = "u" + std::to_string(100001 + nextNumber_++);
-        if (!logins_.count(uid)) return uid;
+std::optional<std::string> AccountBook::StoredOwner(const std::string& device) const {
+    std::optional<std::string> owner;
+    if (!store_) return owner;
+    store_->Read([&](LedgerStore::Reader& db) {
+        Statement& known = db.Prepare("SELECT uid FROM devices WHERE device = ?");
+        known.Bind(1, device);
+        if (known.Step()) owner = known.Text(0);
+        known.Reset();
+    });
+    return owner;
+}
+
+AccountBook::Stored AccountBook::StoredAccount(const std::string& uid) const {
+    Stored stored;
+    if (!store_) return stored;
+    store_->Read([&](LedgerStore::Reader& db) {
+        Statement& account = db.Prepare("SELECT login_count FROM accounts WHERE uid = ?");
+        account.Bind(1, uid);
+        if (account.Step()) stored.logins = int32_t(account.Int(0));
+        account.Reset();
+        Statement& devices = db.Prepare("SELECT COUNT(*) FROM devices WHERE uid = ?");
+        devices.Bind(1, uid);
+        if (devices.Step()) stored.devices = size_t(devices.Int(0));
+        devices.Reset();
+        Statement& records = db.Prepare("SELECT name, data FROM records WHERE uid = ?");
+        records.Bind(1, uid);
+        while (records.Step()) stored.records[records.Text(0)] = records.Text(1);
+    });
+    return stored;
+}
+
+std::optional<std::string> AccountBook::StoredRecord(const std::string& uid,
+                                                     const std::string& name) const {
+    std::optional<std::string> text;
+    if (!store_) return text;
+    store_->Read([&](LedgerStore::Reader& db) {
+        Statement& record = db.Prepare("SELECT data FROM records WHERE uid = ? AND name = ?");
+        record.Bind(1, uid).Bind(2, name);
+        if (record.Step()) text = record.Text(0);
+        record.Reset();
+    });
+    return text;
+}
+
+AccountBook::Account& AccountBook::Resident(const std::string& uid, Stored stored) {
+    auto [it, made] = accounts_.try_emplace(uid);
+    if (made) {
+        it->second.stored = stored.logins.has_value();
+        it->second.logins = stored.logins.value_or(0);
+        it->second.devices = stored.devices;
+        it->second.records = std::move(stored.records);
+    }
+    return it->second;
+}
+
+void AccountBook::Leave(const std::string& uid) const {
+    if (store_) leaving_.push_back(uid);
+}
+
+void AccountBook::Sweep() const {
+    if (!store_) return;
+    for (auto it = leaving_.begin(); it != leaving_.end();) {
+        auto account = accounts_.find(*it);
+        if (account == accounts_.end() || account->second.sessions > 0) {
+            it = leaving_.erase(it);
+            continue;
+        }
+        if (account->second.last != 0 && !store_->Attempted(account->second.last)) {
+            ++it;
+            continue;
+        }
+        for (const std::string& device : account->second.bound)
+            if (auto bound = devices_.find(device); bound != devices_.end() && bound->second == *it)
+                devices_.erase(bound);
+        accounts_.erase(account);
+        it = leaving_.erase(it);
     }
 }
 
@@ -154,37 +246,92 @@ AccountBook::Login AccountBook::LogIn(const json::Json& request) {
 
 AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int session) {
     const json::Json crypt = Field::Object(request, "crypt_info");
-    std::string uid = crypt.is_object() ? Text(crypt, "uid") : std::string();
-    const std::string device = crypt.is_object() ? DeviceKey(crypt) : std::string();
-    if (device.size() > LedgerStore::kMaxNameBytes) {
-        Login refused;
-        refused.saved = false;
-        refused.err = LedgerStore::kTooLong;
-        return refused;
-    }
-    std::lock_guard lock(mutex_);
-    std::optional<uint64_t> counter;
-    if (uid.empty() || !logins_.count(uid)) {
-        auto known = devices_.find(device);
-        if (!device.empty() && known != devices_.end()) {
-            uid = known->second;
-        } else {
-            uid = NewUid();
-            counter = nextNumber_;
+    const std::string named = crypt.is_object() ? Text(crypt, "uid") : std::string();
+    const std::vector<std::string> keys =
+        crypt.is_object() ? DeviceKeys(crypt) : std::vector<std::string>();
+    for (const std::string& device : keys)
+        if (device.size() > LedgerStore::kMaxNameBytes) {
+            Login refused;
+            refused.saved = false;
+            refused.err = LedgerStore::kTooLong;
+            return refused;
         }
+    std::lock_guard login(loginMutex_);
+    // Where each id leads: an id bound while its account is in memory may not be committed
+    // yet; any other the database knows as committed, since no change of it is queued.
+    std::vector<std::optional<std::string>> owners(keys.size());
+    {
+        std::lock_guard lock(mutex_);
+        Sweep();
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (auto known = devices_.find(keys[i]); known != devices_.end())
+                owners[i] = known->second;
     }
-    if (!device.empty()) devices_[device] = uid;
-    const int32_t count = ++logins_[uid];
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!owners[i]) owners[i] = StoredOwner(keys[i]);
+    // The named uid only with one of the device's own ids bound to it: uids are no secret.
+    std::string uid;
+    if (!named.empty())
+        for (const auto& owner : owners)
+            if (owner == named) uid = named;
+    if (uid.empty())
+        for (const auto& owner : owners)
+            if (owner && uid.empty()) uid = *owner;
+    std::optional<uint64_t> counter;
+    Stored stored;
+    if (uid.empty()) {
+        // Numbers are never handed out twice, also when the login that took one was not saved;
+        // one an imported account has is skipped.
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                uid = "u" + std::to_string(100001 + nextNumber_++);
+                counter = nextNumber_;
+                if (accounts_.count(uid)) continue;
+            }
+            stored = StoredAccount(uid);
+            if (!stored.logins) break;
+        }
+        stored = {};
+    }
+    const bool made = counter.has_value();
+    std::unique_lock lock(mutex_);
+    // An account not in memory is read now; while it is not, nothing changes it in the database,
+    // and only a login or BindSession (which wait for loginMutex_) bring it back.
+    if (!made && !accounts_.count(uid)) {
+        lock.unlock();
+        stored = StoredAccount(uid);
+        lock.lock();
+    }
+    Account& account = Resident(uid, std::move(stored));
+    if (made) {
+        account.stored = true;
+        ++count_;
+    }
+    const int32_t count = ++account.logins;
+    std::vector<std::string> binding;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!owners[i] && account.devices < kMaxDevicesPerAccount) {
+            devices_[keys[i]] = uid;
+            account.bound.push_back(keys[i]);
+            ++account.devices;
+            binding.push_back(keys[i]);
+        }
     std::optional<std::string> boundBefore;
     if (session != 0) {
-        if (auto bound = sessions_.find(session); bound != sessions_.end())
+        if (auto bound = sessions_.find(session); bound != sessions_.end()) {
             boundBefore = bound->second;
+            if (auto before = accounts_.find(*boundBefore); before != accounts_.end())
+                if (--before->second.sessions == 0) Leave(*boundBefore);
+        }
         sessions_[session] = uid;
+        ++account.sessions;
     }
+    if (account.sessions == 0) Leave(uid);
     if (!store_) return {uid, count, true, 0, {}};
     // Queued under the lock, so that the writes of one account go in the order they were made.
     const Ticket ticket = store_->Enqueue(
-        [uid, device, count, counter](Database& db) {
+        [uid, binding, count, counter](Database& db) {
             if (counter)
                 db.Prepare(
                       "INSERT INTO settings (key, value) VALUES ('next_uid', ?) ON CONFLICT (key) "
@@ -197,68 +344,102 @@ AccountBook::Login AccountBook::BeginLogIn(const json::Json& request, int sessio
                 .Bind(1, uid)
                 .Bind(2, int64_t{count})
                 .Run();
-            if (!device.empty())
-                db.Prepare(
-                      "INSERT INTO devices (device, uid) VALUES (?, ?) ON CONFLICT (device) DO "
-                      "UPDATE SET uid = excluded.uid")
+            for (const std::string& device : binding)
+                db.Prepare("INSERT OR IGNORE INTO devices (device, uid) VALUES (?, ?)")
                     .Bind(1, device)
                     .Bind(2, uid)
                     .Run();
         },
-        [this, uid, device, session, boundBefore](Database& db) {
-            Reread(db, uid, device, session, boundBefore);
+        [this, uid, binding, session, boundBefore](Database& db) {
+            Reread(db, uid, binding, session, boundBefore);
         });
+    account.last = std::max(account.last, ticket);
+    // The account the connection leaves stays in memory until this login's outcome, which may
+    // bind the connection to it again.
+    if (boundBefore)
+        if (auto before = accounts_.find(*boundBefore); before != accounts_.end())
+            before->second.last = std::max(before->second.last, ticket);
     return {uid, count, true, ticket, {}};
 }
 
-void AccountBook::Reread(Database& db, const std::string& uid, const std::string& device,
-                         int session, const std::optional<std::string>& boundBefore) {
-    Statement& account = db.Prepare("SELECT login_count FROM accounts WHERE uid = ?");
-    account.Bind(1, uid);
+void AccountBook::Reread(Database& db, const std::string& uid,
+                         const std::vector<std::string>& devices, int session,
+                         const std::optional<std::string>& boundBefore) {
+    Statement& stored = db.Prepare("SELECT login_count FROM accounts WHERE uid = ?");
+    stored.Bind(1, uid);
     std::optional<int32_t> count;
-    if (account.Step()) count = int32_t(account.Int(0));
-    account.Reset();
-    std::optional<std::string> owner;
-    if (!device.empty()) {
+    if (stored.Step()) count = int32_t(stored.Int(0));
+    stored.Reset();
+    std::vector<std::string> unbound;
+    for (const std::string& device : devices) {
         Statement& known = db.Prepare("SELECT uid FROM devices WHERE device = ?");
         known.Bind(1, device);
-        if (known.Step()) owner = known.Text(0);
+        if (!known.Step()) unbound.push_back(device);
         known.Reset();
     }
     std::lock_guard lock(mutex_);
-    if (count)
-        logins_[uid] = *count;
-    else
-        logins_.erase(uid);
-    if (!device.empty()) {
-        if (owner)
-            devices_[device] = *owner;
-        else
-            devices_.erase(device);
+    // In memory until its last change was attempted, which this one is not yet.
+    auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return;
+    Account& account = found->second;
+    if (account.stored && !count) --count_;
+    account.stored = count.has_value();
+    account.logins = count.value_or(0);
+    for (const std::string& device : unbound) {
+        if (auto bound = devices_.find(device); bound != devices_.end() && bound->second == uid)
+            devices_.erase(bound);
+        if (auto at = std::find(account.bound.begin(), account.bound.end(), device);
+            at != account.bound.end()) {
+            account.bound.erase(at);
+            --account.devices;
+        }
     }
     // The login did not happen: the connection is bound as it was before it.
     if (auto bound = sessions_.find(session);
         session != 0 && bound != sessions_.end() && bound->second == uid) {
-        if (boundBefore && logins_.count(*boundBefore))
+        if (--account.sessions == 0) Leave(uid);
+        auto before = boundBefore ? accounts_.find(*boundBefore) : accounts_.end();
+        if (before != accounts_.end() && before->second.stored) {
             bound->second = *boundBefore;
-        else
+            ++before->second.sessions;
+        } else {
             sessions_.erase(bound);
+        }
     }
 }
 
 size_t AccountBook::Count() const {
     std::lock_guard lock(mutex_);
-    return logins_.size();
+    return count_;
 }
 
 void AccountBook::BindSession(int session, const std::string& uid) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard login(loginMutex_);
+    Stored stored;
+    std::unique_lock lock(mutex_);
+    if (!accounts_.count(uid)) {
+        lock.unlock();
+        stored = StoredAccount(uid);
+        lock.lock();
+    }
+    Account& account = Resident(uid, std::move(stored));
+    if (auto bound = sessions_.find(session); bound != sessions_.end()) {
+        if (bound->second == uid) return;
+        if (auto before = accounts_.find(bound->second); before != accounts_.end())
+            if (--before->second.sessions == 0) Leave(bound->second);
+    }
     sessions_[session] = uid;
+    ++account.sessions;
 }
 
 void AccountBook::EndSession(int session) {
     std::lock_guard lock(mutex_);
-    sessions_.erase(session);
+    if (auto bound = sessions_.find(session); bound != sessions_.end()) {
+        if (auto account = accounts_.find(bound->second); account != accounts_.end())
+            if (--account->second.sessions == 0) Leave(bound->second);
+        sessions_.erase(bound);
+    }
+    Sweep();
 }
 
 size_t AccountBook::SessionCount() const {
@@ -270,6 +451,21 @@ std::string AccountBook::UidOf(int session) const {
     std::lock_guard lock(mutex_);
     auto it = sessions_.find(session);
     return it == sessions_.end() ? std::string() : it->second;
+}
+
+size_t AccountBook::AccountsInMemory() const {
+    std::lock_guard lock(mutex_);
+    Sweep();
+    return accounts_.size();
+}
+
+size_t AccountBook::RecordBytesInMemory() const {
+    std::lock_guard lock(mutex_);
+    Sweep();
+    size_t bytes = 0;
+    for (const auto& [uid, account] : accounts_)
+        for (const auto& [name, text] : account.records) bytes += text.size();
+    return bytes;
 }
 
 bool AccountBook::MergeRecord(int session, const std::string& name, const json::Json& fields) {
@@ -294,14 +490,15 @@ std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
     auto found = sessions_.find(session);
     if (found == sessions_.end()) return std::nullopt;
     const std::string uid = found->second;
-    auto& records = records_[uid];
-    auto known = records.find(name);
-    json::Json record =
-        known != records.end() && known->second.is_object() ? known->second : json::Json::object();
+    auto account = accounts_.find(uid);
+    if (account == accounts_.end()) return std::nullopt;
+    auto& records = account->second.records;
+    json::Json record;
+    if (auto known = records.find(name); known != records.end()) record = ReadBack(known->second);
+    if (!record.is_object()) record = json::Json::object();
     size_t added = 0;
     for (auto it = fields.begin(); it != fields.end(); ++it) added += !record.contains(it.key());
     auto refuse = [&](const char* why) -> std::optional<Ticket> {
-        if (records.empty()) records_.erase(uid);
         if (err) *err = why;
         return std::nullopt;
     };
@@ -311,9 +508,9 @@ std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
     // The whole record is written again with each upload: it is bounded as stored.
     std::string data = record.dump();
     if (data.size() > LedgerStore::kMaxRecordBytes) return refuse(LedgerStore::kTooLong);
-    records[name] = std::move(record);
+    records[name] = data;
     if (!store_) return Ticket{0};
-    return store_->Enqueue(
+    const Ticket ticket = store_->Enqueue(
         [uid, name, data = std::move(data)](Database& db) {
             db.Prepare(
                   "INSERT INTO records (uid, name, data) VALUES (?, ?, ?) ON CONFLICT (uid, "
@@ -324,35 +521,67 @@ std::optional<AccountBook::Ticket> AccountBook::BeginMergeRecord(int session,
                 .Run();
         },
         [this, uid, name](Database& db) { RereadRecord(db, uid, name); });
+    account->second.last = std::max(account->second.last, ticket);
+    return ticket;
 }
 
 void AccountBook::RereadRecord(Database& db, const std::string& uid, const std::string& name) {
     Statement& stored = db.Prepare("SELECT data FROM records WHERE uid = ? AND name = ?");
     stored.Bind(1, uid).Bind(2, name);
-    json::Json record;
-    if (stored.Step()) record = json::Json::parse(stored.Text(0), nullptr, false);
+    std::optional<std::string> text;
+    if (stored.Step()) text = stored.Text(0);
     stored.Reset();
     std::lock_guard lock(mutex_);
-    if (record.is_object())
-        records_[uid][name] = std::move(record);
-    else if (auto player = records_.find(uid); player != records_.end())
-        player->second.erase(name);
+    auto account = accounts_.find(uid);
+    if (account == accounts_.end()) return;
+    if (text)
+        account->second.records[name] = std::move(*text);
+    else
+        account->second.records.erase(name);
 }
 
 json::Json AccountBook::Record(const std::string& uid, const std::string& name) const {
-    std::lock_guard lock(mutex_);
-    auto player = records_.find(uid);
-    if (player == records_.end()) return nullptr;
-    auto record = player->second.find(name);
-    return record == player->second.end() ? json::Json() : record->second;
+    std::optional<std::string> text;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto account = accounts_.find(uid); account != accounts_.end()) {
+            auto record = account->second.records.find(name);
+            if (record == account->second.records.end()) return nullptr;
+            text = record->second;
+        }
+    }
+    // Not in memory: the database holds it as committed, with no change of it queued.
+    if (!text) text = StoredRecord(uid, name);
+    if (!text) return nullptr;
+    json::Json record = ReadBack(*text);
+    return record.is_object() ? record : json::Json();
 }
 
 void AccountBook::ForEachRecord(
     const std::string& name,
     const std::function<void(const std::string& uid, const json::Json& record)>& each) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& [uid, records] : records_)
-        if (auto record = records.find(name); record != records.end()) each(uid, record->second);
+    // The accounts in memory as memory has them; every other as stored.
+    std::map<std::string, std::string> resident;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [uid, account] : accounts_)
+            if (auto record = account.records.find(name); record != account.records.end())
+                resident[uid] = record->second;
+    }
+    auto hand = [&](const std::string& uid, const std::string& text) {
+        json::Json record = ReadBack(text);
+        if (record.is_object()) each(uid, record);
+    };
+    if (store_)
+        store_->Read([&](LedgerStore::Reader& db) {
+            Statement& records = db.Prepare("SELECT uid, data FROM records WHERE name = ?");
+            records.Bind(1, name);
+            while (records.Step()) {
+                const std::string uid = records.Text(0);
+                if (!resident.count(uid)) hand(uid, records.Text(1));
+            }
+        });
+    for (const auto& [uid, text] : resident) hand(uid, text);
 }
 
 void AccountBook::WhenDurable(Ticket ticket, DurableCallback done) {

@@ -22,12 +22,25 @@
 namespace pelorim::server {
 
 // The book lives in the server's database (LedgerStore): the accounts, the device ids that
-// lead to them and the players' records in tables of their own, with an index in memory for the
-// connections' look-ups. Every change (a login, a record upload) is made in memory under a short
-// lock and queued to the store's writer with a ticket; a reply that acknowledges it waits for the
-// commit holding it (`AwaitDurable`, `Store()->Acknowledge`), so nothing acknowledged is lost
-// when the server is killed. A commit that fails (full disk) is logged, its changes are taken
-// back out of memory (the database's rows reread) and their replies say so.
+// lead to them and the players' records in tables of their own. Memory holds only the accounts in
+// use: those a connection is logged in as, and those with a change not yet committed. An
+// account's login count, device count and records are read from the database (on the store's
+// reader, never waiting for a commit) when it logs in, and dropped at the first login or close
+// after its last connection closed and its changes were committed, so that what the book holds
+// is bounded by the connected accounts: records at most kMaxRecordBytes each, as the text
+// stored.
+//
+// A device is the set of ids a login carries (its "aid", "umid" and "idfa"); each id leads to the
+// one account it was first bound to. A login is the account of its named uid only when one of its
+// ids is already bound to that uid; otherwise it is the account its first bound id leads to, or a
+// new one. The ids of the login that lead nowhere yet are bound to the account, up to
+// kMaxDevicesPerAccount ids per account; past that they stay unbound.
+//
+// Every change (a login, a record upload) is made in memory under a short lock and queued to the
+// store's writer with a ticket; a reply that acknowledges it waits for the commit holding it
+// (`AwaitDurable`, `Store()->Acknowledge`), so nothing acknowledged is lost when the server is
+// killed. A commit that fails (full disk) is logged, its changes are taken back out of memory
+// (the database's rows reread) and their replies say so.
 class AccountBook {
   public:
     using Ticket = LedgerStore::Ticket;
@@ -45,6 +58,9 @@ class AccountBook {
     };
     using DurableCallback = LedgerStore::Outcome;
 
+    // The most device ids bound to one account.
+    static constexpr size_t kMaxDevicesPerAccount = 8;
+
     // The file an earlier version kept the book in, imported once into the database beside it
     // and then renamed to this name + ".imported". One found after an import was made is left
     // in place (and read no more); an import never replaces rows the database has.
@@ -60,13 +76,14 @@ class AccountBook {
     AccountBook(const AccountBook&) = delete;
     AccountBook& operator=(const AccountBook&) = delete;
 
-    // The account of the request's crypt_info (its uid when known, else its device id), made when
-    // new, with its login count raised. LogIn waits until the commit holding the login was
-    // attempted; BeginLogIn returns at once with the change's ticket. A `session` other than 0
-    // is bound to the account as part of the login: when its commit fails, the connection is
-    // bound as it was before (the connection reads nothing more until that outcome).
+    // The account of the request's crypt_info (see above), made when new, with its login count
+    // raised. LogIn waits until the commit holding the login was attempted; BeginLogIn returns at
+    // once with the change's ticket. A `session` other than 0 is bound to the account as part of
+    // the login: when its commit fails, the connection is bound as it was before (the connection
+    // reads nothing more until that outcome).
     Login LogIn(const json::Json& request);
     Login BeginLogIn(const json::Json& request, int session = 0);
+    // The accounts in the book.
     size_t Count() const;
 
     // The player's server-held records ("preferences", "game_data"), by the connection that
@@ -86,12 +103,16 @@ class AccountBook {
     // or LedgerStore::kTooLong); the record is then as it was.
     std::optional<Ticket> BeginMergeRecord(int session, const std::string& name,
                                            const json::Json& fields, std::string* err = nullptr);
-    // The stored record, or null.
+    // The stored record, or null (read from the database when its account is not in memory).
     json::Json Record(const std::string& uid, const std::string& name) const;
     // Hands each account's record `name` to `each` (at start, for an owner's index).
     void ForEachRecord(
         const std::string& name,
         const std::function<void(const std::string& uid, const json::Json& record)>& each) const;
+
+    // What the book holds in memory: the accounts, and the bytes of their records' texts.
+    size_t AccountsInMemory() const;
+    size_t RecordBytesInMemory() const;
 
     // Calls `done` (on the writer's thread, or at once when the change was committed already or
     // the book has no database) once the commit holding `ticket` was attempted.
@@ -109,24 +130,55 @@ class AccountBook {
     const std::shared_ptr<LedgerStore>& Store() const { return store_; }
 
   private:
+    // An account in use, as memory holds it.
+    struct Account {
+        bool stored = true;  // false: made by a login whose commit failed
+        int32_t logins = 0;
+        size_t devices = 0;  // ids bound to it, in the database or queued
+        // The ids bound to it while in memory, not known to be committed.
+        std::vector<std::string> bound;
+        // Record name -> its text, as stored.
+        std::map<std::string, std::string> records;
+        int sessions = 0;
+        Ticket last = 0;  // its last change queued
+    };
+    struct Stored {
+        std::optional<int32_t> logins;
+        size_t devices = 0;
+        std::map<std::string, std::string> records;
+    };
+
     void Load(Database& db);
     void Import(Database& db, const std::filesystem::path& legacy);
-    std::string NewUid();
-    void Reread(Database& db, const std::string& uid, const std::string& device, int session,
-                const std::optional<std::string>& boundBefore);
+    // On the store's reader; no lock of the book held.
+    std::optional<std::string> StoredOwner(const std::string& device) const;
+    Stored StoredAccount(const std::string& uid) const;
+    std::optional<std::string> StoredRecord(const std::string& uid, const std::string& name) const;
+    // mutex_ held: the account in memory, read from `stored` when it is not.
+    Account& Resident(const std::string& uid, Stored stored);
+    // mutex_ held: drops the accounts no connection uses whose changes were attempted.
+    void Sweep() const;
+    void Leave(const std::string& uid) const;
+    void Reread(Database& db, const std::string& uid, const std::vector<std::string>& devices,
+                int session, const std::optional<std::string>& boundBefore);
     void RereadRecord(Database& db, const std::string& uid, const std::string& name);
 
     std::shared_ptr<LedgerStore> store_;
+    // Logins one at a time from their look-ups to their change queued, so that two logins of
+    // one new device make one account.
+    std::mutex loginMutex_;
     mutable std::mutex mutex_;
-    // uid -> login count; device id -> uid; the next number a new uid is made from (kept in the
-    // database with the login that took a number, so no number goes out twice, also across
-    // restarts).
-    std::unordered_map<std::string, int32_t> logins_;
-    std::unordered_map<std::string, std::string> devices_;
+    // The accounts in memory; device id -> uid for the ids bound while their account was; the
+    // accounts that may be dropped once their changes were attempted.
+    mutable std::unordered_map<std::string, Account> accounts_;
+    mutable std::unordered_map<std::string, std::string> devices_;
+    mutable std::vector<std::string> leaving_;
+    // The accounts in the book; the next number a new uid is made from (kept in the database
+    // with the login that took a number, so no number goes out twice, also across restarts).
+    size_t count_ = 0;
     uint64_t nextNumber_ = 0;
-    // connection -> uid; uid -> record name -> record.
+    // connection -> uid.
     std::unordered_map<int, std::string> sessions_;
-    std::unordered_map<std::string, std::map<std::string, json::Json>> records_;
 };
 
 namespace LoginScript {

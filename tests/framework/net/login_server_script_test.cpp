@@ -44,12 +44,14 @@ TEST(LocalServerAccounts, ComeBackAsTheSamePlayerWithTheirRecordsAcrossServerRes
     EXPECT_EQ(again.Count(), 2u);
     EXPECT_EQ(again.Record(uid, "preferences"), (json::Json{{"level", 3}, {"exp", 1}}));
     EXPECT_TRUE(again.Record(uid, "game_data").is_null());
-    auto byUid = again.LogIn({{"crypt_info", {{"aid", "other"}, {"uid", uid}}}});
+    auto byUid = again.LogIn({{"crypt_info", {{"aid", "dev-1"}, {"uid", uid}}}});
     EXPECT_EQ(byUid.uid, uid);
     EXPECT_EQ(byUid.loginCount, 2);
+    EXPECT_NE(again.LogIn({{"crypt_info", {{"aid", "other"}, {"uid", uid}}}}).uid, uid)
+        << "a uid alone is no key to its account";
     EXPECT_EQ(again.LogIn(fresh).uid, uid);  // by device id
     EXPECT_EQ(again.LogIn({{"crypt_info", {{"uid", "forged"}}}}).uid.rfind("u", 0), 0u);
-    EXPECT_EQ(again.Count(), 3u);
+    EXPECT_EQ(again.Count(), 4u);
 }
 
 TEST(LocalServerAccounts, ChangesMadeWhileAWriteIsInFlightGoToDiskTogether) {

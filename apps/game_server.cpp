@@ -25,6 +25,8 @@
 //                     the files the server keeps for itself
 // --login-time-limit S  with a database: close a connection that has not logged in within S
 //                     seconds (default 30)
+// --idle-timeout S    close a connection that sent nothing (not even the answer to a keep-alive
+//                     ping, sent after half of it) for S seconds (default 300)
 // --make-dev-ca DIR   write a development authority ("dev-ca.pem") and a server certificate for
 //                     localhost and 127.0.0.1 into DIR unless they are there, then exit
 // (--wss-port N, --cert and --key are the older names of the TLS options.)
@@ -45,6 +47,7 @@
 
 #include "server/certificate_authority.h"
 #include "server/plain_mode.h"
+#include "server/server_log.h"
 
 namespace {
 
@@ -98,6 +101,7 @@ int MakeDevCa(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pelorim::server::StampProgramLog();
     pelorim::server::GameServerOptions options;
     // The program reads no received message back; keeping none holds its memory steady.
     options.keepReceived = 0;
@@ -139,6 +143,8 @@ int main(int argc, char** argv) {
                 options.maxConnections = positive(value);
             else if (arg == "--login-time-limit")
                 options.loginTimeLimit = std::chrono::seconds(positive(value));
+            else if (arg == "--idle-timeout")
+                options.idleTimeout = std::chrono::seconds(positive(value));
             else
                 return Usage();
         } catch (const std::exception&) {
@@ -169,9 +175,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { stopRequested = 1; });
     pelorim::server::GameServer server(options);
     server.SetDefaultHandler([](const pelorim::server::ReceivedMessage& m) {
-        std::cout << "[" << m.session << "] "
-                  << (m.type.empty() ? "(unreadable)" : pelorim::server::Script::LogText(m.type))
-                  << std::endl;
+        pelorim::server::LogLine(
+            std::cout,
+            "[" + std::to_string(m.session) + "] " +
+                (m.type.empty() ? "(unreadable)" : pelorim::server::Script::LogText(m.type)));
         return std::vector<pelorim::server::ServerAction>{};
     });
     try {

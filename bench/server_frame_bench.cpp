@@ -6,8 +6,9 @@
 // fit, 2: one long string), then a heartbeat; the time is until the heartbeat's reply, i.e. the
 // server's whole work on the frame.
 // BM_LoginWhileFlooded/frames/shape: a new player's login, from connect to the reply, while
-// another client sends `frames` frames of the largest size and that shape at once (0: an idle
-// server).
+// `kFlooders` other clients send `frames` frames of the largest size and that shape between them
+// at once (0: an idle server). Each connection has one request in hand at a time, so several are
+// needed for the parse threads to hold a job each with more queued behind them.
 //
 // Figures on a 15-core, 24 GiB machine shared with other builds (load about 12), 1 MiB frames
 // (ms; one run each; before: the game's JSON parser, and the handlers parsing again):
@@ -145,19 +146,27 @@ BENCHMARK(BM_WorstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+constexpr int kFlooders = 3;
+
 void BM_LoginWhileFlooded(benchmark::State& state) {
     Server s;
-    Client flooder(s.game->WsPort());
-    flooder.LogIn("bench-flood");
+    std::vector<std::unique_ptr<Client>> flooders;
+    for (int f = 0; f < kFlooders; ++f) {
+        flooders.push_back(std::make_unique<Client>(s.game->WsPort()));
+        flooders.back()->LogIn("bench-flood-" + std::to_string(f));
+    }
     const std::string frame = Frame(int(state.range(1)), kLargestFrame);
     const int frames = int(state.range(0));
     int player = 0;
     for (auto _ : state) {
-        std::thread flood([&] {
-            for (int i = 0; i < frames; ++i) flooder.Send(frame);
-            flooder.Send(kHeartbeat);
-            flooder.ReadUntil("S2C_heartbeat");
-        });
+        std::vector<std::thread> flood;
+        for (int f = 0; f < kFlooders; ++f)
+            flood.emplace_back([&, f] {
+                Client& flooder = *flooders[size_t(f)];
+                for (int i = f; i < frames; i += kFlooders) flooder.Send(frame);
+                flooder.Send(kHeartbeat);
+                flooder.ReadUntil("S2C_heartbeat");
+            });
         // The frames are on their way before the new player arrives.
         std::this_thread::sleep_for(std::chrono::milliseconds(frames ? 20 : 0));
         const auto start = Clock::now();
@@ -166,7 +175,7 @@ void BM_LoginWhileFlooded(benchmark::State& state) {
             fresh.LogIn("bench-player-" + std::to_string(++player));
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        flood.join();
+        for (std::thread& t : flood) t.join();
     }
 }
 BENCHMARK(BM_LoginWhileFlooded)

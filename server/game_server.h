@@ -133,6 +133,9 @@ struct GameServerOptions {
     // How long a connection may stay open without logging in, once SetLoginCheck says what
     // logged in means; then it is closed (keep-alive pings do not count).
     std::chrono::milliseconds loginTimeLimit{30000};
+    // How long a connection may send nothing, not even the answer to the keep-alive ping that
+    // goes out after half of it, before it is closed.
+    std::chrono::milliseconds idleTimeout{300000};
 };
 
 // What the server holds for its connections, for its operator and its tests.

@@ -27,6 +27,9 @@
 // 33.8 -> 10.8, six deep frames 6.4 -> 2.94, six long strings 6.7 -> 9.06. What is left for wide
 // objects and long strings is the upload's handler (it copies and measures the record under the
 // account book's lock, which the login also takes).
+// The flood over three connections, so that both parse threads hold a job and more wait (medians
+// of three, load about 4; before, over one connection, load 1.5 to 6): new login idle 2.10 -> 0.90,
+// six wide frames 4.78 -> 4.52, six deep frames 4.78 -> 3.03, six long strings 3.02 -> 7.35.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -101,7 +101,6 @@ int MakeDevCa(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    pelorim::server::StampProgramLog();
     pelorim::server::GameServerOptions options;
     // The program reads no received message back; keeping none holds its memory steady.
     options.keepReceived = 0;
@@ -173,6 +172,8 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, [](int) { stopRequested = 1; });
     std::signal(SIGTERM, [](int) { stopRequested = 1; });
+    // From here on the output is the server's log: every line with its time.
+    pelorim::server::StampProgramLog();
     pelorim::server::GameServer server(options);
     server.SetDefaultHandler([](const pelorim::server::ReceivedMessage& m) {
         pelorim::server::LogLine(

@@ -161,7 +161,8 @@ class GameServer {
     // Open files kept for the database and the logs when the connection cap comes from the
     // open-file limit.
     static constexpr int kReservedFiles = 64;
-    // The longest client-chosen text a log line carries (LogText).
+    // The longest client-chosen text a log line carries (LogText). The lines one connection makes
+    // the server log are limited per interval (ConnectionLog, server/server_log.h).
     static constexpr size_t kLogTextMax = 80;
     // A request text longer than this is parsed on the server's parse threads (`kParseThreads`)
     // rather than on a connection thread, so that a few large frames do not hold up everyone

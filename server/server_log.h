@@ -62,9 +62,9 @@ std::string LeftOutLine(int session, int64_t count);
 // The time as the log writes it: UTC, to the millisecond ("2027-01-01T01:58:04.123Z").
 std::string LogTime(std::chrono::system_clock::time_point time);
 
-// For the program, before its first line: from then on every line written to standard output or
-// standard error through the C++ streams, and every line of the engine log, is written whole (lines
-// from several threads never mix) and starts with LogTime and a space.
+// For the program, once its output is its log: from then on every line written to standard output
+// or standard error through the C++ streams, and every line of the engine log, is written whole
+// (lines from several threads never mix) and starts with LogTime and a space.
 void StampProgramLog();
 
 }  // namespace pelorim::server

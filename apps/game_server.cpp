@@ -34,6 +34,7 @@
 
 #include "server/certificate_authority.h"
 #include "server/plain_mode.h"
+#include "server/server_log.h"
 
 #ifndef PELORIM_DEFAULT_TABLES
 #define PELORIM_DEFAULT_TABLES "assets/Config"
@@ -75,6 +76,8 @@ The plain mode:
                        diamonds per gift unit (one dollar) of a conversion, announced in the login
                        reply (default 1000; 0 refuses every conversion)
   --login-time-limit S close a connection not logged in within S seconds (default 30)
+  --idle-timeout S     close a connection that sent nothing for S seconds, not even the answer to
+                       the keep-alive ping sent after half of it (default 300)
 
 Limits:
   --max-connections N  the most connections open at once (default 64, which keeps the server
@@ -132,6 +135,7 @@ struct Args {
     srv::PlainModeSettings plain;
     int maxConnections = 0;
     std::optional<int> loginTimeLimit;
+    std::optional<int> idleTimeout;
 };
 
 // A whole decimal number from `min` to `max`, or a usage error naming the option.
@@ -191,6 +195,9 @@ Args ParseArgs(int argc, char** argv) {
                 int(ParseNumber(arg, value(), 1, 1 << 30, "a count (a whole number, 1 or more)"));
         } else if (arg == "--login-time-limit") {
             a.loginTimeLimit =
+                int(ParseNumber(arg, value(), 1, 86400, "a number of seconds (1 to 86400)"));
+        } else if (arg == "--idle-timeout") {
+            a.idleTimeout =
                 int(ParseNumber(arg, value(), 1, 86400, "a number of seconds (1 to 86400)"));
         } else {
             throw UsageError(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'"
@@ -389,6 +396,7 @@ int Serve(const Args& a) {
     options.threads = 4;
     options.maxConnections = a.maxConnections;
     if (a.loginTimeLimit) options.loginTimeLimit = std::chrono::seconds(*a.loginTimeLimit);
+    if (a.idleTimeout) options.idleTimeout = std::chrono::seconds(*a.idleTimeout);
     const bool wss = !a.cert.empty();
     if (wss) {
         options.tls = srv::TlsFiles{a.cert, a.key};
@@ -420,6 +428,8 @@ int Serve(const Args& a) {
 
     std::signal(SIGINT, [](int) { stopRequested = 1; });
     std::signal(SIGTERM, [](int) { stopRequested = 1; });
+    // From here on the output is the server's log: every line with its time.
+    srv::StampProgramLog();
     std::optional<MadeFiles> made;
     if (!database.empty()) made.emplace(database, legacy);
     std::shared_ptr<srv::AccountBook> book;
@@ -433,8 +443,9 @@ int Serve(const Args& a) {
         return 1;
     };
     server->SetDefaultHandler([](const srv::ReceivedMessage& m) {
-        std::cout << "[" << m.session << "] "
-                  << (m.type.empty() ? "(unreadable)" : srv::Script::LogText(m.type)) << std::endl;
+        srv::LogLine(std::cout,
+                     "[" + std::to_string(m.session) + "] " +
+                         (m.type.empty() ? "(unreadable)" : srv::Script::LogText(m.type)));
         return std::vector<srv::ServerAction>{};
     });
     try {

@@ -9,8 +9,9 @@
 // "x000000000", "x000000001", ... (0), or keys picked so that the standard library's string hash
 // of each ends in the same 14 bits (1), as a client that knows that hash would send them.
 // BM_LoginWhileFlooded/frames/shape: a new player's login, from connect to the reply, while
-// another client sends `frames` frames of the largest size and that shape at once (0: an idle
-// server).
+// `kFlooders` other clients send `frames` frames of the largest size and that shape between them
+// at once (0: an idle server). Each connection has one request in hand at a time, so several are
+// needed for the parse threads to hold a job each with more queued behind them.
 //
 // Figures on a 15-core, 24 GiB machine shared with other builds (load about 12), 1 MiB frames
 // (ms; one run each; before: the game's JSON parser, and the handlers parsing again):
@@ -32,6 +33,9 @@
 // One object of 8,000 keys (BM_KeysFrame, load about 10; before: the standard library's string
 // hash): ordinary keys 15.1 -> 12.5 ms, colliding keys 92.9 -> 15.4 ms. With objects bounded to
 // 8,192 keys, the worst frame of the wide shape is refused part-way.
+// The flood over three connections, so that both parse threads hold a job and more wait (medians
+// of three, load about 4; before, over one connection, load 1.5 to 6): new login idle 2.10 -> 0.90,
+// six wide frames 4.78 -> 4.52, six deep frames 4.78 -> 3.03, six long strings 3.02 -> 7.35.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -189,20 +193,27 @@ BENCHMARK(BM_KeysFrame)
     ->ArgsProduct({{8000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+constexpr int kFlooders = 3;
 
 void BM_LoginWhileFlooded(benchmark::State& state) {
     Server s;
-    Client flooder(s.game->WsPort());
-    flooder.LogIn("bench-flood");
+    std::vector<std::unique_ptr<Client>> flooders;
+    for (int f = 0; f < kFlooders; ++f) {
+        flooders.push_back(std::make_unique<Client>(s.game->WsPort()));
+        flooders.back()->LogIn("bench-flood-" + std::to_string(f));
+    }
     const std::string frame = Frame(int(state.range(1)), kLargestFrame);
     const int frames = int(state.range(0));
     int player = 0;
     for (auto _ : state) {
-        std::thread flood([&] {
-            for (int i = 0; i < frames; ++i) flooder.Send(frame);
-            flooder.Send(kHeartbeat);
-            flooder.ReadUntil("S2C_heartbeat");
-        });
+        std::vector<std::thread> flood;
+        for (int f = 0; f < kFlooders; ++f)
+            flood.emplace_back([&, f] {
+                Client& flooder = *flooders[size_t(f)];
+                for (int i = f; i < frames; i += kFlooders) flooder.Send(frame);
+                flooder.Send(kHeartbeat);
+                flooder.ReadUntil("S2C_heartbeat");
+            });
         // The frames are on their way before the new player arrives.
         std::this_thread::sleep_for(std::chrono::milliseconds(frames ? 20 : 0));
         const auto start = Clock::now();
@@ -211,7 +222,7 @@ void BM_LoginWhileFlooded(benchmark::State& state) {
             fresh.LogIn("bench-player-" + std::to_string(++player));
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        flood.join();
+        for (std::thread& t : flood) t.join();
     }
 }
 BENCHMARK(BM_LoginWhileFlooded)

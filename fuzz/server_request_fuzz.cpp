@@ -1,6 +1,8 @@
-// Client messages of any content to the local game server's plain mode (every script, on the
-// account book and ledgers of a database in a scratch folder, fresh for each input), on a
-// logged-in connection and on one that never logged in: a request may be refused with an "err"
+// Client messages of any content to the local game server's plain mode as the server program
+// installs it (every script and the program's login chain, with the shipped client tables, on the
+// account book and ledgers of a database in a scratch folder, fresh for each input), plus the
+// purchase script's messages, on a logged-in connection and on one that never logged in (until
+// it sends a login of its own): a request may be refused with an "err"
 // reply, but no message may crash the server, throw past its dispatch or make it send a text that
 // is not JSON. Some commits fail, as on a full disk, chosen by the input, so that the entries of
 // requests, their undo and the recovery behind a failure run too.
@@ -77,6 +79,13 @@ const std::filesystem::path& ScratchFolder() {
     return folder;
 }
 
+// The client tables the server program reads at start (they set the first-invitation reward).
+const Json& ShippedTables() {
+    static const Json tables =
+        srv::ReadClientTables(std::filesystem::path(PELORIM_SOURCE_DIR) / "assets" / "Config");
+    return tables;
+}
+
 std::filesystem::path FreshDatabase() {
     const std::filesystem::path file = ScratchFolder() / "fuzz.db";
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
@@ -138,9 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return ((failing >> ((*commits)++ % 64)) & 1) == 0;
     });
     Handlers handlers;
-    srv::InstallPlainMode(handlers, book, Json());
+    // The purchase script's messages, which the program does not serve; its login is replaced
+    // by the program's own chain below (its entry, invite code, balances and their undo).
     srv::PurchaseScript::Install(handlers, std::make_shared<srv::PurchaseLedger>(book),
                                  srv::LoginScript::Accept(book));
+    srv::InstallPlainMode(handlers, book, ShippedTables());
     Deliver(handlers, 1,
             R"({"type":"C2S_reg_login","data":{"crypt_info":{"aid":"fuzz","uid":null}}})");
 

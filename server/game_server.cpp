@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "server/game_server_session.h"
+#include "server/server_log.h"
 
 namespace pelorim::server {
 
@@ -126,9 +127,9 @@ double Number(const json::Json& data, const char* key, double fallback) {
 namespace {
 
 std::vector<ServerAction> Refused(const ReceivedMessage& m, const char* why) {
-    std::cerr << "game_server: [" << m.session << "] "
-              << (m.type.empty() ? "(unreadable)" : LogText(m.type)) << " refused: " << LogText(why)
-              << std::endl;
+    LogLine(std::cerr, "game_server: [" + std::to_string(m.session) + "] " +
+                           (m.type.empty() ? "(unreadable)" : LogText(m.type)) +
+                           " refused: " + LogText(why));
     return Refuse(kBadRequest)(m);
 }
 

@@ -134,6 +134,9 @@ struct GameServerOptions {
     // How long a connection may stay open without logging in, once SetLoginCheck says what
     // logged in means; then it is closed (keep-alive pings do not count).
     std::chrono::milliseconds loginTimeLimit{30000};
+    // How long a connection may send nothing, not even the answer to the keep-alive ping that
+    // goes out after half of it, before it is closed.
+    std::chrono::milliseconds idleTimeout{300000};
 };
 
 // What the server holds for its connections, for its operator and its tests.
@@ -168,7 +171,8 @@ class GameServer {
     static constexpr int kDefaultMaxConnections = 64;
     static constexpr size_t kParsedBytesPerTextByte = 24;
     static constexpr size_t kMemoryBudget = size_t(2) << 30;
-    // The longest client-chosen text a log line carries (LogText).
+    // The longest client-chosen text a log line carries (LogText). The lines one connection makes
+    // the server log are limited per interval (ConnectionLog, server/server_log.h).
     static constexpr size_t kLogTextMax = 80;
     // A request text longer than this is parsed on the server's parse threads (`kParseThreads`)
     // rather than on a connection thread, so that a few large frames do not hold up everyone

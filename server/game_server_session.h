@@ -46,6 +46,7 @@ class GameServer::Session {
     static std::chrono::milliseconds LoginTimeLimit(GameServer& s) {
         return s.options_.loginTimeLimit;
     }
+    static std::chrono::milliseconds IdleTimeout(GameServer& s) { return s.options_.idleTimeout; }
     static const FrameCodecSettings& Codec(GameServer& s) { return s.options_.codec; }
     // Runs `job` on the server's parse threads.
     static void ParseAside(GameServer& s, std::function<void()> job);

@@ -31,7 +31,9 @@ void SessionImpl<Tls>::WaitThenAccept(std::chrono::milliseconds delay) {
     timer_.expires_after(delay);
     timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
         if (ec) return;
-        self->ws_->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.idle_timeout = IdleTimeout(self->server_);
+        self->ws_->set_option(timeouts);
         self->ws_->read_message_max(GameServer::kMaxFrameBytes);
         self->ws_->async_accept([self](beast::error_code e) {
             if (e) return self->Kill();
@@ -49,9 +51,12 @@ void SessionImpl<Tls>::WatchLogin() {
     loginTimer_.expires_after(limit);
     loginTimer_.async_wait([self = this->shared_from_this(), limit](beast::error_code ec) {
         if (ec || self->ended_ || LoggedIn(self->server_, self->id_)) return;
-        std::cerr << "game_server: [" << self->id_ << "] closed: not logged in within "
-                  << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s"
-                  << std::endl;
+        ConnectionLogScope scope(self->log_);
+        LogLine(
+            std::cerr,
+            "game_server: [" + std::to_string(self->id_) + "] closed: not logged in within " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+                " s");
         // A close frame where the connection is open and not stuck behind a write.
         if (self->open && !self->writing_)
             self->StartClose(uint16_t(websocket::close_code::policy_error), "not logged in");

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "server/game_server_session.h"
+#include "server/server_log.h"
 
 namespace pelorim::server::session_detail {
 
@@ -34,6 +35,7 @@ class SessionImpl final : public GameServer::Session,
     SessionImpl(GameServer& server, tcp::socket socket, ssl::context* tls, int id)
         : server_(server),
           id_(id),
+          log_(id),
           timer_(socket.get_executor()),
           loginTimer_(socket.get_executor()) {
         if constexpr (Tls)
@@ -98,6 +100,8 @@ class SessionImpl final : public GameServer::Session,
 
     GameServer& server_;
     int id_;
+    // The lines this connection makes the server write, limited per interval.
+    ConnectionLog log_;
     net::steady_timer timer_, loginTimer_;
     std::optional<ServerStream<Tls>> ws_;
     beast::flat_buffer buffer_;

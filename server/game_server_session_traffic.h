@@ -17,6 +17,7 @@ void SessionImpl<Tls>::End() {
     loginTimer_.cancel();
     notReading = false;
     heldForUnsent = false;
+    LogLeftOut(std::cerr, log_);
     Closed(server_, id_);
 }
 
@@ -33,8 +34,9 @@ void SessionImpl<Tls>::ReadOn() {
         timer_.expires_after(GameServer::kUnsentDrainLimit);
         timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (ec || !self->heldForUnsent_) return;
-            std::cerr << "game_server: [" << self->id_ << "] closed: " << self->outboxBytes_
-                      << " bytes of replies unread" << std::endl;
+            ConnectionLogScope scope(self->log_);
+            LogLine(std::cerr, "game_server: [" + std::to_string(self->id_) + "] closed: " +
+                                   std::to_string(self->outboxBytes_) + " bytes of replies unread");
             self->Kill();
         });
         return;
@@ -59,16 +61,24 @@ void SessionImpl<Tls>::Read() {
 
 template <bool Tls>
 void SessionImpl<Tls>::OnFrame() {
+    // Whatever this frame makes the server log counts against this connection's lines.
+    ConnectionLogScope scope(log_);
     ReceivedMessage m;
     m.session = id_;
     m.binary = !ws_->got_text();
     auto data = buffer_.cdata();
     auto* begin = static_cast<const uint8_t*>(data.data());
-    if (m.binary)
-        m.json = JsonEncryptUtil::DecodeOtherFrame(ByteSpan(begin, data.size()), Codec(server_))
-                     .value_or("");
-    else
+    if (m.binary) {
+        std::string problem;
+        if (auto text = JsonEncryptUtil::DecodeOtherFrame(ByteSpan(begin, data.size()),
+                                                          Codec(server_), problem))
+            m.json = std::move(*text);
+        else
+            LogLine(std::cerr, "game_server: [" + std::to_string(id_) +
+                                   "] binary frame not decoded: " + problem);
+    } else {
         m.json.assign(begin, begin + data.size());
+    }
     buffer_.consume(buffer_.size());
     // A large frame's room is given back; a small one's is kept for the next.
     if (buffer_.capacity() > kKeptReadBuffer) buffer_.shrink_to_fit();
@@ -91,6 +101,7 @@ void SessionImpl<Tls>::OnFrame() {
 
 template <bool Tls>
 void SessionImpl<Tls>::Handle(ReceivedMessage m) {
+    ConnectionLogScope scope(log_);
     // Dropped while its request was parsed: nobody is left to answer.
     if (!open) {
         busy_ = false;

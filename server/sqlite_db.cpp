@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -119,6 +120,26 @@ Database::Database(const std::filesystem::path& file) : file_(file) {
                                           ": stop that server first"
                                     : "cannot lock " + file.string() + ": " + std::strerror(error),
                                 SQLITE_BUSY);
+        }
+        // SQLite names its write-ahead log after the name it opens, so two names of one file
+        // would each have a log of their own: a server started by one name would not see the
+        // commits another left in the other's log, and a later start by that name would replay
+        // them over newer writes. A symbolic link is followed to the file's own name; a hard link
+        // cannot be, so a file with more than one is refused.
+        struct stat status {};
+        if (::fstat(lockFd_, &status) != 0) {
+            const int error = errno;
+            Close();
+            throw DatabaseError("cannot read " + file.string() + ": " + std::strerror(error),
+                                SQLITE_CANTOPEN);
+        }
+        if (status.st_nlink > 1) {
+            Close();
+            throw DatabaseError(file.string() + " has " + std::to_string(status.st_nlink) +
+                                    " hard links: the server keeps a database by one name "
+                                    "only; remove its other names (find / -xdev -samefile " +
+                                    file.string() + " lists them) and start it again",
+                                SQLITE_CANTOPEN);
         }
     }
     const int rc = sqlite3_open_v2(

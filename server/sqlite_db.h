@@ -59,7 +59,8 @@ class Database {
 
     // Opens (creating it when absent) the database at `file`, holding an exclusive lock on the
     // file itself (whatever name it is opened by) until it is closed; throws, naming the file,
-    // when another server holds that lock or the file opens read-only.
+    // when another server holds that lock, the file has more than one hard link or it opens
+    // read-only.
     explicit Database(const std::filesystem::path& file);
     ~Database();
     Database(const Database&) = delete;

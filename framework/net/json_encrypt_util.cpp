@@ -154,24 +154,33 @@ std::optional<std::string> JsonEncryptUtil::DecompressLZ4JsonProto(ByteSpan fram
 
 std::optional<std::string> JsonEncryptUtil::DecodeOtherFrame(ByteSpan frame,
                                                              const FrameCodecSettings& settings) {
+    std::string problem;
+    std::optional<std::string> text = DecodeOtherFrame(frame, settings, problem);
+    if (!text) LogUtil::LogErrorFormat("[JsonEncryptUtil]DecodeOtherFrame Fail: {0}", problem);
+    return text;
+}
+
+std::optional<std::string> JsonEncryptUtil::DecodeOtherFrame(ByteSpan frame,
+                                                             const FrameCodecSettings& settings,
+                                                             std::string& problem) {
     size_t n = frame.empty() ? 0 : frame[0];
-    const char* problem = nullptr;
+    const char* shape = nullptr;
     if (frame.size() < 1 + n)
-        problem = "shorter than its padding";
+        shape = "shorter than its padding";
     else if ((frame.size() - 1 - n) % kAesBlock != 0 || frame.size() == 1 + n)
-        problem = "cipher is not whole AES blocks";
+        shape = "cipher is not whole AES blocks";
     else if (!PaddingIsInAlphabet(frame.data() + 1, n))
-        problem = "padding outside the alphabet";
-    if (!problem) {
-        try {
-            return AesUtil::Decrypt(frame.subspan(1 + n), settings.aesKey, settings.aesIv);
-        } catch (const CryptoError& e) {
-            LogUtil::LogErrorFormat("[JsonEncryptUtil]DecodeOtherFrame Fail: {0}", e.what());
-            return std::nullopt;
-        }
+        shape = "padding outside the alphabet";
+    if (shape) {
+        problem = shape;
+        return std::nullopt;
     }
-    LogUtil::LogErrorFormat("[JsonEncryptUtil]DecodeOtherFrame Fail: {0}", problem);
-    return std::nullopt;
+    try {
+        return AesUtil::Decrypt(frame.subspan(1 + n), settings.aesKey, settings.aesIv);
+    } catch (const CryptoError& e) {
+        problem = e.what();
+        return std::nullopt;
+    }
 }
 
 std::string JsonEncryptUtil::EncryptText(std::string_view text,

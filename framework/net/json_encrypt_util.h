@@ -79,6 +79,10 @@ class JsonEncryptUtil {
     // The padded AES frame: byte 0 = n, n alphabet characters, then the cipher.
     [[nodiscard]] static std::optional<std::string> DecodeOtherFrame(
         ByteSpan frame, const FrameCodecSettings& settings);
+    // The same, without a log line: when the frame cannot be decoded, `problem` says why (for a
+    // server, which limits the lines a client can make it write).
+    [[nodiscard]] static std::optional<std::string> DecodeOtherFrame(
+        ByteSpan frame, const FrameCodecSettings& settings, std::string& problem);
 
     // Base64 of the AES cipher of `text`, and back (no value when it does not decrypt).
     static std::string EncryptText(std::string_view text, const FrameCodecSettings& settings);

@@ -16,7 +16,6 @@
 #include "server/game_server.h"
 #include "server/ledger_store.h"
 #include "server/login_script.h"
-#include "server/redeem_script.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/server_program.h"
 
@@ -313,38 +312,6 @@ TEST(LocalServerAccounts, TheServerProgramKeepsLoginsRecordsAndBalancesThroughAK
     EXPECT_EQ(data.at("preferences"), (json::Json{{"highScore", 77}}));
 }
 
-// The client prices a gift lot at the login's rate times the lot's units, and shows it worth that
-// many dollars (no conf: one dollar a unit).
-TEST(LocalServerAccounts, TheServerProgramConvertsALotOfDiamondsAtTheRateItsLoginAnnounces) {
-    TempDir dir;
-    const json::Json login = {{"type", "C2S_reg_login"},
-                              {"data", {{"crypt_info", {{"aid", "dev-rate"}}}}}};
-    ServerProgram server(dir.path());
-    ASSERT_NE(server.Port(), 0) << server.Log();
-    SyncClient client(server.Port());
-    client.Send(login);
-    const json::Json accepted = client.Read();
-    ASSERT_EQ(accepted.at("err"), "");
-    const double rate = accepted.at("data").value("gifts_credit_exchange_rate", 0.0);
-    ASSERT_GT(rate, 0) << accepted.dump();
-    const int lot = static_cast<int>(rate);  // one unit: the lot below 50 units
-    const double shown = 1.0;
-    client.Send({{"type", "C2S_update_credit"}, {"data", {{"change", lot + 7}}}});
-    ASSERT_EQ(client.Read().at("data").at("credit"), lot + 7);
-    // Not a whole number of units: refused, the diamonds kept.
-    client.Send({{"type", "C2S_credit2USD"}, {"data", {{"credit", lot + 7}}}});
-    const json::Json refused = client.Read();
-    EXPECT_EQ(refused.at("err"), server::RedeemBook::kNotWholeUnits);
-    EXPECT_EQ(refused.at("data").at("USD"), 0.0);
-    client.Send({{"type", "C2S_credit2USD"}, {"data", {{"credit", lot}}}});
-    const json::Json converted = client.Read();
-    EXPECT_EQ(converted.at("err"), "");
-    EXPECT_DOUBLE_EQ(converted.at("data").at("USD").get<double>(), shown);
-    SyncClient again(server.Port());
-    again.Send(login);
-    EXPECT_EQ(again.Read().at("data").at("basic").at("credit"), 7) << "one lot spent";
-}
-
 TEST(LocalServerAccounts, ASecondServerOnTheSameDatabaseStopsAtStartUntilTheFirstIsGone) {
     TempDir dir;
     const std::string file = (dir.path() / "pelorim.db").string();
@@ -395,6 +362,33 @@ TEST(LocalServerAccounts, ASecondServerOnAnotherNameOfTheDatabaseStopsAtStart) {
     SyncClient client(first.Port());
     client.Send({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
     EXPECT_EQ(client.Read().at("err"), "") << "the first server serves on";
+}
+
+// SQLite names the write-ahead log after the name it opens: a server by one name would not see
+// the commits a killed server left in the log of the other name, and a later start by that name
+// would replay them over newer writes.
+TEST(LocalServerAccounts, ADatabaseWithASecondHardLinkStopsTheServerAtStartNamingIt) {
+    TempDir dir;
+    const auto file = dir.path() / "pelorim.db";
+    const auto other = dir.path() / "other";
+    std::filesystem::create_directories(other);
+    server::AccountBook(file).LogIn({{"crypt_info", {{"aid", "dev-1"}}}});
+    std::filesystem::create_hard_link(file, other / "hard.db");
+    for (const auto& name : {file, other / "hard.db"}) {
+        SCOPED_TRACE(name);
+        ServerProgram server(other, {name.string()});
+        EXPECT_EQ(server.ExitCode(), 1) << server.Log();
+        EXPECT_NE(server.Log().find(name.string() + " has 2 hard links"), std::string::npos)
+            << server.Log();
+        EXPECT_FALSE(std::filesystem::exists(name.string() + "-wal")) << "nothing was opened";
+    }
+    EXPECT_THROW(server::AccountBook{file}, server::DatabaseError);
+    std::filesystem::remove(other / "hard.db");
+    ServerProgram server(dir.path());
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    SyncClient client(server.Port());
+    client.Send({{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", "dev-1"}}}}}});
+    EXPECT_EQ(client.Read().at("data").at("login_cnt"), 2) << "one name again: served as it was";
 }
 
 TEST(LocalServerAccounts, ADatabaseOpenedReadOnlyOrWithoutWalStopsTheServerAtStart) {

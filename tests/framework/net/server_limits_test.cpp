@@ -1,6 +1,7 @@
 // The local game server against clients that misbehave: it accepts again after running out of
-// files, caps its connections, closes one that does not log in, refuses a frame over its limit,
-// stops reading a client that does not read its replies, and sees every end of a connection.
+// files, caps its connections, closes one that does not log in (pings answered or not), refuses a
+// frame over its limit, stops reading a client that does not read its replies, sees every end of
+// a connection, and bounds the log lines a connection causes.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -8,17 +9,20 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/game_server.h"
 #include "server/plain_mode.h"
+#include "server/server_log.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/server_program.h"
 
@@ -27,6 +31,7 @@ namespace {
 
 namespace net = boost::asio;
 namespace websocket = boost::beast::websocket;
+using server::ConnectionLog;
 using server::GameServer;
 using server::ServerAction;
 
@@ -39,8 +44,20 @@ class LimitsClient {
         setsockopt(ws_.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         ws_.read_message_max(64 << 20);
         ws_.handshake("127.0.0.1", "/8006/");
+        ws_.control_callback([this](websocket::frame_type kind, boost::beast::string_view) {
+            pings_ += kind == websocket::frame_type::ping;
+        });
     }
-    void Send(const std::string& text) { ws_.write(net::buffer(text)); }
+    void Send(const std::string& text) {
+        ws_.text(true);
+        ws_.write(net::buffer(text));
+    }
+    void SendBinary(const std::string& bytes) {
+        ws_.binary(true);
+        ws_.write(net::buffer(bytes));
+    }
+    // The server's pings this client answered (as it reads).
+    int Pings() const { return pings_; }
     void LogIn(const std::string& device) {
         Send(json::Json{{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", device}}}}}}
                  .dump());
@@ -70,6 +87,7 @@ class LimitsClient {
   private:
     net::io_context ioc_;
     websocket::stream<net::ip::tcp::socket> ws_;
+    int pings_ = 0;
 };
 
 template <class Condition>
@@ -117,19 +135,42 @@ TEST(ServerLimits, AcceptsAgainAfterRunningOutOfFiles) {
 
 TEST(ServerLimits, RefusesAConnectionOverTheCapAndClosesOneThatDoesNotLogIn) {
     TempDir dir;
-    ServerProgram program(dir.path(), {}, {"--max-connections", "3", "--login-time-limit", "1"});
+    // Keep-alive pings after half a second of silence, so that several come within the login
+    // time limit.
+    ServerProgram program(
+        dir.path(), {},
+        {"--max-connections", "3", "--login-time-limit", "2", "--idle-timeout", "1"});
     ASSERT_NE(program.Port(), 0) << program.Log();
     LimitsClient first(program.Port()), second(program.Port());
     first.LogIn("first");
     second.LogIn("second");
+    const auto opened = std::chrono::steady_clock::now();
     auto silent = std::make_unique<LimitsClient>(program.Port());
     EXPECT_ANY_THROW(LimitsClient(program.Port())) << "one over the cap";
     EXPECT_TRUE(WaitUntilTrue([&] {
         return program.Log().find("connection(s) refused") != std::string::npos;
     })) << program.Log();
+    // The logged-in ones go on talking meanwhile, each on a thread of its own.
+    std::atomic<bool> done{false};
+    std::atomic<int> answered[2] = {0, 0};
+    auto talk = [&](LimitsClient& client, std::atomic<int>& count) {
+        return std::async(std::launch::async, [&] {
+            while (!done) {
+                client.Send(R"({"type":"C2S_heartbeat","data":{}})");
+                if (client.Read().at("type") != "S2C_heartbeat") return;
+                ++count;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    };
+    auto firstTalks = talk(first, answered[0]), secondTalks = talk(second, answered[1]);
     // The silent one answers the server's pings as it reads, and is closed all the same.
     EXPECT_EQ(silent->ReadClose(), int(websocket::close_code::policy_error));
-    EXPECT_NE(program.Log().find("not logged in within 1 s"), std::string::npos) << program.Log();
+    EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::milliseconds(1900))
+        << "not before its time";
+    EXPECT_GE(silent->Pings(), 2) << "pinged and answering, and still not logged in";
+    EXPECT_NE(program.Log().find("not logged in within 2 s"), std::string::npos) << program.Log();
+    const int before[2] = {answered[0], answered[1]};
     silent.reset();
     // Its place is free again; the logged-in ones stay past the limit.
     std::unique_ptr<LimitsClient> next;
@@ -142,8 +183,10 @@ TEST(ServerLimits, RefusesAConnectionOverTheCapAndClosesOneThatDoesNotLogIn) {
         }
     }));
     next->LogIn("next");
-    first.Send(R"({"type":"C2S_heartbeat","data":{}})");
-    EXPECT_EQ(first.Read().at("type"), "S2C_heartbeat");
+    EXPECT_TRUE(WaitUntilTrue([&] { return answered[0] > before[0] && answered[1] > before[1]; }));
+    done = true;
+    firstTalks.get();
+    secondTalks.get();
 }
 
 TEST(ServerLimits, AFrameOverTheLimitClosesItsConnectionWithTooBig) {
@@ -234,6 +277,106 @@ TEST(ServerLimits, AWriteErrorDuringAWaitStillEndsTheConnectionOnce) {
     EXPECT_TRUE(WaitUntilTrue([&] { return closes == 1 && server.Stats().connections == 0; }));
     server.Stop();
     EXPECT_EQ(closes, 1);
+}
+
+TEST(ServerLimits, AConnectionsLogLinesAreLimitedPerIntervalAndTheLeftOutCounted) {
+    ConnectionLog log(7);
+    const ConnectionLog::Clock::time_point t0{std::chrono::hours(1)};
+    int64_t leftOut = -1;
+    struct Step {
+        std::chrono::milliseconds at;
+        int lines;
+        int written;
+        int64_t reported;  // left-out lines reported with the first written one
+    };
+    const int kMax = ConnectionLog::kLinesPerInterval;
+    const auto interval = std::chrono::milliseconds(ConnectionLog::kInterval);
+    for (const Step& step : std::vector<Step>{{std::chrono::milliseconds(0), kMax + 5, kMax, 0},
+                                              {interval - std::chrono::milliseconds(1), 3, 0, 0},
+                                              {interval, kMax + 1, kMax, 8},
+                                              {interval * 3, 1, 1, 1}}) {
+        SCOPED_TRACE(step.at.count());
+        int written = 0;
+        int64_t reported = 0;
+        for (int i = 0; i < step.lines; ++i)
+            if (log.Admit(t0 + step.at, leftOut)) {
+                ++written;
+                reported += leftOut;
+            }
+        EXPECT_EQ(written, step.written);
+        EXPECT_EQ(reported, step.reported);
+    }
+    EXPECT_EQ(log.TakeLeftOut(), 0);
+    EXPECT_EQ(server::LogTime(
+                  std::chrono::system_clock::time_point(std::chrono::milliseconds(1798767484123))),
+              "2027-01-01T01:38:04.123Z");
+}
+
+// The lines of the program's log: each starts with its time; a connection's lines and the counts
+// of those left out.
+struct ProgramLog {
+    size_t lines = 0, unstamped = 0;
+    int64_t connectionLines = 0, leftOut = 0;
+    std::string firstUnstamped;
+
+    // "2027-01-01T01:38:04.123Z ": its length, when `line` starts with one.
+    static size_t StampLength(const std::string& line) {
+        static const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ ";
+        if (line.size() < shape.size()) return 0;
+        for (size_t i = 0; i < shape.size(); ++i)
+            if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(line[i]))
+                                : line[i] != shape[i])
+                return 0;
+        return shape.size();
+    }
+
+    ProgramLog(const std::string& text, int session) {
+        const std::string tag = "[" + std::to_string(session) + "] ";
+        const std::string counted = "game_server: " + tag;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) {
+            ++lines;
+            const size_t stamp = StampLength(line);
+            if (stamp == 0 && ++unstamped == 1) firstUnstamped = line;
+            const std::string_view rest = std::string_view(line).substr(stamp);
+            if (rest.starts_with(counted) && rest.find(" log line(s) left out") != rest.npos)
+                leftOut += std::stoll(std::string(rest.substr(counted.size())));
+            else if (rest.starts_with(tag) || rest.starts_with(counted))
+                ++connectionLines;
+        }
+    }
+};
+
+TEST(ServerLimits, AFloodOfUndecodableFramesWritesABoundedNumberOfLinesEachWithItsTime) {
+    TempDir dir;
+    ServerProgram program(dir.path());
+    ASSERT_NE(program.Port(), 0) << program.Log();
+    // Each frame makes two lines: it does not decode, and its message is unreadable.
+    constexpr int kFrames = 20000, kLinesEach = 2;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        LimitsClient flooder(program.Port());
+        for (int i = 0; i < kFrames; ++i) flooder.SendBinary(std::string(1, '\x05'));
+        flooder.Send(R"({"type":"C2S_heartbeat","data":{}})");
+        EXPECT_EQ(flooder.Read().at("type"), "S2C_heartbeat");
+    }
+    // Its end reports what was left out since its last line.
+    EXPECT_TRUE(WaitUntilTrue([&] {
+        const ProgramLog log(program.Log(), 1);
+        return log.connectionLines + log.leftOut >= int64_t(kFrames) * kLinesEach;
+    })) << program.Log().substr(0, 4000);
+    const auto intervals = (std::chrono::steady_clock::now() - start) /
+                               std::chrono::seconds(ConnectionLog::kInterval) +
+                           1;
+    const ProgramLog log(program.Log(), 1);
+    EXPECT_EQ(log.connectionLines + log.leftOut, int64_t(kFrames) * kLinesEach)
+        << "every line caused is written or counted";
+    // The connection's lines and left-out counts in each interval, its end's count, and the
+    // program's own few lines.
+    EXPECT_LE(log.lines, size_t(intervals * (ConnectionLog::kLinesPerInterval + 1) + 1 + 10))
+        << program.Log().substr(0, 4000);
+    EXPECT_EQ(log.unstamped, 0u) << log.firstUnstamped;
 }
 
 TEST(ServerLimits, LogLinesCarryClientTextsCutAndEscaped) {

@@ -135,11 +135,14 @@ TEST(ServerLimits, AcceptsAgainAfterRunningOutOfFiles) {
 
 TEST(ServerLimits, RefusesAConnectionOverTheCapAndClosesOneThatDoesNotLogIn) {
     TempDir dir;
-    // Keep-alive pings after half a second of silence, so that several come within the login
-    // time limit.
+    // Keep-alive pings after three seconds of silence, so that two come within the login time
+    // limit (at about 3 and 6 s), and none as it ends: a pong the server has not read when it
+    // closes the socket turns the close into a reset. The silent client answers them only once
+    // it reads, after the refused connection's log line (written once a second at most): the
+    // idle time-out leaves it room for that.
     ServerProgram program(
         dir.path(), {},
-        {"--max-connections", "3", "--login-time-limit", "2", "--idle-timeout", "1"});
+        {"--max-connections", "3", "--login-time-limit", "7", "--idle-timeout", "6"});
     ASSERT_NE(program.Port(), 0) << program.Log();
     LimitsClient first(program.Port()), second(program.Port());
     first.LogIn("first");
@@ -166,10 +169,10 @@ TEST(ServerLimits, RefusesAConnectionOverTheCapAndClosesOneThatDoesNotLogIn) {
     auto firstTalks = talk(first, answered[0]), secondTalks = talk(second, answered[1]);
     // The silent one answers the server's pings as it reads, and is closed all the same.
     EXPECT_EQ(silent->ReadClose(), int(websocket::close_code::policy_error));
-    EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::milliseconds(1900))
+    EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::milliseconds(6900))
         << "not before its time";
     EXPECT_GE(silent->Pings(), 2) << "pinged and answering, and still not logged in";
-    EXPECT_NE(program.Log().find("not logged in within 2 s"), std::string::npos) << program.Log();
+    EXPECT_NE(program.Log().find("not logged in within 7 s"), std::string::npos) << program.Log();
     const int before[2] = {answered[0], answered[1]};
     silent.reset();
     // Its place is free again; the logged-in ones stay past the limit.

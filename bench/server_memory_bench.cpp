@@ -5,6 +5,8 @@
 // record of about 225 KB and leave; "rss_growth_MiB" is the server process's resident memory
 // after they all left less before they came (freed memory given back first), "per_account_KiB"
 // that divided among them.
+// BM_CountersComeAndGo/accounts: the same with redeem counters: each player adds 1,000 counters
+// (the most one account may have) of 128-byte names, and leaves.
 // BM_StartUp/accounts/shape: the time to open the database and install the plain mode (what the
 // program does before it listens) with that many accounts stored, each with one record of one
 // field holding an object of 8,000 keys (shape 0) or one string of the same length (shape 1).
@@ -28,6 +30,13 @@
 //   a parsed 1 MiB frame: empty strings / objects / zeros 24 / 18.7 / 8   24 / 18.7 / 8 MiB
 //   a parsed 1 MiB frame: short keys                      6 MiB          0.4 MiB (a)
 // (a) refused past 8,192 keys, with what was read so far. A login's time is mostly its commit.
+//
+// The counters (same machine; before: every account's counters, payouts and phone codes loaded at
+// start and kept for good; after: only those of the accounts in use):
+//   case                                                  before         after
+//   100 accounts of 1,000 counters come and go            30.5 MiB       2.9 MiB
+//   300 accounts                                          85.4 MiB       3.6 MiB
+//     per account (300)                                   291 KiB        12 KiB
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -44,6 +53,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "server/game_server.h"
 #include "server/plain_mode.h"
@@ -173,6 +183,53 @@ void BM_AccountsComeAndGo(benchmark::State& state) {
     state.counters["upload_bytes"] = double(upload.size());
 }
 BENCHMARK(BM_AccountsComeAndGo)
+    ->Arg(100)
+    ->Arg(300)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Each account counts under the most names one account may have, each name as long as a name may
+// be, and leaves.
+void BM_CountersComeAndGo(benchmark::State& state) {
+    const fs::path dir = FreshDir("counters");
+    const int accounts = int(state.range(0));
+    std::vector<std::string> adds;
+    for (size_t n = 0; n < server::LedgerStore::kMaxKeysPerAccount; ++n) {
+        std::string name = "counter-" + std::to_string(n) + "-";
+        name.resize(server::LedgerStore::kMaxNameBytes, 'n');
+        adds.push_back(
+            json::Json{{"type", "C2S_add_counter"}, {"data", {{"name", name}, {"cnt", 1}}}}.dump());
+    }
+    double growth = 0;
+    for (auto _ : state) {
+        Server s(dir / "pelorim.db");
+        auto visit = [&](const std::string& device) {
+            Client client(s.game->WsPort());
+            client.LogIn(device);
+            for (const std::string& add : adds) client.Send(add);
+            client.Send(kHeartbeat);
+            client.ReadUntil("S2C_heartbeat");
+            client.Close();
+        };
+        visit("warm-up");
+        auto settle = [&] {
+            for (int i = 0; i < 500 && s.book->SessionCount() != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            s.game->Stats();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        };
+        settle();
+        const double before = ResidentMiB();
+        for (int i = 0; i < accounts; ++i) visit("counting-" + std::to_string(i));
+        settle();
+        growth = ResidentMiB() - before;
+    }
+    fs::remove_all(dir);
+    state.counters["rss_growth_MiB"] = growth;
+    state.counters["per_account_KiB"] = growth * 1024.0 / double(accounts);
+}
+BENCHMARK(BM_CountersComeAndGo)
     ->Arg(100)
     ->Arg(300)
     ->Iterations(1)

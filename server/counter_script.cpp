@@ -21,34 +21,46 @@ using Field::Text;
 CounterBook::CounterBook(std::shared_ptr<AccountBook> book, std::function<int64_t()> now)
     : book_(std::move(book)),
       now_(now ? std::move(now) : LoginScript::SystemNow),
-      table_(book_ ? book_->Store() : nullptr, "counters") {
-    table_.Load([this](const std::string&, const json::Json& value) {
-        if (!value.is_object()) return;
-        const std::string uid = value.value("uid", ""), name = value.value("name", "");
-        if (uid.empty() || name.empty()) return;
-        counts_[{uid, name}] = Entry{value.value("day", int64_t{0}), value.value("cnt", 0)};
+      counts_(book_, mutex_, [this](const std::string& uid) { return Stored(uid); }),
+      table_(book_ ? book_->Store() : nullptr, "counters") {}
+
+CounterBook::Counts CounterBook::Stored(const std::string& uid) const {
+    // A count's key is the JSON text of [uid, name]: an account's keys all begin with that of
+    // [uid] without its closing bracket, and no other account's do.
+    std::string prefix = json::Json::array({uid}).dump();
+    prefix.back() = ',';
+    Counts counts;
+    table_.StoredFrom(prefix, [&](const std::string&, const json::Json& value) {
+        if (!value.is_object() || value.value("uid", "") != uid) return;
+        const std::string name = value.value("name", "");
+        if (!name.empty())
+            counts[name] = Entry{value.value("day", int64_t{0}), value.value("cnt", 0)};
     });
+    return counts;
 }
 
 LedgerStore::Ticket CounterBook::Save(const std::string& uid, const std::string& name,
                                       const Entry& entry) {
     // A count is added without a reply, so nothing waits for its commit; one that fails is
     // logged and taken back.
-    return table_.Put(json::Json::array({uid, name}).dump(),
-                      {{"uid", uid}, {"name", name}, {"day", entry.day}, {"cnt", entry.cnt}},
-                      [this, uid, name](const std::string&, const json::Json& stored) {
-                          std::lock_guard lock(mutex_);
-                          if (stored.is_object())
-                              counts_[{uid, name}] =
-                                  Entry{stored.value("day", int64_t{0}), stored.value("cnt", 0)};
-                          else
-                              counts_.erase({uid, name});
-                      });
+    return table_.Put(
+        json::Json::array({uid, name}).dump(),
+        {{"uid", uid}, {"name", name}, {"day", entry.day}, {"cnt", entry.cnt}},
+        [this, uid, name](const std::string&, const json::Json& stored) {
+            std::lock_guard lock(mutex_);
+            // In memory until this change was attempted.
+            Counts* counts = counts_.Find(uid);
+            if (!counts) return;
+            if (stored.is_object())
+                (*counts)[name] = Entry{stored.value("day", int64_t{0}), stored.value("cnt", 0)};
+            else
+                counts->erase(name);
+        });
 }
 
-CounterBook::Entry& CounterBook::EntryOf(const std::string& uid, const std::string& name,
+CounterBook::Entry& CounterBook::EntryOf(Counts& counts, const std::string& name,
                                          const std::string& type) {
-    Entry& entry = counts_[{uid, name}];
+    Entry& entry = counts[name];
     if (type == kDaily) {
         const int64_t today = now_() / kDaySeconds;
         if (entry.day != today) entry = Entry{today, 0};
@@ -61,10 +73,15 @@ CounterBook::Answer CounterBook::Get(int session, const json::Json& data) {
     if (uid.empty()) return {kNotLoggedIn, 0};
     const std::string name = Text(data, "name");
     if (name.empty()) return {kBadRequest, 0};
-    std::lock_guard lock(mutex_);
-    // A name never added is read as 0 without keeping an entry for it.
-    if (!counts_.count({uid, name})) return {"", 0};
-    return {"", EntryOf(uid, name, Text(data, "type")).cnt};
+    Answer answer;
+    {
+        std::unique_lock lock(mutex_);
+        Counts& counts = counts_.Use(lock, uid);
+        // A name never added is read as 0 without keeping an entry for it.
+        if (counts.count(name)) answer.cnt = EntryOf(counts, name, Text(data, "type")).cnt;
+    }
+    counts_.Settle(uid);
+    return answer;
 }
 
 CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
@@ -75,29 +92,46 @@ CounterBook::Answer CounterBook::Add(int session, const json::Json& data) {
     if (name.empty() || !cnt) return {kBadRequest, 0};
     if (name.size() > LedgerStore::kMaxNameBytes) return {LedgerStore::kTooLong, 0};
     const int64_t amount = *cnt;
-    std::lock_guard lock(mutex_);
-    if (!counts_.count({uid, name})) {
-        size_t names = 0;
-        for (auto it = counts_.lower_bound({uid, ""});
-             it != counts_.end() && it->first.first == uid; ++it)
-            ++names;
-        if (names >= LedgerStore::kMaxKeysPerAccount) return {LedgerStore::kTooManyKeys, 0};
+    Answer answer;
+    {
+        std::unique_lock lock(mutex_);
+        Counts& counts = counts_.Use(lock, uid);
+        if (!counts.count(name) && counts.size() >= LedgerStore::kMaxKeysPerAccount) {
+            answer.err = LedgerStore::kTooManyKeys;
+        } else {
+            Entry& entry = EntryOf(counts, name, Text(data, "type"));
+            const int64_t sum = entry.cnt + amount;
+            answer.cnt = entry.cnt;
+            if (sum > std::numeric_limits<int32_t>::max() ||
+                sum < std::numeric_limits<int32_t>::min()) {
+                answer.err = kBadRequest;
+            } else {
+                entry.cnt = answer.cnt = static_cast<int32_t>(sum);
+                answer.ticket = Save(uid, name, entry);
+                counts_.Changed(uid, answer.ticket);
+            }
+        }
     }
-    Entry& entry = EntryOf(uid, name, Text(data, "type"));
-    const int64_t sum = entry.cnt + amount;
-    if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
-        return {kBadRequest, entry.cnt};
-    entry.cnt = static_cast<int32_t>(sum);
-    return {"", entry.cnt, Save(uid, name, entry)};
+    counts_.Settle(uid);
+    return answer;
 }
 
 int32_t CounterBook::Count(const std::string& uid, const std::string& name,
                            const std::string& type) const {
+    int32_t cnt = 0;
+    std::unique_lock lock(mutex_);
+    counts_.Peek(lock, uid, [&](const Counts& counts) {
+        auto it = counts.find(name);
+        if (it == counts.end()) return;
+        if (type == kDaily && it->second.day != now_() / kDaySeconds) return;
+        cnt = it->second.cnt;
+    });
+    return cnt;
+}
+
+size_t CounterBook::CountsInMemory() const {
     std::lock_guard lock(mutex_);
-    auto it = counts_.find({uid, name});
-    if (it == counts_.end()) return 0;
-    if (type == kDaily && it->second.day != now_() / kDaySeconds) return 0;
-    return it->second.cnt;
+    return counts_.Count([](const Counts& counts) { return counts.size(); });
 }
 
 void CounterBook::SetGiftList(const std::string& country, json::Json groups) {

@@ -21,6 +21,7 @@
 #include "server/game_server.h"
 #include "server/keyed_table.h"
 #include "server/login_script.h"
+#include "server/resident_rows.h"
 
 namespace pelorim::server {
 
@@ -42,7 +43,11 @@ class CounterBook {
     };
     Answer Get(int session, const json::Json& data);
     Answer Add(int session, const json::Json& data);
+    // The count as memory holds it, else as the database does.
     int32_t Count(const std::string& uid, const std::string& name, const std::string& type) const;
+    // The counts in memory: only those of the accounts the book holds, or with a change of them
+    // not yet committed.
+    size_t CountsInMemory() const;
 
     // The groups (each `provider` and `gifts`) offered in a country; an empty array is kept as
     // an empty catalogue.
@@ -56,15 +61,18 @@ class CounterBook {
         int64_t day = 0;  // the UTC day a daily count belongs to
         int32_t cnt = 0;
     };
-    Entry& EntryOf(const std::string& uid, const std::string& name, const std::string& type);
+    using Counts = std::map<std::string, Entry>;  // an account's, by name
+    Entry& EntryOf(Counts& counts, const std::string& name, const std::string& type);
+    Counts Stored(const std::string& uid) const;
     // Queues the count (mutex_ held).
     LedgerStore::Ticket Save(const std::string& uid, const std::string& name, const Entry& entry);
 
     std::shared_ptr<AccountBook> book_;
     std::function<int64_t()> now_;
     mutable std::mutex mutex_;
-    std::map<std::pair<std::string, std::string>, Entry> counts_;  // (uid, name) -> count
-    std::map<std::string, json::Json> giftLists_;                  // country -> groups
+    // The counts of the accounts in use, by uid.
+    mutable ResidentRows<Counts> counts_;
+    std::map<std::string, json::Json> giftLists_;  // country -> groups
     // The counts in the database, by uid and name; last, so that it waits for its queued
     // changes before the members above go.
     KeyedTable table_;

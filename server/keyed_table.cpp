@@ -12,7 +12,8 @@ KeyedTable::KeyedTable(std::shared_ptr<LedgerStore> store, std::string table)
         "INSERT INTO " + table_ +
             " (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
         "DELETE FROM " + table_ + " WHERE key = ?",
-        "SELECT value FROM " + table_ + " WHERE key = ?"});
+        "SELECT value FROM " + table_ + " WHERE key = ?",
+        "SELECT key, value FROM " + table_ + " WHERE key >= ? AND key < ?"});
     if (!store_) return;
     store_->WithDatabase([this](Database& db) {
         db.Exec("CREATE TABLE IF NOT EXISTS " + table_ +
@@ -29,6 +30,37 @@ void KeyedTable::Load(
     if (!store_) return;
     store_->WithDatabase([&](Database& db) {
         Statement& rows = db.Prepare("SELECT key, value FROM " + table_);
+        while (rows.Step()) {
+            const json::Json value = ParseStored(rows.Text(1));
+            if (!value.is_discarded()) each(rows.Text(0), value);
+        }
+    });
+}
+
+json::Json KeyedTable::Stored(const std::string& key) const {
+    json::Json value;
+    if (!store_) return value;
+    store_->Read([&](LedgerStore::Reader& db) {
+        Statement& row = db.Prepare(sql_->select);
+        row.Bind(1, key);
+        if (row.Step()) value = ParseStored(row.Text(0));
+        row.Reset();
+    });
+    return value.is_discarded() ? json::Json() : value;
+}
+
+void KeyedTable::StoredFrom(
+    const std::string& prefix,
+    const std::function<void(const std::string& key, const json::Json& value)>& each) const {
+    if (!store_ || prefix.empty()) return;
+    // The keys that begin with `prefix` sort (as bytes) from it to the prefix with its last byte
+    // raised; a prefix ending in 0xff has no such bound, and none of the owners' do.
+    std::string end = prefix;
+    if (static_cast<unsigned char>(end.back()) == 0xff) return;
+    end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+    store_->Read([&](LedgerStore::Reader& db) {
+        Statement& rows = db.Prepare(sql_->range);
+        rows.Bind(1, prefix).Bind(2, end);
         while (rows.Step()) {
             const json::Json value = ParseStored(rows.Text(1));
             if (!value.is_discarded()) each(rows.Text(0), value);

@@ -31,6 +31,12 @@ class KeyedTable {
 
     // Hands every stored row to `each` (at start, before changes flow).
     void Load(const std::function<void(const std::string& key, const json::Json& value)>& each);
+    // The rows as committed, read on the store's reader (nothing without a store): the value of
+    // `key` (null when none), and each row whose key begins with `prefix`.
+    json::Json Stored(const std::string& key) const;
+    void StoredFrom(
+        const std::string& prefix,
+        const std::function<void(const std::string& key, const json::Json& value)>& each) const;
     // Queues the key's new value (null deletes the row); 0 without a store.
     Ticket Put(const std::string& key, json::Json value, Restore restore);
     // The actions of a reply acknowledging `ticket`: `then` once committed, `orElse` if not.
@@ -44,7 +50,7 @@ class KeyedTable {
     std::shared_ptr<LedgerStore> store_;
     std::string table_;
     struct Sql {
-        std::string upsert, remove, select;
+        std::string upsert, remove, select, range;
     };
     std::shared_ptr<const Sql> sql_;
 };

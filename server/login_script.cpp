@@ -234,6 +234,7 @@ void AccountBook::Sweep() const {
             if (auto bound = devices_.find(device); bound != devices_.end() && bound->second == *it)
                 devices_.erase(bound);
         accounts_.erase(account);
+        for (const auto& [id, listener] : listeners_) listener(*it);
         it = leaving_.erase(it);
     }
 }
@@ -466,6 +467,22 @@ size_t AccountBook::RecordBytesInMemory() const {
     for (const auto& [uid, account] : accounts_)
         for (const auto& [name, text] : account.records) bytes += text.size();
     return bytes;
+}
+
+int AccountBook::AddLeaveListener(LeaveListener listener) {
+    std::lock_guard lock(mutex_);
+    listeners_.emplace(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void AccountBook::RemoveLeaveListener(int id) {
+    std::lock_guard lock(mutex_);
+    listeners_.erase(id);
+}
+
+bool AccountBook::IsResident(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    return accounts_.count(uid) > 0;
 }
 
 bool AccountBook::MergeRecord(int session, const std::string& name, const json::Json& fields) {

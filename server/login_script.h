@@ -114,6 +114,15 @@ class AccountBook {
     size_t AccountsInMemory() const;
     size_t RecordBytesInMemory() const;
 
+    // The ledgers that keep rows per account hold them only while the book holds the account:
+    // each listener is called, with the book's lock held, for every account the book drops from
+    // memory, and must not call the book. Whether an account is in memory (a connection is
+    // logged in as it, or a change of it is not yet committed).
+    using LeaveListener = std::function<void(const std::string& uid)>;
+    int AddLeaveListener(LeaveListener listener);
+    void RemoveLeaveListener(int id);
+    bool IsResident(const std::string& uid) const;
+
     // Calls `done` (on the writer's thread, or at once when the change was committed already or
     // the book has no database) once the commit holding `ticket` was attempted.
     void WhenDurable(Ticket ticket, DurableCallback done);
@@ -179,6 +188,8 @@ class AccountBook {
     uint64_t nextNumber_ = 0;
     // connection -> uid.
     std::unordered_map<int, std::string> sessions_;
+    std::map<int, LeaveListener> listeners_;
+    int nextListener_ = 0;
 };
 
 namespace LoginScript {

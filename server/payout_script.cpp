@@ -45,10 +45,14 @@ void ReadPayoutRows(const json::Json& rows,
 }  // namespace
 
 PayoutBook::PayoutBook(std::shared_ptr<AccountBook> book)
-    : book_(std::move(book)), table_(book_ ? book_->Store() : nullptr, "payouts") {
-    table_.Load([this](const std::string& uid, const json::Json& rows) {
-        ReadPayoutRows(rows, paid_[uid]);
-    });
+    : book_(std::move(book)),
+      paid_(book_, mutex_, [this](const std::string& uid) { return Stored(uid); }),
+      table_(book_ ? book_->Store() : nullptr, "payouts") {}
+
+PayoutBook::Paid PayoutBook::Stored(const std::string& uid) const {
+    Paid paid;
+    ReadPayoutRows(table_.Stored(uid), paid);
+    return paid;
 }
 
 std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data,
@@ -59,35 +63,52 @@ std::string PayoutBook::Redeem(Kind kind, int session, const json::Json& data,
     const std::string email = Field::IfValid<std::string>(data, "redeem_email").value_or("");
     if (id <= 0 || email.empty()) return kBadRequest;
     if (email.size() > LedgerStore::kMaxEmailBytes) return LedgerStore::kTooLong;
-    std::lock_guard lock(mutex_);
-    auto [it, added] = paid_[uid].try_emplace({kind, id}, email);
-    if (!added) return kAlreadyPaid;
-    if (paid_[uid].size() > LedgerStore::kMaxKeysPerAccount) {
-        paid_[uid].erase(it);
-        return LedgerStore::kTooManyKeys;
+    std::string err;
+    {
+        std::unique_lock lock(mutex_);
+        Paid& paid = paid_.Use(lock, uid);
+        if (paid.count({kind, id})) {
+            err = kAlreadyPaid;
+        } else if (paid.size() >= LedgerStore::kMaxKeysPerAccount) {
+            err = LedgerStore::kTooManyKeys;
+        } else {
+            paid.emplace(Key{kind, id}, email);
+            const LedgerStore::Ticket saved = table_.Put(
+                uid, PayoutRows(paid), [this](const std::string& key, const json::Json& stored) {
+                    std::lock_guard relock(mutex_);
+                    // In memory until this change was attempted.
+                    if (Paid* rows = paid_.Find(key)) {
+                        rows->clear();
+                        ReadPayoutRows(stored, *rows);
+                    }
+                });
+            paid_.Changed(uid, saved);
+            if (ticket) *ticket = saved;
+        }
     }
-    const LedgerStore::Ticket saved = table_.Put(
-        uid, PayoutRows(paid_[uid]), [this](const std::string& key, const json::Json& stored) {
-            std::lock_guard relock(mutex_);
-            paid_.erase(key);
-            ReadPayoutRows(stored, paid_[key]);
-        });
-    if (ticket) *ticket = saved;
-    return {};
+    paid_.Settle(uid);
+    return err;
 }
 
 bool PayoutBook::IsPaid(const std::string& uid, Kind kind, int32_t id) const {
-    std::lock_guard lock(mutex_);
-    auto account = paid_.find(uid);
-    return account != paid_.end() && account->second.count({kind, id}) > 0;
+    bool paid = false;
+    std::unique_lock lock(mutex_);
+    paid_.Peek(lock, uid, [&](const Paid& rows) { paid = rows.count({kind, id}) > 0; });
+    return paid;
 }
 
 std::string PayoutBook::PayoutEmail(const std::string& uid, Kind kind, int32_t id) const {
+    std::string email;
+    std::unique_lock lock(mutex_);
+    paid_.Peek(lock, uid, [&](const Paid& rows) {
+        if (auto it = rows.find({kind, id}); it != rows.end()) email = it->second;
+    });
+    return email;
+}
+
+size_t PayoutBook::PayoutsInMemory() const {
     std::lock_guard lock(mutex_);
-    auto account = paid_.find(uid);
-    if (account == paid_.end()) return {};
-    auto it = account->second.find({kind, id});
-    return it == account->second.end() ? std::string() : it->second;
+    return paid_.Count([](const Paid& rows) { return rows.size(); });
 }
 
 namespace PayoutScript {

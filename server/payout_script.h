@@ -21,6 +21,7 @@
 #include "server/game_server.h"
 #include "server/keyed_table.h"
 #include "server/login_script.h"
+#include "server/resident_rows.h"
 
 namespace pelorim::server {
 
@@ -50,12 +51,19 @@ class PayoutBook {
     // The address a booked payout goes to; empty when none was booked.
     std::string PayoutEmail(const std::string& uid, Kind kind, int32_t id) const;
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    // The payouts in memory: only those of the accounts the book holds, or with a change of them
+    // not yet committed.
+    size_t PayoutsInMemory() const;
 
   private:
     using Key = std::pair<Kind, int32_t>;
+    using Paid = std::map<Key, std::string>;  // an account's: (kind, id) -> address
+    Paid Stored(const std::string& uid) const;
+
     std::shared_ptr<AccountBook> book_;
     mutable std::mutex mutex_;
-    std::map<std::string, std::map<Key, std::string>> paid_;  // uid -> (kind, id) -> address
+    // The payouts of the accounts in use, by uid.
+    mutable ResidentRows<Paid> paid_;
     // Last: it waits for its queued changes before the members above go.
     KeyedTable table_;
 };

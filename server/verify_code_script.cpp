@@ -23,36 +23,36 @@ bool IsPhoneNumber(const std::string& number) {
 PhoneBook::PhoneBook(std::shared_ptr<AccountBook> book)
     : book_(std::move(book)),
       random_(std::random_device{}()),
-      table_(book_ ? book_->Store() : nullptr, "phones") {
-    table_.Load([this](const std::string& uid, const json::Json& value) { Restore(uid, value); });
-}
+      phones_(book_, mutex_, [this](const std::string& uid) { return Read(table_.Stored(uid)); }),
+      table_(book_ ? book_->Store() : nullptr, "phones") {}
 
-LedgerStore::Ticket PhoneBook::Save(const std::string& uid) {
+LedgerStore::Ticket PhoneBook::Save(const std::string& uid, const Phones& phones) {
     json::Json row = {{"mobile", nullptr}, {"codes", json::Json::array()}};
-    if (auto it = mobiles_.find(uid); it != mobiles_.end()) row["mobile"] = it->second;
-    for (auto it = codes_.lower_bound({uid, ""}); it != codes_.end() && it->first.first == uid;
-         ++it)
+    if (!phones.mobile.empty()) row["mobile"] = phones.mobile;
+    for (const auto& [number, pending] : phones.codes)
         row["codes"].push_back(
-            {{"number", it->first.second}, {"code", it->second.code}, {"wrong", it->second.wrong}});
-    return table_.Put(uid, std::move(row),
-                      [this](const std::string& key, const json::Json& stored) {
-                          std::lock_guard lock(mutex_);
-                          Restore(key, stored);
-                      });
+            {{"number", number}, {"code", pending.code}, {"wrong", pending.wrong}});
+    const LedgerStore::Ticket ticket =
+        table_.Put(uid, std::move(row), [this](const std::string& key, const json::Json& stored) {
+            std::lock_guard lock(mutex_);
+            // In memory until this change was attempted.
+            if (Phones* phones = phones_.Find(key)) *phones = Read(stored);
+        });
+    phones_.Changed(uid, ticket);
+    return ticket;
 }
 
-void PhoneBook::Restore(const std::string& uid, const json::Json& stored) {
-    mobiles_.erase(uid);
-    for (auto it = codes_.lower_bound({uid, ""}); it != codes_.end() && it->first.first == uid;)
-        it = codes_.erase(it);
-    if (!stored.is_object()) return;
+PhoneBook::Phones PhoneBook::Read(const json::Json& stored) {
+    Phones phones;
+    if (!stored.is_object()) return phones;
     if (auto mobile = stored.find("mobile"); mobile != stored.end() && mobile->is_string())
-        mobiles_[uid] = mobile->get<std::string>();
+        phones.mobile = mobile->get<std::string>();
     if (auto codes = stored.find("codes"); codes != stored.end() && codes->is_array())
         for (const json::Json& code : *codes)
             if (code.is_object())
-                codes_[{uid, code.value("number", "")}] =
+                phones.codes[code.value("number", "")] =
                     Pending{code.value("code", ""), code.value("wrong", 0)};
+    return phones;
 }
 
 PhoneBook::Answer PhoneBook::SendCode(int session, const json::Json& data) {
@@ -60,19 +60,22 @@ PhoneBook::Answer PhoneBook::SendCode(int session, const json::Json& data) {
     if (uid.empty()) return {kNotLoggedIn, kFailed};
     const std::string number = Text(data, "phone_number");
     if (!IsPhoneNumber(number)) return {"", kFailed};
-    std::lock_guard lock(mutex_);
-    if (!codes_.count({uid, number})) {
-        size_t pending = 0;
-        for (auto it = codes_.lower_bound({uid, ""}); it != codes_.end() && it->first.first == uid;
-             ++it)
-            ++pending;
-        if (pending >= LedgerStore::kMaxKeysPerAccount) return {LedgerStore::kTooManyKeys, kFailed};
+    Answer answer;
+    {
+        std::unique_lock lock(mutex_);
+        Phones& phones = phones_.Use(lock, uid);
+        if (!phones.codes.count(number) && phones.codes.size() >= LedgerStore::kMaxKeysPerAccount) {
+            answer = {LedgerStore::kTooManyKeys, kFailed};
+        } else {
+            std::uniform_int_distribution<int> digit(0, 9);
+            std::string code;
+            for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(random_));
+            phones.codes[number] = Pending{code, 0};
+            answer = {"", kOk, Save(uid, phones)};
+        }
     }
-    std::uniform_int_distribution<int> digit(0, 9);
-    std::string code;
-    for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(random_));
-    codes_[{uid, number}] = Pending{code, 0};
-    return {"", kOk, Save(uid)};
+    phones_.Settle(uid);
+    return answer;
 }
 
 PhoneBook::Answer PhoneBook::Verify(int session, const json::Json& data) {
@@ -80,30 +83,47 @@ PhoneBook::Answer PhoneBook::Verify(int session, const json::Json& data) {
     if (uid.empty()) return {kNotLoggedIn, kFailed};
     const std::string number = Text(data, "phone_number");
     const std::string code = Text(data, "code");
-    std::lock_guard lock(mutex_);
-    auto it = codes_.find({uid, number});
-    if (it == codes_.end()) return {"", kFailed};
-    if (code.empty() || it->second.code != code) {
-        if (++it->second.wrong >= kMaxWrongCodes) codes_.erase(it);
-        return {"", kFailed, Save(uid)};
+    Answer answer;
+    {
+        std::unique_lock lock(mutex_);
+        Phones& phones = phones_.Use(lock, uid);
+        auto it = phones.codes.find(number);
+        if (it == phones.codes.end()) {
+            answer = {"", kFailed};
+        } else if (code.empty() || it->second.code != code) {
+            if (++it->second.wrong >= kMaxWrongCodes) phones.codes.erase(it);
+            answer = {"", kFailed, Save(uid, phones)};
+        } else {
+            phones.codes.erase(it);
+            phones.mobile = number;
+            answer = {"", kOk, Save(uid, phones)};
+        }
     }
-    codes_.erase(it);
-    mobiles_[uid] = number;
-    return {"", kOk, Save(uid)};
+    phones_.Settle(uid);
+    return answer;
 }
 
 std::optional<std::string> PhoneBook::SentCode(const std::string& uid,
                                                const std::string& number) const {
-    std::lock_guard lock(mutex_);
-    auto it = codes_.find({uid, number});
-    if (it == codes_.end()) return std::nullopt;
-    return it->second.code;
+    std::optional<std::string> code;
+    std::unique_lock lock(mutex_);
+    phones_.Peek(lock, uid, [&](const Phones& phones) {
+        if (auto it = phones.codes.find(number); it != phones.codes.end()) code = it->second.code;
+    });
+    return code;
 }
 
 std::string PhoneBook::Mobile(const std::string& uid) const {
+    std::string mobile;
+    std::unique_lock lock(mutex_);
+    phones_.Peek(lock, uid, [&](const Phones& phones) { mobile = phones.mobile; });
+    return mobile;
+}
+
+size_t PhoneBook::RowsInMemory() const {
     std::lock_guard lock(mutex_);
-    auto it = mobiles_.find(uid);
-    return it == mobiles_.end() ? std::string() : it->second;
+    return phones_.Count(
+        [](const Phones& phones) { return phones.codes.size() + (phones.mobile.empty() ? 0 : 1); });
 }
 
 namespace VerifyCodeScript {

@@ -24,6 +24,7 @@
 #include "server/game_server.h"
 #include "server/keyed_table.h"
 #include "server/login_script.h"
+#include "server/resident_rows.h"
 
 namespace pelorim::server {
 
@@ -52,6 +53,9 @@ class PhoneBook {
     // The account's verified number ("" when none).
     std::string Mobile(const std::string& uid) const;
     std::string UidOf(int session) const { return book_->UidOf(session); }
+    // The codes and numbers in memory: only those of the accounts the book holds, or with a change
+    // of them not yet committed.
+    size_t RowsInMemory() const;
     // The reply actions of an answer: `then` once its change is committed, else `orElse`.
     std::vector<ServerAction> Acknowledge(const Answer& answer, std::vector<ServerAction> then,
                                           std::vector<ServerAction> orElse) const {
@@ -63,15 +67,21 @@ class PhoneBook {
         std::string code;
         int wrong = 0;
     };
+    // An account's: its verified number ("" when none) and the codes sent, by number.
+    struct Phones {
+        std::string mobile;
+        std::map<std::string, Pending> codes;
+    };
     std::shared_ptr<AccountBook> book_;
     mutable std::mutex mutex_;
     std::mt19937 random_;
-    std::map<std::pair<std::string, std::string>, Pending> codes_;  // (uid, number) -> code
-    std::map<std::string, std::string> mobiles_;                    // uid -> verified number
+    // The codes and numbers of the accounts in use, by uid.
+    mutable ResidentRows<Phones> phones_;
+    // Queues the account's row (mutex_ held).
+    LedgerStore::Ticket Save(const std::string& uid, const Phones& phones);
+    static Phones Read(const json::Json& stored);
     // An account's codes and number in the database; last, so that it waits for its queued
     // changes before the members above go.
-    LedgerStore::Ticket Save(const std::string& uid);
-    void Restore(const std::string& uid, const json::Json& stored);
     KeyedTable table_;
 };
 

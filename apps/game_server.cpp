@@ -80,7 +80,7 @@ The plain mode:
                        the keep-alive ping sent after half of it (default 300)
 
 Limits:
-  --max-connections N  the most connections open at once (default 64, which keeps the server
+  --max-connections N  the most connections open at once (default 60, which keeps the server
                        within its memory budget; fewer when the open-file limit is lower)
 
 Other:

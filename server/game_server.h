@@ -165,11 +165,14 @@ class GameServer {
     // The connection cap unless set: what keeps the server's worst case within kMemoryBudget.
     // One connection may hold a frame being read (kMaxFrameBytes, and its text once decoded),
     // unsent replies (kMaxUnsentBytes and the reply that went over), its request parsed (at most
-    // kParsedBytesPerTextByte times its text) and the records of the account it logged in as
-    // (three of LedgerStore::kMaxRecordBytes): about 32 MiB. A file limit (1,048,576 is common in
-    // containers) bounds nothing of this, so it only lowers the cap.
-    static constexpr int kDefaultMaxConnections = 64;
+    // kParsedBytesPerTextByte times its text), the records of the account it logged in as (three
+    // of LedgerStore::kMaxRecordBytes) and that account's rows of the ledgers whose keys the
+    // client chooses (counters, payouts, phone codes, each capped per account; about 0.7 MiB at
+    // the caps, kLedgerRowBytesPerAccount allowed): about 33 MiB. A file limit (1,048,576 is
+    // common in containers) bounds nothing of this, so it only lowers the cap.
+    static constexpr int kDefaultMaxConnections = 60;
     static constexpr size_t kParsedBytesPerTextByte = 24;
+    static constexpr size_t kLedgerRowBytesPerAccount = size_t(1) << 20;
     static constexpr size_t kMemoryBudget = size_t(2) << 30;
     // The longest client-chosen text a log line carries (LogText). The lines one connection makes
     // the server log are limited per interval (ConnectionLog, server/server_log.h).

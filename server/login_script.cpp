@@ -18,7 +18,7 @@ static_assert(size_t(GameServer::kDefaultMaxConnections) *
                   (2 * GameServer::kMaxFrameBytes + GameServer::kMaxUnsentBytes +
                    GameServer::kMaxFrameBytes +
                    GameServer::kParsedBytesPerTextByte * GameServer::kMaxFrameBytes +
-                   3 * LedgerStore::kMaxRecordBytes) <=
+                   3 * LedgerStore::kMaxRecordBytes + GameServer::kLedgerRowBytesPerAccount) <=
               GameServer::kMemoryBudget);
 
 namespace {

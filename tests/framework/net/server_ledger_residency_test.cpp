@@ -156,11 +156,12 @@ TEST(LocalServerLedgers, TheCapsHoldAcrossAnAccountDroppedAndBack) {
 // attempted, whoever else dropped its account, and one whose commit failed is as stored.
 TEST(LocalServerLedgers, ACountNotYetCommittedIsKeptUntilItsCommitAndReadBackTheSame) {
     TempDir dir;
-    Ledgers l(dir.path() / "pelorim.db");
-    const std::string uid = l.LogIn(1, "counting");
+    // The gate's state outlives the ledgers, whose writer may still pass the gate as they go.
     std::mutex mutex;
     std::condition_variable opened;
     bool open = true, fail = false;
+    Ledgers l(dir.path() / "pelorim.db");
+    const std::string uid = l.LogIn(1, "counting");
     l.book->Store()->SetCommitGate([&](auto, auto) {
         std::unique_lock lock(mutex);
         opened.wait(lock, [&] { return open; });

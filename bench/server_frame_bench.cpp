@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/loopback_client.h"
 #include "server/game_server.h"
 #include "server/plain_mode.h"
 
@@ -65,36 +66,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kLargestFrame = size_t(1) << 20;
 
-class Client {
-  public:
-    explicit Client(uint16_t port) : ws_(ioc_) {
-        ws_.next_layer().connect({net::ip::address_v4::loopback(), port});
-        ws_.handshake("127.0.0.1", "/8006/");
-        ws_.read_message_max(64 << 20);
-    }
-    void Send(const std::string& text) { ws_.write(net::buffer(text)); }
-    json::Json Read() {
-        beast::flat_buffer buffer;
-        ws_.read(buffer);
-        return json::Json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
-    }
-    // Reads until a reply of `type` arrives.
-    void ReadUntil(const std::string& type) {
-        for (;;) {
-            json::Json reply = Read();
-            if (reply.is_object() && reply.value("type", "") == type) return;
-        }
-    }
-    void LogIn(const std::string& device) {
-        Send(json::Json{{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", device}}}}}}
-                 .dump());
-        ReadUntil("S2C_reg_login");
-    }
-
-  private:
-    net::io_context ioc_;
-    beast::websocket::stream<net::ip::tcp::socket> ws_;
-};
+using Client = bench::LoopbackClient;
 
 // The worst `C2S_preferences` of about `bytes` for each shape.
 std::string Frame(int shape, size_t bytes) {

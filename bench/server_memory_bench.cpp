@@ -55,6 +55,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/loopback_client.h"
 #include "server/game_server.h"
 #include "server/plain_mode.h"
 
@@ -66,39 +67,7 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 using Clock = std::chrono::steady_clock;
 
-class Client {
-  public:
-    explicit Client(uint16_t port) : ws_(ioc_) {
-        ws_.next_layer().connect({net::ip::address_v4::loopback(), port});
-        ws_.handshake("127.0.0.1", "/8006/");
-        ws_.read_message_max(64 << 20);
-    }
-    void Send(const std::string& text) { ws_.write(net::buffer(text)); }
-    json::Json ReadUntil(const std::string& type) {
-        for (;;) {
-            beast::flat_buffer buffer;
-            ws_.read(buffer);
-            json::Json reply =
-                json::Json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
-            if (reply.is_object() && reply.value("type", "") == type) return reply;
-        }
-    }
-    json::Json LogIn(const std::string& device) {
-        Send(json::Json{{"type", "C2S_reg_login"}, {"data", {{"crypt_info", {{"aid", device}}}}}}
-                 .dump());
-        return ReadUntil("S2C_reg_login");
-    }
-    std::string ReadText() {
-        beast::flat_buffer buffer;
-        ws_.read(buffer);
-        return beast::buffers_to_string(buffer.data());
-    }
-    void Close() { ws_.close(beast::websocket::close_code::normal); }
-
-  private:
-    net::io_context ioc_;
-    beast::websocket::stream<net::ip::tcp::socket> ws_;
-};
+using Client = bench::LoopbackClient;
 
 double ResidentMiB() {
     malloc_trim(0);
@@ -147,22 +116,22 @@ std::string LargeUpload() {
 
 const std::string kHeartbeat = R"({"type":"C2S_heartbeat","data":{}})";
 
-void BM_AccountsComeAndGo(benchmark::State& state) {
-    const fs::path dir = FreshDir("come-and-go");
-    const std::string upload = LargeUpload();
-    const int accounts = int(state.range(0));
+// The server's RSS growth (MiB) while `accounts` players each log in with a new device id, send
+// `requests` and leave, measured after a first visit, so that the server's own buffers and caches
+// are in the figure before.
+double ComeAndGoGrowth(benchmark::State& state, const fs::path& dir, int accounts,
+                       const std::string& devicePrefix, const std::vector<std::string>& requests) {
     double growth = 0;
     for (auto _ : state) {
         Server s(dir / "pelorim.db");
         auto visit = [&](const std::string& device) {
             Client client(s.game->WsPort());
             client.LogIn(device);
-            client.Send(upload);
+            for (const std::string& request : requests) client.Send(request);
             client.Send(kHeartbeat);
             client.ReadUntil("S2C_heartbeat");
             client.Close();
         };
-        // One visit first, so that the server's own buffers and caches are in the figure before.
         visit("warm-up");
         auto settle = [&] {
             for (int i = 0; i < 500 && s.book->SessionCount() != 0; ++i)
@@ -173,13 +142,19 @@ void BM_AccountsComeAndGo(benchmark::State& state) {
         };
         settle();
         const double before = ResidentMiB();
-        for (int i = 0; i < accounts; ++i) visit("player-" + std::to_string(i));
+        for (int i = 0; i < accounts; ++i) visit(devicePrefix + std::to_string(i));
         settle();
         growth = ResidentMiB() - before;
     }
     fs::remove_all(dir);
     state.counters["rss_growth_MiB"] = growth;
     state.counters["per_account_KiB"] = growth * 1024.0 / double(accounts);
+    return growth;
+}
+
+void BM_AccountsComeAndGo(benchmark::State& state) {
+    const std::string upload = LargeUpload();
+    ComeAndGoGrowth(state, FreshDir("come-and-go"), int(state.range(0)), "player-", {upload});
     state.counters["upload_bytes"] = double(upload.size());
 }
 BENCHMARK(BM_AccountsComeAndGo)
@@ -192,8 +167,6 @@ BENCHMARK(BM_AccountsComeAndGo)
 // Each account counts under the most names one account may have, each name as long as a name may
 // be, and leaves.
 void BM_CountersComeAndGo(benchmark::State& state) {
-    const fs::path dir = FreshDir("counters");
-    const int accounts = int(state.range(0));
     std::vector<std::string> adds;
     for (size_t n = 0; n < server::LedgerStore::kMaxKeysPerAccount; ++n) {
         std::string name = "counter-" + std::to_string(n) + "-";
@@ -201,33 +174,7 @@ void BM_CountersComeAndGo(benchmark::State& state) {
         adds.push_back(
             json::Json{{"type", "C2S_add_counter"}, {"data", {{"name", name}, {"cnt", 1}}}}.dump());
     }
-    double growth = 0;
-    for (auto _ : state) {
-        Server s(dir / "pelorim.db");
-        auto visit = [&](const std::string& device) {
-            Client client(s.game->WsPort());
-            client.LogIn(device);
-            for (const std::string& add : adds) client.Send(add);
-            client.Send(kHeartbeat);
-            client.ReadUntil("S2C_heartbeat");
-            client.Close();
-        };
-        visit("warm-up");
-        auto settle = [&] {
-            for (int i = 0; i < 500 && s.book->SessionCount() != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            s.game->Stats();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        };
-        settle();
-        const double before = ResidentMiB();
-        for (int i = 0; i < accounts; ++i) visit("counting-" + std::to_string(i));
-        settle();
-        growth = ResidentMiB() - before;
-    }
-    fs::remove_all(dir);
-    state.counters["rss_growth_MiB"] = growth;
-    state.counters["per_account_KiB"] = growth * 1024.0 / double(accounts);
+    ComeAndGoGrowth(state, FreshDir("counters"), int(state.range(0)), "counting-", adds);
 }
 BENCHMARK(BM_CountersComeAndGo)
     ->Arg(100)

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/path_util.h"
 #include "server/certificate_authority.h"
 #include "server/plain_mode.h"
 #include "server/server_log.h"
@@ -236,14 +237,8 @@ int MakeDevCa(const std::string& dir) {
 
 // A file the server reads: it must open, else the reason.
 void CheckReadable(const std::string& file, const std::string& what) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec))
-        throw StartError(what + " " + file + " is a folder, not a file");
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw StartError("cannot read " + what + " " + file + ": " +
-                         (errno ? std::strerror(errno) : "cannot open it"));
+    if (const std::optional<std::string> why = pelorim::FileUtil::WhyUnreadable(file))
+        throw StartError("cannot read " + what + " " + file + ": " + *why);
 }
 
 void CheckCertificate(const std::string& cert, const std::string& key) {

@@ -11,9 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +24,7 @@
 #include "framework/app/main_launcher.h"
 #include "framework/core/dispatchers.h"
 #include "framework/core/log_util.h"
+#include "framework/core/path_util.h"
 #include "framework/core/settings.h"
 #include "framework/net/game_msg_ids.gen.h"
 #include "framework/ui/ui_mgr.h"
@@ -332,19 +331,13 @@ bool CheckSettings() {
                                : nullptr;
         const std::string origin =
             from ? std::string(from) : "\"trustStore\" in " + settings.source.generic_string();
-        std::error_code ec;
-        errno = 0;
-        std::ifstream in(settings.trustStore, std::ios::binary);
-        const int error = errno;
-        if (!in || std::filesystem::is_directory(settings.trustStore, ec)) {
+        if (const std::optional<std::string> why =
+                pelorim::FileUtil::WhyUnreadable(settings.trustStore)) {
             std::fprintf(stderr,
                          "pelorim: cannot read the trust store %s (%s): %s; make one with "
                          "`game_server --make-dev-ca DIR` (DIR/dev-ca.pem), or set it to \"\" "
                          "for the system's store\n",
-                         settings.trustStore.c_str(), origin.c_str(),
-                         in      ? "it is a folder"
-                         : error ? std::strerror(error)
-                                 : "cannot open it");
+                         settings.trustStore.c_str(), origin.c_str(), why->c_str());
             return false;
         }
     }

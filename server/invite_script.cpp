@@ -144,12 +144,7 @@ void InviteBook::SetFirstRewardSource(const std::string& from, float amount) {
 }
 
 void InviteBook::SetFirstRewardSources(const json::Json& clientTables) {
-    if (!clientTables.is_object()) return;
-    auto rows = [&](const char* table) {
-        auto it = clientTables.find(table);
-        return it != clientTables.end() && it->is_array() ? *it : json::Json::array();
-    };
-    const json::Json common = rows("AppCommon");
+    const json::Json& common = ClientTableRows(clientTables, "AppCommon");
     for (size_t i = 0; i < common.size(); ++i) {
         const json::Json& row = common[i];
         if (row.is_object() && Text(row, "staticKey") == "InviteRewardPPCash" &&
@@ -157,7 +152,7 @@ void InviteBook::SetFirstRewardSources(const json::Json& clientTables) {
             SetFirstRewardSource("AppCommon_" + std::to_string(i) + "_staticValue",
                                  row["staticValue"].get<float>());
     }
-    const json::Json special = rows("SpecialInviteReward");
+    const json::Json& special = ClientTableRows(clientTables, "SpecialInviteReward");
     for (size_t i = 0; i < special.size(); ++i) {
         const json::Json& row = special[i];
         if (row.is_object() && row.contains("reward") && row["reward"].is_number())
@@ -191,6 +186,13 @@ std::optional<std::string> InviteBook::ClaimFirstReward(int session, const json:
     if (!book_->BeginMergeRecord(session, kRecord, {{"reward_paid", true}}))
         return std::string(kNotLoggedIn);
     return std::string();
+}
+
+const json::Json& ClientTableRows(const json::Json& clientTables, const char* table) {
+    static const json::Json none = json::Json::array();
+    if (!clientTables.is_object()) return none;
+    auto it = clientTables.find(table);
+    return it != clientTables.end() && it->is_array() ? *it : none;
 }
 
 json::Json ReadClientTables(const std::filesystem::path& folder) {

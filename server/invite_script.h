@@ -110,6 +110,8 @@ class InviteBook {
 // The client's configuration tables shipped in `folder` (the newest "Client_*.json" there);
 // null when there is none or it does not read as JSON.
 json::Json ReadClientTables(const std::filesystem::path& folder);
+// The rows of `table` in what ReadClientTables read; none when it has no such table.
+const json::Json& ClientTableRows(const json::Json& clientTables, const char* table);
 
 namespace InviteScript {
 Handler Invited(std::shared_ptr<InviteBook> invites);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "server/invite_script.h"
 #include "server/request_fields.h"
 
 namespace pelorim::server {
@@ -85,13 +86,8 @@ void SpecCoinLedger::SetOnceSource(const std::string& from, const std::string& r
 }
 
 void SpecCoinLedger::UseClientTables(const json::Json& clientTables) {
-    if (!clientTables.is_object()) return;
-    auto rows = [&](const char* table) {
-        auto it = clientTables.find(table);
-        return it != clientTables.end() && it->is_array() ? *it : json::Json::array();
-    };
     // The client names a row by its index in its table ("ExchangeCommon_6_staticValue").
-    const json::Json common = rows("ExchangeCommon");
+    const json::Json& common = ClientTableRows(clientTables, "ExchangeCommon");
     for (size_t i = 0; i < common.size(); ++i) {
         const std::string key = Field::IfValid<std::string>(common[i], "staticKey").value_or("");
         if (key == "BindPaypal" || key == "BindEmall")
@@ -99,7 +95,7 @@ void SpecCoinLedger::UseClientTables(const json::Json& clientTables) {
     }
     // A row the server cannot read is left out: a change to it is then checked as any other.
     std::vector<FastCardTerms> cards;
-    const json::Json fast = rows("FastCard");
+    const json::Json& fast = ClientTableRows(clientTables, "FastCard");
     for (size_t i = 0; i < fast.size(); ++i) {
         const json::Json& row = fast[i];
         const std::optional<int32_t> id = Field::IfValid<int32_t>(row, "id");

@@ -1,6 +1,9 @@
 #include "framework/core/path_util.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/application.h"
 #include "engine/format.h"
@@ -52,6 +55,16 @@ void FileUtil::DeleteDirectoryContents(const std::string& path) {
         (entry.is_directory() ? dirs : files).push_back(entry.path());
     for (const auto& f : files) fs::remove(f);
     for (const auto& d : dirs) fs::remove_all(d);
+}
+
+std::optional<std::string> FileUtil::WhyUnreadable(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "it is a folder";
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (in) return std::nullopt;
+    const int error = errno;
+    return error ? std::strerror(error) : "cannot open it";
 }
 
 }  // namespace pelorim

@@ -1,6 +1,7 @@
 // Where the program's folders are, and emptying folders. Folder paths end in "/".
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ struct FileUtil {
     // Deletes every file directly in the folder, then every sub-folder with its contents; the
     // folder stays. Throws std::filesystem::filesystem_error for a missing folder.
     static void DeleteDirectoryContents(const std::string& path);
+    // Why the file cannot be read ("it is a folder", or the system's reason), or nothing when it
+    // opens: for a start-up message that names what to mend.
+    static std::optional<std::string> WhyUnreadable(const std::filesystem::path& file);
 };
 
 }  // namespace pelorim

@@ -1,15 +1,14 @@
 #include "framework/core/settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "framework/core/engine_state.h"
+#include "framework/core/path_util.h"
 
 namespace pelorim {
 
@@ -88,17 +87,9 @@ Settings Settings::Parse(const std::string& text, const std::string& origin) {
 }
 
 Settings Settings::LoadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        throw SettingsError("cannot read the settings file " + file.generic_string() +
-                            ": it is a folder");
-    errno = 0;
+    if (const std::optional<std::string> why = FileUtil::WhyUnreadable(file))
+        throw SettingsError("cannot read the settings file " + file.generic_string() + ": " + *why);
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        throw SettingsError("cannot read the settings file " + file.generic_string() + ": " +
-                            (error ? std::strerror(error) : "cannot open it"));
-    }
     std::stringstream ss;
     ss << in.rdbuf();
     return Parse(ss.str(), file.generic_string());
